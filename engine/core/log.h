@@ -1,0 +1,42 @@
+#pragma once
+// The engine log: info, warning and error lines to stderr and, once a profile
+// directory is known, to "kerbside.log" inside it. Lines carry the unscaled game
+// time so a log can be read against a --trace run.
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace eng::log {
+
+enum class Level { info, warning, error };
+
+void write(Level level, std::string_view message);
+
+template <class... A>
+void info(fmt::format_string<A...> f, A&&... a) { write(Level::info, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void warning(fmt::format_string<A...> f, A&&... a) { write(Level::warning, fmt::format(f, std::forward<A>(a)...)); }
+template <class... A>
+void error(fmt::format_string<A...> f, A&&... a) { write(Level::error, fmt::format(f, std::forward<A>(a)...)); }
+
+// Opens (appends to) the log file; earlier lines stay on stderr only.
+bool open_file(const std::filesystem::path& path);
+void close_file();
+
+// When false, info lines are not printed to stderr (they still reach the file
+// and any sink). Warnings and errors always reach stderr.
+void set_verbose(bool verbose);
+
+// Tests and the harness watch the log through a sink; returns an id for remove_sink.
+using Sink = std::function<void(Level, std::string_view)>;
+int add_sink(Sink sink);
+void remove_sink(int id);
+
+// Counts since start, so tests can assert "no errors were logged".
+int error_count();
+int warning_count();
+
+}  // namespace eng::log
