@@ -1,0 +1,106 @@
+#pragma once
+// Components: the behaviour attached to game objects.
+//
+// Callbacks, in the order a component meets them:
+//   awake()         once, the first time its object is active in the hierarchy
+//                   (at once when added to an active object);
+//   on_enable()     each time it becomes enabled while its object is active;
+//   start()         once, at the beginning of the first frame after it was first
+//                   enabled, before its first fixed_update() or update();
+//   fixed_update()  once per fixed physics step (0.02 s of scaled time);
+//   update()        once per frame;
+//   late_update()   once per frame, after every update(), deferred call and routine;
+//   on_disable()    when disabled, when its object is deactivated, and before
+//                   on_destroy() if it was enabled;
+//   on_destroy()    once, when its object (or it) is destroyed, if awake() ran.
+// Trigger and collision callbacks come from the physics step, after the step has
+// run; on_application_focus() when the window gains or loses focus. Per-frame
+// callbacks run only while the component is enabled and its object is active in
+// the hierarchy. Components of one phase are called in the order they were added.
+//
+// Deferred calls: invoke("name", delay) calls the named operation (see
+// operations.h) after `delay` seconds of scaled time; they keep running while the
+// object is inactive and are dropped when the component is destroyed.
+#include <string>
+#include <string_view>
+
+#include "engine/core/contact.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class World;
+
+// Declares the type name a component is known by to the operation registry and
+// the harness (`call LoadScene.invoke_load_scene`).
+#define KB_COMPONENT(Type)                                                   \
+ public:                                                                     \
+  static constexpr std::string_view static_type_name() { return #Type; }     \
+  std::string_view type_name() const override { return static_type_name(); }
+
+class Component : public Entity {
+ public:
+  ~Component() override = default;
+  virtual std::string_view type_name() const = 0;
+
+  GameObject& game_object() const { return *owner_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // Enabled, awake and on an object active in the hierarchy.
+  bool is_active_and_enabled() const;
+  bool is_destroying() const { return destroying_; }
+
+  // Deferred calls by operation name, in scaled seconds.
+  void invoke(std::string_view operation, float delay);
+  void invoke_repeating(std::string_view operation, float delay, float rate);
+  void cancel_invoke();
+  void cancel_invoke(std::string_view operation);
+  bool is_invoking() const;
+  bool is_invoking(std::string_view operation) const;
+
+  // Routines (see routine.h).
+  RoutineHandle start_routine(Routine routine);
+  void stop_routine(RoutineHandle handle);
+  void stop_all_routines();
+
+ protected:
+  virtual void awake() {}
+  virtual void on_enable() {}
+  virtual void start() {}
+  virtual void fixed_update() {}
+  virtual void update() {}
+  virtual void late_update() {}
+  virtual void on_disable() {}
+  virtual void on_destroy() {}
+
+ public:
+  // Physics and application events; the engine calls these.
+  virtual void on_trigger_enter(const Contact&) {}
+  virtual void on_trigger_stay(const Contact&) {}
+  virtual void on_trigger_exit(const Contact&) {}
+  virtual void on_collision_enter(const Contact&) {}
+  virtual void on_collision_stay(const Contact&) {}
+  virtual void on_collision_exit(const Contact&) {}
+  virtual void on_application_focus(bool /*has_focus*/) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool start_queued_ = false;
+  bool destroying_ = false;
+  bool enable_notified_ = false;  // on_enable ran without a matching on_disable
+  int routine_count_ = 0;
+  int invoke_count_ = 0;
+};
+
+}  // namespace eng

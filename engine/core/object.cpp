@@ -1,0 +1,128 @@
+#include "engine/core/object.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+// --- Transform ---
+
+Transform* Transform::parent() const {
+  GameObject* p = owner_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  if (!p) return local_position_;
+  return p->transform_point(local_position_);
+}
+
+void Transform::set_position(Vec3 world_position) {
+  const Transform* p = parent();
+  local_position_ = p ? p->inverse_transform_point(world_position) : world_position;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? (p->rotation() * local_rotation_).normalized() : local_rotation_;
+}
+
+void Transform::set_rotation(Quat world_rotation) {
+  const Transform* p = parent();
+  local_rotation_ = (p ? p->rotation().inverse() * world_rotation : world_rotation).normalized();
+}
+
+Vec3 Transform::lossy_scale() const {
+  const Transform* p = parent();
+  return p ? scale(p->lossy_scale(), local_scale_) : local_scale_;
+}
+
+Vec3 Transform::transform_point(Vec3 local) const {
+  return rotation() * scale(lossy_scale(), local) + position();
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 world) const {
+  Vec3 s = lossy_scale();
+  Vec3 v = rotation().inverse() * (world - position());
+  auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
+  return {div(v.x, s.x), div(v.y, s.y), div(v.z, s.z)};
+}
+
+void Transform::look_at(Vec3 world_target, Vec3 world_up) {
+  Vec3 dir = world_target - position();
+  if (dir.length_squared() < 1e-12f) return;
+  set_rotation(Quat::look_rotation(dir, world_up));
+}
+
+// --- GameObject ---
+
+GameObject::~GameObject() = default;
+
+void GameObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  world_->refresh_activation(*this);
+}
+
+GameObject& GameObject::root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return *o;
+}
+
+void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
+  if (parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      log::error("cannot make \"{}\" a child of its own descendant \"{}\"", name_, parent->name());
+      return;
+    }
+  }
+  Vec3 pos = transform_.position();
+  Quat rot = transform_.rotation();
+  world_->detach_from_parent(*this);
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(this);
+  } else {
+    world_->roots_.push_back(this);
+  }
+  if (keep_world_pose) {
+    transform_.set_position(pos);
+    transform_.set_rotation(rot);
+  }
+  world_->refresh_activation(*this);
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+  const GameObject* at = this;
+  while (!path.empty() && at) {
+    std::size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const GameObject* next = nullptr;
+    for (GameObject* child : at->children_) {
+      if (!child->destroying_ && child->name_ == part) {
+        next = child;
+        break;
+      }
+    }
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = this;
+  components_.push_back(std::move(component));
+  world_->register_component(c);
+  if (active_in_hierarchy_) world_->activate_component(c);
+}
+
+}  // namespace eng

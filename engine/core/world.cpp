@@ -1,0 +1,526 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+World::World() {
+  if (current_) log::error("a second World was created; the first one is no longer current");
+  current_ = this;
+  SlotTable::set_current(&slots_);
+}
+
+World::~World() {
+  // Tear down without callbacks into half-destroyed state: stop routines first.
+  for (auto& r : routines_) {
+    if (r.handle) r.handle.destroy();
+  }
+  routines_.clear();
+  invokes_.clear();
+  for (GameObject* root : std::vector<GameObject*>(roots_)) mark_destroyed(*root);
+  carry_out_destruction();
+  if (current_ == this) {
+    current_ = nullptr;
+    SlotTable::set_current(nullptr);
+  }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::create(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& o = *owned;
+  o.id_ = slots_.insert(&o);
+  objects_.push_back(std::move(owned));
+  o.parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(&o);
+  } else {
+    roots_.push_back(&o);
+  }
+  o.active_in_hierarchy_ = !parent || parent->active_in_hierarchy_;
+  return o;
+}
+
+void World::register_component(Component& c) {
+  c.id_ = slots_.insert(&c);
+  components_.push_back(&c);
+}
+
+void World::destroy(GameObject& object) {
+  if (object.destroying_) return;
+  mark_destroyed(object);
+  pending_destroy_objects_.push_back(Ref<GameObject>(object));
+}
+
+void World::destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  pending_destroy_components_.push_back(Ref<Component>(component));
+}
+
+void World::mark_destroyed(GameObject& o) {
+  o.destroying_ = true;
+  for (auto& c : o.components_) c->destroying_ = true;
+  for (GameObject* child : o.children_) mark_destroyed(*child);
+}
+
+GameObject* World::find(std::string_view path) const {
+  std::size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* root : roots_) {
+    if (root->destroying_ || root->name_ != head) continue;
+    if (slash == std::string_view::npos) return root;
+    if (GameObject* found = root->find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) out.push_back(o.get());
+  }
+  return out;
+}
+
+// ------------------------------------------------------------- activation
+
+void World::refresh_activation(GameObject& o) {
+  bool should = o.active_self_ && (!o.parent_ || o.parent_->active_in_hierarchy_);
+  if (should == o.active_in_hierarchy_) return;
+  o.active_in_hierarchy_ = should;
+  // Index loops: callbacks may add components or children.
+  for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    if (o.active_in_hierarchy_ != should) break;  // a callback flipped it back
+    if (should) {
+      activate_component(c);
+    } else {
+      deactivate_component(c);
+    }
+  }
+  std::vector<GameObject*> children = o.children_;
+  for (GameObject* child : children) {
+    if (o.active_in_hierarchy_ != should) break;
+    refresh_activation(*child);
+  }
+}
+
+void World::activate_component(Component& c) {
+  if (c.destroying_) return;
+  if (!c.awakened_) {
+    c.awakened_ = true;
+    c.awake();
+  }
+  if (c.enabled_ && !c.enable_notified_ && c.owner_->active_in_hierarchy_ && !c.destroying_) {
+    c.enable_notified_ = true;
+    c.on_enable();
+    if (!c.started_ && !c.start_queued_) {
+      c.start_queued_ = true;
+      pending_start_.push_back(Ref<Component>(c));
+    }
+  }
+}
+
+void World::deactivate_component(Component& c) {
+  if (c.enable_notified_) {
+    c.enable_notified_ = false;
+    c.on_disable();
+  }
+  stop_routines_of(c);
+}
+
+void World::component_enabled_changed(Component& c) {
+  if (!c.owner_->active_in_hierarchy_ || c.destroying_) return;
+  if (c.enabled_) {
+    activate_component(c);
+  } else if (c.enable_notified_) {
+    c.enable_notified_ = false;
+    c.on_disable();
+  }
+}
+
+// ------------------------------------------------------------ destruction
+
+void World::detach_from_parent(GameObject& o) {
+  auto& list = o.parent_ ? o.parent_->children_ : roots_;
+  list.erase(std::remove(list.begin(), list.end(), &o), list.end());
+}
+
+void World::destroy_object_now(GameObject& o) {
+  // Children go first so that a parent's on_destroy still finds nothing half-gone
+  // below it that it did not already see being disabled.
+  for (auto& c : o.components_) {
+    if (c->enable_notified_) {
+      c->enable_notified_ = false;
+      c->on_disable();
+    }
+  }
+  for (GameObject* child : std::vector<GameObject*>(o.children_)) destroy_object_now(*child);
+  for (auto& c : o.components_) {
+    stop_routines_of(*c);
+    cancel_invoke(*c, {});
+    if (c->awakened_) c->on_destroy();
+    slots_.erase(c->id_);
+  }
+  detach_from_parent(o);
+  slots_.erase(o.id_);
+  components_dirty_ = true;
+}
+
+void World::carry_out_destruction() {
+  // Callbacks may destroy more; loop until nothing is left.
+  while (!pending_destroy_objects_.empty() || !pending_destroy_components_.empty()) {
+    auto comps = std::move(pending_destroy_components_);
+    pending_destroy_components_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c) continue;
+      if (c->enable_notified_) {
+        c->enable_notified_ = false;
+        c->on_disable();
+      }
+      stop_routines_of(*c);
+      cancel_invoke(*c, {});
+      if (c->awakened_) c->on_destroy();
+      slots_.erase(c->id_);
+      auto& list = c->owner_->components_;
+      components_dirty_ = true;
+      components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(pending_destroy_objects_);
+    pending_destroy_objects_.clear();
+    for (auto& ref : objs) {
+      if (GameObject* o = ref.get()) destroy_object_now(*o);
+    }
+  }
+  if (!components_dirty_) return;
+  components_dirty_ = false;
+  components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                   [this](Component* c) { return slots_.get(c->id_) != c; }),
+                    components_.end());
+  std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) { return slots_.get(o->id_) != o.get(); });
+}
+
+// -------------------------------------------------------------- templates
+
+void World::add_template(std::string name, TemplateBuilder builder) {
+  templates_.insert_or_assign(std::move(name), std::move(builder));
+}
+
+bool World::has_template(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* World::instantiate(std::string_view name, Vec3 position, Quat rotation, GameObject* parent) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    log::error("no template named \"{}\"", name);
+    return nullptr;
+  }
+  GameObject& root = it->second(*this);
+  if (parent) root.set_parent(parent, false);
+  root.transform().set_position(position);
+  root.transform().set_rotation(rotation);
+  return &root;
+}
+
+// ----------------------------------------------------------------- scenes
+
+void World::set_scene(int build_index, SceneBuilder builder) { scenes_[build_index] = std::move(builder); }
+bool World::has_scene(int build_index) const { return scenes_.count(build_index) > 0; }
+
+bool World::load_scene(int build_index) {
+  if (!has_scene(build_index)) {
+    log::error("cannot load scene {}: no scene has that build index", build_index);
+    return false;
+  }
+  pending_scene_ = build_index;
+  return true;
+}
+
+std::shared_ptr<const AsyncLoad> World::load_scene_async(int build_index) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->build_index = build_index;
+  if (!load_scene(build_index)) {
+    op->done = true;
+    return op;
+  }
+  op->progress = 0.9f;
+  pending_async_ = op;
+  return op;
+}
+
+void World::load_scene_now(int build_index) {
+  if (!load_scene(build_index)) return;
+  perform_scene_load();
+}
+
+void World::perform_scene_load() {
+  int index = pending_scene_;
+  pending_scene_ = -1;
+  for (GameObject* root : std::vector<GameObject*>(roots_)) {
+    if (!root->persistent_) destroy(*root);
+  }
+  carry_out_destruction();
+  active_scene_ = index;
+  scenes_.at(index)(*this);
+  if (pending_async_) {
+    pending_async_->done = true;
+    pending_async_->progress = 1;
+    pending_async_.reset();
+  }
+  run_hooks(Hook::scene_loaded);
+}
+
+// ------------------------------------------------------------------ hooks
+
+int World::add_hook(Hook when, std::function<void()> fn) {
+  int id = next_hook_id_++;
+  hooks_.push_back({id, when, std::move(fn)});
+  return id;
+}
+
+void World::remove_hook(int id) {
+  std::erase_if(hooks_, [id](const HookEntry& h) { return h.id == id; });
+}
+
+void World::run_hooks(Hook when) {
+  for (std::size_t i = 0; i < hooks_.size(); ++i) {
+    if (hooks_[i].when == when) hooks_[i].fn();
+  }
+}
+
+void World::set_application_focus(bool has_focus) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c->awakened_ && !c->destroying_) c->on_application_focus(has_focus);
+  }
+  run_hooks(Hook::focus);
+}
+
+// ------------------------------------------------------------------ frame
+
+template <class F>
+void World::for_each_running(F&& f) {
+  std::size_t n = components_.size();  // components added this phase wait for the next
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->enable_notified_ && !c->destroying_) f(*c);
+  }
+}
+
+void World::run_starts() {
+  auto pending = std::move(pending_start_);
+  pending_start_.clear();
+  for (auto& ref : pending) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->start_queued_ = false;
+    if (c->started_ || !c->enable_notified_ || c->destroying_) continue;
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void World::run_fixed_steps() {
+  fixed_accumulator_ += time_.delta_time;
+  int steps = 0;
+  while (fixed_accumulator_ + 1e-9 >= time_.fixed_delta_time && steps < time_.max_fixed_steps) {
+    fixed_accumulator_ -= time_.fixed_delta_time;
+    ++steps;
+    time_.fixed_time += time_.fixed_delta_time;
+    time_.in_fixed_step = true;
+    for_each_running([](Component& c) { c.fixed_update(); });
+    run_hooks(Hook::fixed_step);
+    time_.in_fixed_step = false;
+  }
+  if (steps == time_.max_fixed_steps) fixed_accumulator_ = std::min<double>(fixed_accumulator_, time_.fixed_delta_time);
+}
+
+void World::tick(double unscaled_delta) {
+  time_.unscaled_delta_time = static_cast<float>(unscaled_delta);
+  time_.delta_time = static_cast<float>(unscaled_delta * time_.time_scale);
+  time_.unscaled_time += unscaled_delta;
+  time_.time += time_.delta_time;
+
+  run_starts();
+  run_fixed_steps();
+  for_each_running([](Component& c) { c.update(); });
+  run_invokes();
+  run_routines();
+  for_each_running([](Component& c) { c.late_update(); });
+  run_hooks(Hook::late);
+  carry_out_destruction();
+  if (pending_scene_ >= 0) perform_scene_load();
+  run_hooks(Hook::end_of_frame);
+  ++time_.frame_count;
+}
+
+// ---------------------------------------------------------- deferred calls
+
+void World::invoke(Component& c, std::string_view op, float delay, float rate) {
+  invokes_.push_back({Ref<Component>(c), std::string(op), time_.time + std::max(0.0f, delay), rate, ++invoke_seq_});
+}
+
+void World::cancel_invoke(Component& c, std::string_view op) {
+  SlotId id = c.slot_id();
+  std::erase_if(invokes_, [&](const Invoke& inv) { return inv.target.id() == id && (op.empty() || inv.op == op); });
+}
+
+bool World::is_invoking(const Component& c, std::string_view op) const {
+  SlotId id = c.slot_id();
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const Invoke& inv) { return inv.target.id() == id && (op.empty() || inv.op == op); });
+}
+
+void World::run_invokes() {
+  // Take the due calls out first: a call may schedule or cancel others.
+  std::vector<Invoke> due;
+  for (auto it = invokes_.begin(); it != invokes_.end();) {
+    if (it->due <= time_.time + 1e-9) {
+      due.push_back(std::move(*it));
+      it = invokes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
+    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+  });
+  for (Invoke& inv : due) {
+    Component* c = inv.target.get();
+    if (!c || c->destroying_) continue;
+    if (inv.rate >= 0) {
+      invokes_.push_back({inv.target, inv.op, inv.due + std::max(inv.rate, 0.0001f), inv.rate, ++invoke_seq_});
+    }
+    Operations::call(*c, inv.op);
+  }
+}
+
+// --------------------------------------------------------------- routines
+
+RoutineHandle World::start_routine(Component& c, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!c.owner_->active_in_hierarchy_ || c.destroying_) {
+    log::warning("routine not started: \"{}\" is inactive", c.owner_->name());
+    return {};
+  }
+  Routine::Handle h = routine.release();
+  std::uint64_t id = next_routine_id_++;
+  ++c.routine_count_;
+  routines_.push_back({Ref<Component>(c), h, id, false});
+  Routine::Handle outer = running_routine_;
+  running_routine_ = h;
+  h.resume();
+  running_routine_ = outer;
+  settle_wait(h.promise());
+  // The entry may have moved (routines started from inside); find it again.
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].id == id && (routines_[i].stopped || h.done())) {
+      finish_routine_slot(i);
+      return h.done() ? RoutineHandle{} : RoutineHandle{id};
+    }
+  }
+  return {id};
+}
+
+void World::finish_routine_slot(std::size_t i) {
+  RoutineEntry e = routines_[i];
+  routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (Component* c = e.owner.get()) --c->routine_count_;
+  if (e.handle && e.handle != running_routine_) e.handle.destroy();
+}
+
+void World::stop_routine(RoutineHandle h) {
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i].id != h.id) continue;
+    if (routines_[i].handle == running_routine_) {
+      routines_[i].stopped = true;  // destroyed once it suspends
+    } else {
+      finish_routine_slot(i);
+    }
+    return;
+  }
+}
+
+void World::stop_routines_of(Component& c) {
+  if (c.routine_count_ == 0) return;
+  SlotId id = c.slot_id();
+  for (std::size_t i = 0; i < routines_.size();) {
+    if (routines_[i].owner.id() != id) {
+      ++i;
+      continue;
+    }
+    if (routines_[i].handle == running_routine_) {
+      routines_[i].stopped = true;
+      ++i;
+    } else {
+      finish_routine_slot(i);
+    }
+  }
+}
+
+void World::settle_wait(Routine::promise_type& p) {
+  if (p.deadline_set) return;
+  p.deadline_set = true;
+  p.asked_on_frame = time_.frame_count;
+  if (p.wait == Routine::promise_type::Wait::scaled) p.deadline = time_.time + p.amount;
+  if (p.wait == Routine::promise_type::Wait::unscaled) p.deadline = time_.unscaled_time + p.amount;
+  if (p.child) settle_wait(p.child.promise());
+}
+
+bool World::wait_satisfied(const Routine::promise_type& p) const {
+  using W = Routine::promise_type::Wait;
+  if (p.asked_on_frame >= time_.frame_count && p.wait != W::none) return false;  // never in the same frame
+  switch (p.wait) {
+    case W::none:
+    case W::frame: return true;
+    case W::scaled: return time_.time + 1e-9 >= p.deadline;
+    case W::unscaled: return time_.unscaled_time + 1e-9 >= p.deadline;
+    case W::until: return !p.predicate || p.predicate();
+  }
+  return true;
+}
+
+// Advances one routine (or the nested routine it waits on) if its wait is over.
+// Returns whether the routine has finished.
+bool World::step_routine(Routine::Handle h) {
+  auto& p = h.promise();
+  if (p.child) {
+    if (!step_routine(p.child)) return false;
+    p.child = {};
+  } else if (!wait_satisfied(p)) {
+    return false;
+  }
+  h.resume();
+  settle_wait(p);
+  return h.done();
+}
+
+void World::run_routines() {
+  std::vector<std::uint64_t> ids;
+  ids.reserve(routines_.size());
+  for (auto& r : routines_) ids.push_back(r.id);
+  for (std::uint64_t id : ids) {
+    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
+    if (it == routines_.end() || it->stopped) continue;
+    Routine::Handle h = it->handle;
+    running_routine_ = h;
+    bool finished = step_routine(h);
+    running_routine_ = {};
+    it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
+    if (it != routines_.end() && (finished || it->stopped)) finish_routine_slot(static_cast<std::size_t>(it - routines_.begin()));
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,200 @@
+#pragma once
+// The World: every live object, the scene table, time, deferred calls, routines
+// and the frame loop. One World exists at a time; World::current() reaches it.
+//
+// One frame (tick):
+//   1. time advances by the frame's unscaled delta (times the time scale);
+//   2. start() of components enabled since the last frame;
+//   3. fixed steps: fixed_update() of every component, then the fixed-step hooks
+//      (physics steps and delivers its contacts there);
+//   4. update();
+//   5. due deferred calls, in order of their due time;
+//   6. routines resume;
+//   7. late_update();
+//   8. the late hooks (UI layout, animation, audio);
+//   9. destruction of objects marked this frame (on_disable, on_destroy);
+//  10. a requested scene load: every non-persistent object is destroyed, the new
+//      scene is built (its objects wake and enable now; start() comes next frame);
+//  11. the end-of-frame hooks (the profile store commits here).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+using SceneBuilder = std::function<void(World&)>;
+using TemplateBuilder = std::function<GameObject&(World&)>;
+
+struct AsyncLoad {
+  int build_index = -1;
+  bool done = false;
+  float progress = 0;
+};
+
+enum class Hook { fixed_step, late, end_of_frame, scene_loaded, focus };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  static World* current() { return current_; }
+
+  // --- objects ---
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  // "Canvas/menu_panel/garage_btn": a root by name, then children; inactive included.
+  GameObject* find(std::string_view path) const;
+  // First object active in the hierarchy with this tag.
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  std::vector<T*> find_all(bool include_inactive = false) const;
+  template <class T>
+  T* find_first(bool include_inactive = false) const;
+  // Live components in creation order (not yet destroyed).
+  const std::vector<Component*>& components() const { return components_; }
+
+  // --- templates ---
+  void add_template(std::string name, TemplateBuilder builder);
+  bool has_template(std::string_view name) const;
+  GameObject* instantiate(std::string_view name, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
+  // --- scenes ---
+  void set_scene(int build_index, SceneBuilder builder);
+  bool has_scene(int build_index) const;
+  // Takes effect at the end of the current frame. An index with no scene is
+  // refused with an error.
+  bool load_scene(int build_index);
+  std::shared_ptr<const AsyncLoad> load_scene_async(int build_index);
+  int active_scene_build_index() const { return active_scene_; }
+  bool scene_load_pending() const { return pending_scene_ >= 0; }
+  // Builds a scene at once, outside a frame (start-up and tests).
+  void load_scene_now(int build_index);
+
+  // --- time and frames ---
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  void tick(double unscaled_delta);
+
+  // --- hooks for engine modules ---
+  int add_hook(Hook when, std::function<void()> fn);
+  void remove_hook(int id);
+
+  // --- application focus, delivered to every awake component ---
+  void set_application_focus(bool has_focus);
+
+  // --- used by Component ---
+  void invoke(Component& c, std::string_view op, float delay, float rate);
+  void cancel_invoke(Component& c, std::string_view op);  // empty op: all
+  bool is_invoking(const Component& c, std::string_view op) const;
+  RoutineHandle start_routine(Component& c, Routine routine);
+  void stop_routine(RoutineHandle h);
+  void stop_routines_of(Component& c);
+  void component_enabled_changed(Component& c);
+  std::size_t pending_invoke_count() const { return invokes_.size(); }
+  std::size_t routine_count() const { return routines_.size(); }
+
+ private:
+  friend class GameObject;
+  struct Invoke {
+    Ref<Component> target;
+    std::string op;
+    double due = 0;
+    float rate = -1;  // < 0: once
+    std::uint64_t seq = 0;
+  };
+  struct RoutineEntry {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    std::uint64_t id = 0;
+    bool stopped = false;
+  };
+  struct HookEntry {
+    int id;
+    Hook when;
+    std::function<void()> fn;
+  };
+
+  void register_component(Component& c);
+  void refresh_activation(GameObject& o);
+  void activate_component(Component& c);
+  void deactivate_component(Component& c);
+  void mark_destroyed(GameObject& o);
+  void carry_out_destruction();
+  void destroy_object_now(GameObject& o);
+  void detach_from_parent(GameObject& o);
+  void run_starts();
+  void run_fixed_steps();
+  void run_invokes();
+  void run_routines();
+  bool step_routine(Routine::Handle h);
+  void settle_wait(Routine::promise_type& p);
+  bool wait_satisfied(const Routine::promise_type& p) const;
+  void finish_routine_slot(std::size_t i);
+  void run_hooks(Hook when);
+  void perform_scene_load();
+  template <class F>
+  void for_each_running(F&& f);
+
+  static inline World* current_ = nullptr;
+  SlotTable slots_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Ref<Component>> pending_start_;
+  std::vector<Ref<GameObject>> pending_destroy_objects_;
+  std::vector<Ref<Component>> pending_destroy_components_;
+  std::map<std::string, TemplateBuilder, std::less<>> templates_;
+  std::map<int, SceneBuilder> scenes_;
+  int active_scene_ = -1;
+  int pending_scene_ = -1;
+  std::shared_ptr<AsyncLoad> pending_async_;
+  Time time_;
+  double fixed_accumulator_ = 0;
+  std::vector<Invoke> invokes_;
+  std::uint64_t invoke_seq_ = 0;
+  std::vector<RoutineEntry> routines_;
+  std::uint64_t next_routine_id_ = 1;
+  Routine::Handle running_routine_;
+  std::vector<HookEntry> hooks_;
+  int next_hook_id_ = 1;
+  bool components_dirty_ = false;
+};
+
+template <class T>
+std::vector<T*> World::find_all(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (c->is_destroying()) continue;
+    if (!include_inactive && !c->game_object().active_in_hierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+
+template <class T>
+T* World::find_first(bool include_inactive) const {
+  for (Component* c : components_) {
+    if (c->is_destroying()) continue;
+    if (!include_inactive && !c->game_object().active_in_hierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+
+// Shorthands for game code.
+inline World& world() { return *World::current(); }
+inline int active_scene_build_index() { return World::current() ? World::current()->active_scene_build_index() : -1; }
+
+}  // namespace eng
