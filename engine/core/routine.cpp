@@ -36,6 +36,7 @@ bool Routine::Awaiter::await_suspend(Handle parent) {
   if (child.done()) return false;
   parent.promise().child = child;
   parent.promise().wait = promise_type::Wait::none;
+  parent.promise().deadline_set = false;
   return true;
 }
 

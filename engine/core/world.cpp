@@ -471,11 +471,12 @@ void World::stop_routines_of(Component& c) {
 }
 
 void World::settle_wait(Routine::promise_type& p) {
-  if (p.deadline_set) return;
-  p.deadline_set = true;
-  p.asked_on_frame = time_.frame_count;
-  if (p.wait == Routine::promise_type::Wait::scaled) p.deadline = time_.time + p.amount;
-  if (p.wait == Routine::promise_type::Wait::unscaled) p.deadline = time_.unscaled_time + p.amount;
+  if (!p.deadline_set) {
+    p.deadline_set = true;
+    p.asked_on_frame = time_.frame_count;
+    if (p.wait == Routine::promise_type::Wait::scaled) p.deadline = time_.time + p.amount;
+    if (p.wait == Routine::promise_type::Wait::unscaled) p.deadline = time_.unscaled_time + p.amount;
+  }
   if (p.child) settle_wait(p.child.promise());
 }
 

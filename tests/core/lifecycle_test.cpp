@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "recorder.h"
+
+using eng::GameObject;
+using eng::Ref;
+using eng::World;
+using test::Journal;
+using test::Recorder;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Lifecycle : ::testing::Test {
+  World world;
+  Journal journal;
+  Recorder& add(GameObject& o, const std::string& label) { return o.add<Recorder>(journal, label); }
+  Journal take() {
+    Journal j = std::move(journal);
+    journal.clear();
+    return j;
+  }
+};
+}  // namespace
+
+TEST_F(Lifecycle, CallbacksComeInOrderAcrossAFullLife) {
+  GameObject& o = world.create("car");
+  Recorder& r = add(o, "a");
+  r.log_updates = true;
+  EXPECT_EQ(take(), (Journal{"a:awake", "a:enable"}));
+
+  world.tick(0.02);  // exactly one fixed step
+  EXPECT_EQ(take(), (Journal{"a:start", "a:fixed", "a:update", "a:late"}));
+
+  o.set_active(false);
+  o.set_active(true);
+  EXPECT_EQ(take(), (Journal{"a:disable", "a:enable"}));  // awake and start happen once
+
+  world.destroy(o);
+  EXPECT_TRUE(Ref<GameObject>(o));  // still readable until the frame ends
+  Ref<GameObject> ref(o);
+  world.tick(0.0);
+  EXPECT_EQ(take(), (Journal{"a:disable", "a:destroy"}));
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, ActivationCascadesThroughChildrenInOrder) {
+  GameObject& parent = world.create("p");
+  GameObject& first = world.create("first", &parent);
+  GameObject& second = world.create("second", &parent);
+  GameObject& grandchild = world.create("grand", &first);
+  parent.set_active(false);
+  add(parent, "p");
+  add(first, "first");
+  add(grandchild, "grand");
+  add(second, "second");
+  EXPECT_TRUE(take().empty());  // nothing wakes under an inactive parent
+
+  parent.set_active(true);
+  EXPECT_EQ(take(), (Journal{"p:awake", "p:enable", "first:awake", "first:enable", "grand:awake", "grand:enable",
+                             "second:awake", "second:enable"}));
+  first.set_active(false);
+  parent.set_active(false);
+  EXPECT_EQ(take(), (Journal{"first:disable", "grand:disable", "p:disable", "second:disable"}));
+  parent.set_active(true);  // first stays inactive by its own flag
+  EXPECT_EQ(take(), (Journal{"p:enable", "second:enable"}));
+  EXPECT_FALSE(grandchild.active_in_hierarchy());
+}
+
+TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateEvenWhenEnabledLater) {
+  GameObject& o = world.create("o");
+  Recorder& r = add(o, "r");
+  r.log_updates = true;
+  r.set_enabled(false);
+  take();
+  world.tick(kFrame);
+  EXPECT_TRUE(take().empty());
+  r.set_enabled(true);
+  world.tick(kFrame);
+  Journal j = take();
+  ASSERT_GE(j.size(), 2u);
+  EXPECT_EQ(j[0], "r:enable");
+  EXPECT_EQ(j[1], "r:start");
+  EXPECT_EQ(j.back(), "r:late");
+}
+
+TEST_F(Lifecycle, ComponentDestroyedAloneLeavesItsObject) {
+  GameObject& o = world.create("o");
+  Recorder& a = add(o, "a");
+  add(o, "b");
+  Ref<Recorder> ra(a);
+  world.destroy(a);
+  world.tick(kFrame);
+  EXPECT_FALSE(ra);
+  EXPECT_EQ(o.get_all<Recorder>().size(), 1u);
+  EXPECT_EQ(world.components().size(), 1u);
+}
+
+TEST_F(Lifecycle, DestroyingAParentDestroysItsChildren) {
+  GameObject& p = world.create("p");
+  GameObject& c = world.create("c", &p);
+  add(c, "c");
+  Ref<GameObject> child(c);
+  world.destroy(p);
+  EXPECT_TRUE(c.is_destroying());
+  world.tick(kFrame);
+  EXPECT_FALSE(child);
+  EXPECT_TRUE(world.roots().empty());
+}
+
+TEST_F(Lifecycle, RefToAReusedSlotStaysEmpty) {
+  Ref<GameObject> old(world.create("old"));
+  world.destroy(*old);
+  world.tick(kFrame);
+  GameObject& fresh = world.create("fresh");  // takes the freed slot
+  EXPECT_EQ(old.id().index, Ref<GameObject>(fresh).id().index);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(Ref<GameObject>(fresh)->name(), "fresh");
+}
+
+TEST_F(Lifecycle, FixedStepsFollowScaledTimeAndAreCapped) {
+  GameObject& o = world.create("o");
+  struct Counter : eng::Component {
+    KB_COMPONENT(Counter)
+    int steps = 0;
+    void fixed_update() override { ++steps; }
+  };
+  Counter& c = o.add<Counter>();
+  for (int i = 0; i < 60; ++i) world.tick(kFrame);
+  EXPECT_EQ(c.steps, 50);
+  world.time().time_scale = 0;
+  for (int i = 0; i < 60; ++i) world.tick(kFrame);
+  EXPECT_EQ(c.steps, 50);
+  world.time().time_scale = 1;
+  world.tick(5.0);  // a long stall runs at most max_fixed_steps
+  EXPECT_EQ(c.steps, 50 + world.time().max_fixed_steps);
+}
+
+TEST_F(Lifecycle, FindsObjectsByPathTagAndType) {
+  GameObject& canvas = world.create("Canvas");
+  GameObject& panel = world.create("menu_panel", &canvas);
+  GameObject& btn = world.create("garage_btn", &panel);
+  btn.set_tag("Player");
+  add(btn, "b");
+  EXPECT_EQ(world.find("Canvas/menu_panel/garage_btn"), &btn);
+  EXPECT_EQ(world.find("Canvas/menu_panel/nope"), nullptr);
+  EXPECT_EQ(world.find("Canvas"), &canvas);
+  EXPECT_EQ(btn.path(), "Canvas/menu_panel/garage_btn");
+  EXPECT_EQ(world.find_with_tag("Player"), &btn);
+  panel.set_active(false);
+  EXPECT_EQ(world.find("Canvas/menu_panel/garage_btn"), &btn);  // paths see inactive objects
+  EXPECT_EQ(world.find_with_tag("Player"), nullptr);             // tags only see active ones
+  EXPECT_TRUE(world.find_all<Recorder>().empty());
+  EXPECT_EQ(world.find_all<Recorder>(true).size(), 1u);
+}
+
+TEST_F(Lifecycle, TemplatesInstantiateAtAPoseUnderAParent) {
+  world.add_template("cone", [](World& w) -> GameObject& {
+    GameObject& root = w.create("cone");
+    w.create("tip", &root).transform().set_local_position({0, 1, 0});
+    return root;
+  });
+  GameObject& parent = world.create("track");
+  parent.transform().set_position({10, 0, 0});
+  GameObject* cone = world.instantiate("cone", {12, 0, 3}, eng::Quat::from_euler({0, 90, 0}), &parent);
+  ASSERT_NE(cone, nullptr);
+  EXPECT_EQ(cone->parent(), &parent);
+  EXPECT_NEAR(cone->transform().position().x, 12, 1e-5);
+  EXPECT_NEAR(cone->transform().position().z, 3, 1e-5);
+  EXPECT_NEAR(cone->find("tip")->transform().position().y, 1, 1e-5);
+  EXPECT_EQ(world.instantiate("missing", {}, {}), nullptr);
+}

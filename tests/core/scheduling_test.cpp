@@ -1,0 +1,235 @@
+// Deferred calls, routines and scene loads.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "recorder.h"
+
+using eng::GameObject;
+using eng::Ref;
+using eng::World;
+using test::Journal;
+using test::Recorder;
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+
+void run_seconds(World& w, double s) {
+  int frames = static_cast<int>(s / kFrame + 0.5);
+  for (int i = 0; i < frames; ++i) w.tick(kFrame);
+}
+
+int count_of(const Journal& j, const std::string& entry) {
+  return static_cast<int>(std::count(j.begin(), j.end(), entry));
+}
+
+struct ErrorWatch {
+  std::vector<std::string> errors;
+  int id;
+  ErrorWatch() {
+    id = eng::log::add_sink([this](eng::log::Level l, std::string_view m) {
+      if (l == eng::log::Level::error) errors.emplace_back(m);
+    });
+  }
+  ~ErrorWatch() { eng::log::remove_sink(id); }
+};
+
+class Sequencer : public eng::Component {
+  KB_COMPONENT(Sequencer)
+ public:
+  explicit Sequencer(Journal& j) : journal(&j) {}
+  Journal* journal;
+  eng::Routine steps() {
+    journal->push_back("begin");
+    co_await eng::wait_seconds(1);
+    journal->push_back("one second");
+    co_await eng::next_frame();
+    journal->push_back("next frame");
+    co_await nested();
+    journal->push_back("after nested");
+  }
+  eng::Routine nested() {
+    journal->push_back("nested begin");
+    co_await eng::wait_seconds(0.5);
+    journal->push_back("nested end");
+  }
+  eng::Routine destroys_own_object() {
+    co_await eng::next_frame();
+    world().destroy(game_object());
+    game_object().set_active(false);  // stops this very routine while it runs
+    journal->push_back("still ran to the suspension point");
+    co_await eng::next_frame();
+    journal->push_back("must not run");
+  }
+};
+}  // namespace
+
+TEST(Invoke, RunsAfterScaledDelayAndPausesWithTimeScale) {
+  World world;
+  Journal j;
+  Recorder& r = world.create("o").add<Recorder>(j, "r");
+  world.tick(kFrame);
+  j.clear();
+  r.invoke("ping", 1.0f);
+  EXPECT_TRUE(r.is_invoking("ping"));
+  run_seconds(world, 0.9);
+  EXPECT_TRUE(j.empty());
+  world.time().time_scale = 0;
+  run_seconds(world, 5);
+  EXPECT_TRUE(j.empty());
+  world.time().time_scale = 1;
+  run_seconds(world, 0.2);
+  EXPECT_EQ(j, (Journal{"r:ping"}));
+  EXPECT_FALSE(r.is_invoking());
+}
+
+TEST(Invoke, RepeatsCancelsAndIsDroppedWithItsComponent) {
+  World world;
+  Journal j;
+  GameObject& o = world.create("o");
+  Recorder& r = o.add<Recorder>(j, "r");
+  j.clear();
+  r.invoke_repeating("ping", 0.5f, 0.5f);
+  run_seconds(world, 2.01);
+  EXPECT_EQ(count_of(j, "r:ping"), 4);
+  r.cancel_invoke("ping");
+  run_seconds(world, 1);
+  EXPECT_EQ(count_of(j, "r:ping"), 4);
+
+  r.invoke("ping", 1);
+  o.set_active(false);  // deferred calls keep running on inactive objects
+  run_seconds(world, 1.1);
+  EXPECT_EQ(count_of(j, "r:ping"), 5);
+
+  r.invoke("ping", 1);
+  world.destroy(o);
+  world.tick(kFrame);
+  EXPECT_EQ(world.pending_invoke_count(), 0u);
+}
+
+TEST(Invoke, UnknownOperationIsAnErrorNamingComponentAndOperation) {
+  World world;
+  Journal j;
+  Recorder& r = world.create("panel").add<Recorder>(j, "r");
+  ErrorWatch watch;
+  r.invoke("no_such_thing", 0);
+  world.tick(kFrame);
+  ASSERT_EQ(watch.errors.size(), 1u);
+  EXPECT_NE(watch.errors[0].find("no_such_thing"), std::string::npos);
+  EXPECT_NE(watch.errors[0].find("Recorder"), std::string::npos);
+  EXPECT_NE(watch.errors[0].find("panel"), std::string::npos);
+}
+
+TEST(Operations, ArgumentKindsAreCheckedAndIntWidensToFloat) {
+  World world;
+  Journal j;
+  Recorder& r = world.create("o").add<Recorder>(j, "r");
+  j.clear();
+  ErrorWatch watch;
+  EXPECT_TRUE(eng::Operations::call(r, "count", 7));
+  EXPECT_TRUE(eng::Operations::call(r, "weigh", 2));  // int given to a float operation
+  EXPECT_FALSE(eng::Operations::call(r, "count", std::string("seven")));
+  EXPECT_FALSE(eng::Operations::call(r, "ping", true));
+  EXPECT_EQ(j, (Journal{"r:count 7", "r:weigh 20"}));
+  EXPECT_EQ(watch.errors.size(), 2u);
+}
+
+TEST(Routines, WaitSecondsNextFrameAndNestedRoutines) {
+  World world;
+  Journal j;
+  Sequencer& s = world.create("o").add<Sequencer>(j);
+  s.start_routine(s.steps());
+  EXPECT_EQ(j, (Journal{"begin"}));  // runs at once up to its first wait
+  run_seconds(world, 0.95);
+  EXPECT_EQ(j.size(), 1u);
+  run_seconds(world, 0.1);
+  EXPECT_EQ(j, (Journal{"begin", "one second", "next frame", "nested begin"}));
+  run_seconds(world, 0.55);
+  EXPECT_EQ(j.back(), "after nested");
+  EXPECT_EQ(world.routine_count(), 0u);
+}
+
+TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
+  World world;
+  Journal j;
+  struct Framer : eng::Component {
+    KB_COMPONENT(Framer)
+    Journal* j = nullptr;
+    eng::Routine run() {
+      for (int i = 0; i < 3; ++i) {
+        j->push_back(std::to_string(world().time().frame_count));
+        co_await eng::wait_seconds(0);
+      }
+    }
+  };
+  Framer& f = world.create("o").add<Framer>();
+  f.j = &j;
+  f.start_routine(f.run());
+  for (int i = 0; i < 5; ++i) world.tick(kFrame);
+  EXPECT_EQ(j, (Journal{"0", "1", "2"}));
+}
+
+TEST(Routines, StoppedByHandleByDeactivationAndFromInside) {
+  World world;
+  Journal j;
+  GameObject& o = world.create("o");
+  Sequencer& s = o.add<Sequencer>(j);
+  eng::RoutineHandle h = s.start_routine(s.steps());
+  s.stop_routine(h);
+  run_seconds(world, 3);
+  EXPECT_EQ(j, (Journal{"begin"}));
+
+  j.clear();
+  s.start_routine(s.steps());
+  o.set_active(false);
+  o.set_active(true);
+  run_seconds(world, 3);
+  EXPECT_EQ(j, (Journal{"begin"}));
+
+  j.clear();
+  s.start_routine(s.destroys_own_object());
+  run_seconds(world, 1);
+  EXPECT_EQ(j, (Journal{"still ran to the suspension point"}));
+  EXPECT_EQ(world.routine_count(), 0u);
+}
+
+TEST(Scenes, LoadTakesEffectAtTheEndOfTheFrameAndKeepsPersistentObjects) {
+  World world;
+  Journal j;
+  world.set_scene(0, [&](World& w) { w.create("splash").add<Recorder>(j, "splash"); });
+  world.set_scene(1, [&](World& w) { w.create("loading").add<Recorder>(j, "loading").log_updates = true; });
+  world.load_scene_now(0);
+  GameObject& keeper = world.create("ads");
+  keeper.set_persistent(true);
+  Recorder& splash = *world.find("splash")->get<Recorder>();
+  splash.invoke("ping", 0.5f);
+  world.tick(kFrame);
+  j.clear();
+
+  EXPECT_TRUE(world.load_scene(1));
+  EXPECT_EQ(world.active_scene_build_index(), 0);
+  world.tick(kFrame);
+  EXPECT_EQ(world.active_scene_build_index(), 1);
+  EXPECT_EQ(j, (Journal{"splash:disable", "splash:destroy", "loading:awake", "loading:enable"}));
+  EXPECT_EQ(world.find("splash"), nullptr);
+  EXPECT_NE(world.find("ads"), nullptr);
+  EXPECT_EQ(world.pending_invoke_count(), 0u);  // the old scene's calls went with it
+  j.clear();
+  world.tick(kFrame);
+  EXPECT_EQ(j.front(), "loading:start");
+
+  ErrorWatch watch;
+  EXPECT_FALSE(world.load_scene(42));
+  EXPECT_EQ(watch.errors.size(), 1u);
+}
+
+TEST(Scenes, AsyncLoadReportsCompletion) {
+  World world;
+  world.set_scene(0, [](World&) {});
+  world.set_scene(1, [](World& w) { w.create("next"); });
+  world.load_scene_now(0);
+  auto op = world.load_scene_async(1);
+  EXPECT_FALSE(op->done);
+  world.tick(kFrame);
+  EXPECT_TRUE(op->done);
+  EXPECT_EQ(world.active_scene_build_index(), 1);
+}
