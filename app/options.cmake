@@ -1,0 +1,11 @@
+# Included from app/CMakeLists.txt (and from the tests when the app folder does
+# not include it yet): the command line and the game's configuration entries,
+# kept out of main so the tests can link them.
+add_library(kerbside_options STATIC ${CMAKE_CURRENT_LIST_DIR}/options.cpp)
+target_include_directories(kerbside_options PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(kerbside_options PUBLIC CLI11::CLI11)
+kerbside_warnings(kerbside_options)
+
+add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cpp)
+target_link_libraries(kerbside_game_config PUBLIC engine_app)
+kerbside_warnings(kerbside_game_config)

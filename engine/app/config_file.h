@@ -1,0 +1,55 @@
+#pragma once
+// Reading and writing the configuration as TOML.
+//
+// Which file is read:
+//   1. --config FILE, which must exist;
+//   2. otherwise $XDG_CONFIG_HOME/kerbside/config.toml (or, without that
+//      variable, ~/.config/kerbside/config.toml) when the file is present;
+//   3. otherwise no file: the built-in defaults.
+#include "engine/app/config.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// Reads a configuration file over the schema's defaults.
+// - An unknown key, or a value of the wrong type, is a warning naming the key
+//   and the file; that entry keeps its default. An integer given for a float
+//   entry is accepted.
+// - A file that cannot be read or does not parse is an error naming the file
+//   (and the line, column and the parser's description); nullopt is returned
+//   so the game does not start on a half-read configuration.
+std::optional<Config> load_config(const ConfigSchema& schema, const std::filesystem::path& path);
+
+// Same rules, for text already in memory; `source_name` names it in messages.
+std::optional<Config> parse_config(const ConfigSchema& schema, std::string_view text, std::string_view source_name);
+
+// Reads an environment variable; null when unset. Tests pass their own.
+using GetEnv = std::function<const char*(const char*)>;
+GetEnv process_environment();
+
+struct ConfigPath {
+  bool ok = true;                              // false: --config names a missing file (logged)
+  std::optional<std::filesystem::path> path;  // the file to read; empty: built-in defaults
+};
+
+// Decides which file to read (see the top of this header). An empty or
+// relative XDG_CONFIG_HOME is ignored, as the XDG rules ask.
+ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config,
+                               const GetEnv& getenv);
+
+// resolve_config_path, then load_config or the defaults. nullopt when either
+// step failed (already logged): the game should not start.
+std::optional<Config> load_effective_config(const ConfigSchema& schema,
+                                            const std::optional<std::filesystem::path>& command_line_config,
+                                            const GetEnv& getenv);
+
+// The effective configuration as a commented TOML document, grouped by table,
+// that a user can save as a starting config file; it parses back to the same
+// values.
+std::string print_config(const ConfigSchema& schema, const Config& config);
+
+}  // namespace eng

@@ -1,0 +1,295 @@
+#include "engine/prefs/pref_db.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <limits>
+#include <utility>
+
+namespace eng {
+
+SqlStatement::SqlStatement(sqlite3* db, std::string_view sql) {
+  if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                         nullptr) != SQLITE_OK) {
+    stmt_ = nullptr;
+  }
+}
+SqlStatement::~SqlStatement() { sqlite3_finalize(stmt_); }
+SqlStatement::SqlStatement(SqlStatement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
+SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept {
+  if (this != &other) {
+    sqlite3_finalize(stmt_);
+    stmt_ = std::exchange(other.stmt_, nullptr);
+  }
+  return *this;
+}
+
+namespace {
+
+constexpr std::string_view upsert_sql =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+
+bool is_busy(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Runs a statement that returns one text column and collects the rows.
+int query_texts(sqlite3* db, std::string_view sql, std::vector<std::string>& rows) {
+  SqlStatement stmt(db, sql);
+  if (!stmt) return sqlite3_extended_errcode(db);
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    rows.emplace_back(text ? text : "");
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int query_int(sqlite3* db, std::string_view sql, std::int64_t& value) {
+  SqlStatement stmt(db, sql);
+  if (!stmt) return sqlite3_extended_errcode(db);
+  int rc = sqlite3_step(stmt.get());
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+  value = sqlite3_column_int64(stmt.get(), 0);
+  return SQLITE_OK;
+}
+
+std::string join(const std::vector<std::string>& rows, std::size_t max_rows) {
+  std::string out;
+  for (std::size_t i = 0; i < rows.size() && i < max_rows; ++i) out += (i ? "; " : "") + rows[i];
+  if (rows.size() > max_rows) out += fmt::format("; ... {} more", rows.size() - max_rows);
+  return out;
+}
+
+bool bind_value(sqlite3_stmt* stmt, const PrefValue& value) {
+  int rc;
+  if (auto* i = std::get_if<std::int32_t>(&value)) {
+    rc = sqlite3_bind_int(stmt, 3, *i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    // SQLite stores NaN as NULL; the loader maps a NULL float back to NaN.
+    rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    rc = sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+  return rc == SQLITE_OK;
+}
+
+bool parse_kind(std::string_view text, PrefType& type) {
+  for (PrefType t : {PrefType::int_type, PrefType::float_type, PrefType::string_type}) {
+    if (text == pref_type_name(t)) {
+      type = t;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Reads column 2 of the current row as the value of `type`; false when the
+// stored class does not fit the kind.
+bool read_value(sqlite3_stmt* stmt, PrefType type, PrefValue& out) {
+  int column_type = sqlite3_column_type(stmt, 2);
+  switch (type) {
+    case PrefType::int_type: {
+      if (column_type != SQLITE_INTEGER) return false;
+      std::int64_t v = sqlite3_column_int64(stmt, 2);
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+      out = static_cast<std::int32_t>(v);
+      return true;
+    }
+    case PrefType::float_type:
+      if (column_type == SQLITE_NULL) {
+        out = std::numeric_limits<float>::quiet_NaN();
+        return true;
+      }
+      if (column_type != SQLITE_FLOAT && column_type != SQLITE_INTEGER) return false;
+      out = static_cast<float>(sqlite3_column_double(stmt, 2));
+      return true;
+    case PrefType::string_type: {
+      if (column_type != SQLITE_TEXT) return false;
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      out = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+PrefDb::~PrefDb() { close(); }
+
+void PrefDb::close() {
+  begin_ = {};
+  commit_ = {};
+  rollback_ = {};
+  upsert_ = {};
+  if (db_) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::string PrefDb::last_error() const {
+  return fmt::format("{} (code {})", sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
+}
+
+bool PrefDb::exec(std::string_view sql, std::string& error) {
+  SqlStatement stmt(db_, sql);
+  int rc = stmt ? sqlite3_step(stmt.get()) : sqlite3_extended_errcode(db_);
+  while (rc == SQLITE_ROW) rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_DONE) return true;
+  error = fmt::format("'{}' failed: {}", sql, last_error());
+  return false;
+}
+
+PrefDb::OpenOutcome PrefDb::open(const std::filesystem::path& file) {
+  close();
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    OpenOutcome out{is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false,
+                    fmt::format("cannot open: {}", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))};
+    close();
+    return out;
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  // Until the file has passed its checks, closing must not checkpoint: that
+  // would fold a leftover WAL into a damaged file and delete the WAL, changing
+  // the very bytes we set aside for recovery.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  OpenOutcome out = check_and_prepare();
+  if (out.status != OpenStatus::ok) {
+    close();
+    return out;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return out;
+}
+
+PrefDb::OpenOutcome PrefDb::check_and_prepare() {
+  auto fail = [&](int rc, std::string what) {
+    return OpenOutcome{is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false,
+                       fmt::format("{}: {}", what, last_error())};
+  };
+  // Integrity first, before anything could write to the file.
+  std::vector<std::string> problems;
+  if (int rc = query_texts(db_, "PRAGMA quick_check", problems); rc != SQLITE_OK) return fail(rc, "quick_check");
+  if (problems.size() != 1 || problems[0] != "ok") {
+    return {OpenStatus::broken, false, fmt::format("quick_check found damage: {}", join(problems, 5))};
+  }
+
+  std::int64_t app_id = 0, version = 0, objects = 0;
+  if (int rc = query_int(db_, "PRAGMA application_id", app_id); rc != SQLITE_OK) return fail(rc, "application_id");
+  if (int rc = query_int(db_, "PRAGMA user_version", version); rc != SQLITE_OK) return fail(rc, "user_version");
+  if (int rc = query_int(db_, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK) {
+    return fail(rc, "schema read");
+  }
+  const bool empty = app_id == 0 && version == 0 && objects == 0;
+  if (!empty) {
+    std::vector<std::string> columns;
+    if (int rc = query_texts(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
+        rc != SQLITE_OK) {
+      return fail(rc, "schema read");
+    }
+    if (app_id != application_id || version != schema_version ||
+        columns != std::vector<std::string>{"key", "kind", "value"}) {
+      return {OpenStatus::broken, false,
+              fmt::format("not a preference file of this game (application_id {:#x}, user_version {}, "
+                          "prefs columns [{}])",
+                          app_id, version, join(columns, 8))};
+    }
+  }
+
+  std::vector<std::string> mode;
+  if (int rc = query_texts(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc, "journal_mode");
+  if (mode.size() != 1 || mode[0] != "wal") {
+    return {OpenStatus::broken, false, fmt::format("cannot switch to WAL (journal_mode is '{}')", join(mode, 1))};
+  }
+  std::string error;
+  // The frame thread never waits for a lock: a busy commit keeps its writes
+  // for the next frame instead.
+  for (std::string_view pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0",
+                                  "PRAGMA journal_size_limit=1048576", "PRAGMA busy_timeout=0"}) {
+    if (!exec(pragma, error)) return {OpenStatus::broken, false, error};
+  }
+  if (empty) {
+    const std::string create = fmt::format(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id={};PRAGMA user_version={};COMMIT;",
+        application_id, schema_version);
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, &message);
+    std::string what = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+      return {is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false, "creating the table: " + what};
+    }
+  }
+  begin_ = SqlStatement(db_, "BEGIN IMMEDIATE");
+  commit_ = SqlStatement(db_, "COMMIT");
+  rollback_ = SqlStatement(db_, "ROLLBACK");
+  upsert_ = SqlStatement(db_, upsert_sql);
+  if (!begin_ || !commit_ || !rollback_ || !upsert_) return fail(SQLITE_ERROR, "preparing statements");
+  return {OpenStatus::ok, empty, {}};
+}
+
+bool PrefDb::load(std::vector<PrefEntry>& out, std::string& error) {
+  SqlStatement stmt(db_, "SELECT key, kind, value FROM prefs");
+  if (!stmt) {
+    error = "reading values: " + last_error();
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    std::string key_text(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+    auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+    PrefType type{};
+    PrefValue value;
+    if (!parse_kind(kind ? kind : "", type) || !read_value(stmt.get(), type, value)) {
+      error = fmt::format("bad stored value for key '{}' (kind '{}')", key_text, kind ? kind : "");
+      return false;
+    }
+    out.push_back({std::move(key_text), std::move(value)});
+  }
+  if (rc != SQLITE_DONE) {
+    error = "reading values: " + last_error();
+    return false;
+  }
+  return true;
+}
+
+bool PrefDb::write_batch(std::span<const Write> writes, std::string& error) {
+  if (!db_) {
+    error = "no database open";
+    return false;
+  }
+  auto step_reset = [](sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  };
+  auto abort = [&](std::string_view what) {
+    error = fmt::format("{}: {}", what, last_error());
+    if (!sqlite3_get_autocommit(db_)) step_reset(rollback_.get());
+    return false;
+  };
+  if (!step_reset(begin_.get())) return abort("begin");
+  sqlite3_stmt* up = upsert_.get();
+  for (const auto& [key, value] : writes) {
+    const std::string_view kind = pref_type_name(pref_type_of(*value));
+    bool bound = sqlite3_bind_text(up, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
+                 sqlite3_bind_text(up, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC) == SQLITE_OK &&
+                 bind_value(up, *value);
+    if (!bound || !step_reset(up)) {
+      sqlite3_clear_bindings(up);
+      return abort(fmt::format("writing key '{}'", key));
+    }
+  }
+  sqlite3_clear_bindings(up);
+  if (!step_reset(commit_.get())) return abort("commit");
+  return true;
+}
+
+}  // namespace eng

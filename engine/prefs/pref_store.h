@@ -1,0 +1,137 @@
+#pragma once
+// The game's persistent preference store: a map from string keys to one int,
+// float or string value each, kept in "prefs.sqlite" inside the profile
+// directory.
+//
+// Reads come from the in-memory map, so a set is visible to every later get at
+// once. The database is the durable copy: the writes of one frame are committed
+// together, in one SQLite transaction, when the engine calls commit_frame() at
+// the end of the frame (commit_now() does the same at once, on quit, focus loss
+// and scene load). A killed process therefore loses at most the frame in
+// progress, and a frame's writes land all or none. Repeated writes of one key in
+// a frame are coalesced, and a write that changes nothing is not written.
+//
+// The file is in WAL mode with synchronous=NORMAL and automatic checkpoints off;
+// a background thread runs a PASSIVE checkpoint every 250 ms on its own
+// connection so that COMMIT on the frame thread stays short.
+//
+// Absent keys read as 0, 0.0f and "" (get_int has a variant with an explicit
+// default). A key read with a type other than the one it was stored with is
+// converted (see pref_value.h: float 0.07 reads as int 0, int 3 as float 3.0,
+// "12abc" as int 12, a number as string gives its decimal text). A set replaces
+// both value and type. Nothing is ever deleted.
+//
+// All calls belong to one thread (the frame thread); the store is not locked.
+#include "engine/prefs/pref_db.h"
+#include "engine/prefs/pref_value.h"
+#include "engine/prefs/wal_checkpointer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+// What open() found.
+struct PrefOpenResult {
+  enum class Outcome {
+    loaded,           // the existing profile was read
+    new_profile,      // there was no profile file yet; a fresh one was created
+    replaced_broken,  // the file was unopenable or damaged; it was set aside and a fresh profile started
+    memory_only,      // no usable file could be had; values last only until the process ends
+  };
+  Outcome outcome = Outcome::memory_only;
+  std::filesystem::path file;       // the profile file
+  std::filesystem::path set_aside;  // where the broken file went (replaced_broken only)
+  std::string reason;               // why the profile is fresh; empty when loaded
+
+  // True when the player starts from an empty profile.
+  bool fresh() const { return outcome != Outcome::loaded; }
+};
+
+class PrefStore {
+ public:
+  static constexpr std::string_view file_name = "prefs.sqlite";
+  static constexpr std::chrono::milliseconds checkpoint_period{250};
+
+  PrefStore() = default;
+  ~PrefStore();  // closes (commits pending writes)
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // $XDG_DATA_HOME/kerbside when XDG_DATA_HOME is an absolute path, else
+  // ~/.local/share/kerbside.
+  static std::filesystem::path default_profile_dir();
+
+  // Opens dir/prefs.sqlite, creating the directory and file when missing, and
+  // loads every value (replacing whatever the store held). A file that cannot
+  // be opened, fails `PRAGMA quick_check` or is not a preference file is logged,
+  // moved aside to prefs.sqlite.broken-YYYYMMDD-HHMMSS (with its -wal/-shm) and
+  // a fresh profile is started; it is never overwritten. A file locked by
+  // another process is left alone and the store runs from memory. Closes any
+  // profile opened before.
+  PrefOpenResult open(const std::filesystem::path& dir);
+
+  // Commits pending writes, stops the checkpoint thread and closes the file.
+  // The values stay readable; later writes are kept in memory only.
+  void close();
+  bool is_open() const { return db_.is_open(); }
+
+  std::int32_t get_int(std::string_view key) const;
+  std::int32_t get_int(std::string_view key, std::int32_t fallback) const;
+  float get_float(std::string_view key) const;
+  std::string get_string(std::string_view key) const;
+  bool has_key(std::string_view key) const;
+
+  void set_int(std::string_view key, std::int32_t value);
+  void set_float(std::string_view key, float value);
+  void set_string(std::string_view key, std::string_view value);
+
+  // End of frame: commits this frame's writes in one transaction. When the
+  // commit fails (disk full, file locked) the writes stay pending and the next
+  // commit retries them; the failure is logged once until a commit succeeds.
+  // Without an open file the pending writes are dropped.
+  void commit_frame();
+  // Same as commit_frame(), for quit, focus loss and scene load.
+  void commit_now() { commit_frame(); }
+  // Writes waiting for the next commit (one per key).
+  std::size_t pending_writes() const { return pending_.size(); }
+
+  // Every key with its value, sorted by key.
+  std::vector<PrefEntry> entries() const;
+  // "cash int 1000", "rank string Learner", "gamesound float 0.5": key, type
+  // word and value text (floats in shortest round-trip form, strings as is).
+  static std::string dump_line(const PrefEntry& entry);
+
+ private:
+  struct Slot {
+    PrefValue value;
+    bool pending = false;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+
+  const PrefValue* find(std::string_view key) const;
+  void set(std::string_view key, PrefValue value);
+  PrefOpenResult open_file(const std::filesystem::path& file);
+  bool load_into_map(std::string& error);
+  void report_checkpoint_errors();
+
+  Map values_;
+  std::vector<Map::value_type*> pending_;  // map nodes are stable; nothing is erased
+  std::vector<PrefDb::Write> batch_;       // reused each frame
+  PrefDb db_;
+  WalCheckpointer checkpointer_;
+  std::filesystem::path file_;
+  bool commit_failing_ = false;
+};
+
+}  // namespace eng

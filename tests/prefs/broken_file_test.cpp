@@ -1,0 +1,199 @@
+#include "engine/core/log.h"
+#include "engine/prefs/broken_file.h"
+#include "engine/prefs/pref_store.h"
+
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <random>
+#include <regex>
+
+namespace eng {
+namespace {
+
+using prefs_test::read_bytes;
+using prefs_test::TempDirTest;
+using prefs_test::write_bytes;
+using Outcome = PrefOpenResult::Outcome;
+
+std::string garbage(std::size_t n, unsigned seed = 7) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng());
+  return s;
+}
+
+void raw_sql(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+// Collects error lines while alive.
+struct ErrorLog {
+  ErrorLog() {
+    id = log::add_sink([this](log::Level level, std::string_view m) {
+      if (level == log::Level::error) lines += std::string(m) + "\n";
+    });
+  }
+  ~ErrorLog() { log::remove_sink(id); }
+  int id;
+  std::string lines;
+};
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::filesystem::path& file)> apply;
+};
+
+class BrokenProfileTest : public TempDirTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  void SetUp() override {
+    PrefStore store;
+    store.open(dir);
+    // Enough keys for the table to span several pages.
+    for (int i = 0; i < 300; ++i) store.set_string(fmt::format("key{}", i), std::string(40, 'x'));
+    store.set_int("cash", 1000);
+  }
+};
+
+TEST_P(BrokenProfileTest, IsSetAsideIntactAndAFreshProfileStarts) {
+  GetParam().apply(file());
+  const std::string damaged = read_bytes(file());
+  ErrorLog errors;
+  PrefStore store;
+  PrefOpenResult r = store.open(dir);
+
+  ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
+  EXPECT_TRUE(r.fresh());
+  EXPECT_FALSE(r.reason.empty());
+  EXPECT_TRUE(std::regex_match(r.set_aside.filename().string(),
+                               std::regex(R"(prefs\.sqlite\.broken-\d{8}-\d{6})")))
+      << r.set_aside;
+  EXPECT_EQ(read_bytes(r.set_aside), damaged);
+  EXPECT_NE(errors.lines.find(file().string()), std::string::npos) << errors.lines;
+  EXPECT_NE(errors.lines.find(r.set_aside.string()), std::string::npos) << errors.lines;
+
+  EXPECT_FALSE(store.has_key("cash"));
+  store.set_int("cash", 7);
+  store.close();
+  EXPECT_EQ(store.open(dir).outcome, Outcome::loaded);
+  EXPECT_EQ(store.get_int("cash"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, BrokenProfileTest,
+    ::testing::Values(
+        Damage{"GarbageHeader", [](const auto& f) { write_bytes(f, garbage(100)); }},
+        Damage{"GarbageTablePages", [](const auto& f) { write_bytes(f, garbage(8192), 4096); }},
+        Damage{"AllGarbage",
+               [](const auto& f) {
+                 std::filesystem::remove(f);
+                 write_bytes(f, garbage(20000, 3));
+               }},
+        Damage{"Truncated", [](const auto& f) { std::filesystem::resize_file(f, 5000); }},
+        Damage{"ForeignDatabase",
+               [](const auto& f) {
+                 std::filesystem::remove(f);
+                 raw_sql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+               }},
+        Damage{"OtherColumns", [](const auto& f) { raw_sql(f, "ALTER TABLE prefs ADD COLUMN extra"); }},
+        Damage{"ValueOfWrongKind",
+               [](const auto& f) { raw_sql(f, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TempDirTest, UnopenablePathIsSetAsideAndAFreshProfileStarts) {
+  // A directory where the file should be: SQLite cannot open it.
+  std::filesystem::create_directories(file());
+  write_bytes(file() / "inside.txt", "keep me");
+  PrefStore store;
+  PrefOpenResult r = store.open(dir);
+  ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
+  EXPECT_EQ(read_bytes(r.set_aside / "inside.txt"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_regular_file(file()));
+  store.set_int("cash", 1);
+  store.commit_now();
+  EXPECT_EQ(store.get_int("cash"), 1);
+}
+
+TEST_F(TempDirTest, LeftoverWalAndShmMoveWithTheBrokenFile) {
+  write_bytes(file(), garbage(4096));
+  write_bytes(file().string() + "-wal", garbage(1000, 11));
+  write_bytes(file().string() + "-shm", garbage(1000, 12));
+  const std::string wal = read_bytes(file().string() + "-wal");
+  PrefStore store;
+  PrefOpenResult r = store.open(dir);
+  ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
+  EXPECT_EQ(read_bytes(r.set_aside.string() + "-wal"), wal);
+  EXPECT_TRUE(std::filesystem::exists(r.set_aside.string() + "-shm"));
+}
+
+TEST_F(TempDirTest, CommittedWalIsNotFoldedIntoABrokenFile) {
+  {
+    PrefStore store;
+    store.open(dir);
+    for (int i = 0; i < 300; ++i) store.set_int(fmt::format("key{}", i), i);
+  }
+  // A run that died with commits still in its WAL.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = value + 1", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const std::string wal = read_bytes(file().string() + "-wal");
+  ASSERT_FALSE(wal.empty());
+  write_bytes(file(), "not a database!!");  // over the header magic, which the WAL cannot mend
+  const std::string damaged = read_bytes(file());
+
+  PrefStore store;
+  PrefOpenResult r = store.open(dir);
+  ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
+  EXPECT_EQ(read_bytes(r.set_aside), damaged);
+  EXPECT_EQ(read_bytes(r.set_aside.string() + "-wal"), wal);
+}
+
+TEST_F(TempDirTest, SecondBreakageInTheSameSecondGetsACounter) {
+  const std::time_t when = std::time(nullptr);
+  const auto first = broken_name_for(file(), when);
+  write_bytes(first, "old");
+  const auto second = broken_name_for(file(), when);
+  EXPECT_EQ(second.string(), first.string() + "-2");
+  write_bytes(second.string() + "-wal", "old wal");  // a taken companion also counts
+  EXPECT_EQ(broken_name_for(file(), when).string(), first.string() + "-3");
+}
+
+TEST_F(TempDirTest, FileLockedByAnotherProcessIsLeftAlone) {
+  {
+    PrefStore store;
+    store.open(dir);
+    store.set_int("cash", 1000);
+  }
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  PrefStore store;
+  PrefOpenResult r = store.open(dir);
+  EXPECT_EQ(r.outcome, Outcome::memory_only) << r.reason;
+  EXPECT_NE(r.reason.find("in use"), std::string::npos) << r.reason;
+  store.set_int("cash", 1);  // kept in memory only
+  store.close();
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing set aside";
+  PrefStore after;
+  EXPECT_EQ(after.open(dir).outcome, Outcome::loaded);
+  EXPECT_EQ(after.get_int("cash"), 1000);
+}
+
+}  // namespace
+}  // namespace eng

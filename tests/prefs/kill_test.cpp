@@ -1,0 +1,142 @@
+// A process killed at any moment loses at most the frame in progress, never
+// tears a frame apart and never damages the file.
+#include "engine/prefs/pref_store.h"
+
+#include "temp_dir.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+namespace {
+
+using prefs_test::TempDirTest;
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1;  // read end of the child's stdout
+};
+
+Child spawn_writer(const std::filesystem::path& dir) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(PREFS_KILL_CHILD, PREFS_KILL_CHILD, dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  return {pid, fds[0]};
+}
+
+// Last complete 4-byte frame number in the pipe (0 when none).
+std::int32_t last_reported_frame(int fd) {
+  std::int32_t last = 0;
+  std::string buffer;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) buffer.append(chunk, static_cast<std::size_t>(n));
+  for (std::size_t at = 0; at + 4 <= buffer.size(); at += 4) std::memcpy(&last, buffer.data() + at, 4);
+  return last;
+}
+
+struct Stored {
+  std::string integrity;
+  std::int32_t frame = 0;
+  bool frame_consistent = true;
+  std::string detail;
+};
+
+// Reads the file the way the next start would find it (WAL recovery included).
+Stored inspect(const std::filesystem::path& file) {
+  Stored s;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    s.integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return s;
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) s.integrity += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  std::string frame_text;
+  bool have_frame = false;
+  std::vector<std::int64_t> ks;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (key == "frame") {
+      s.frame = sqlite3_column_int(st, 1);
+      have_frame = true;
+    } else if (key == "text") {
+      frame_text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    } else {
+      ks.push_back(sqlite3_column_int64(st, 1));
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  if (!have_frame) {
+    s.frame_consistent = ks.empty() && frame_text.empty();
+    return s;
+  }
+  s.frame_consistent = ks.size() == 8 && frame_text == std::to_string(s.frame);
+  for (auto k : ks) s.frame_consistent = s.frame_consistent && k == s.frame;
+  if (!s.frame_consistent) {
+    s.detail = fmt::format("frame {} text '{}' k* {}", s.frame, frame_text, fmt::join(ks, ","));
+  }
+  return s;
+}
+
+TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
+  constexpr int runs = 40;
+  const auto deadline = Clock::now() + std::chrono::seconds(15);
+  std::mt19937 rng(20240601);
+  // Kill moments spread over opening, the first commits and a long-running
+  // writer with checkpoints in flight.
+  std::uniform_int_distribution<int> delay_us(0, 120000);
+  std::int32_t previous = 0;
+  int done = 0;
+  for (; done < runs && Clock::now() < deadline; ++done) {
+    Child child = spawn_writer(dir);
+    ASSERT_GT(child.pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << status;
+    const std::int32_t reported = last_reported_frame(child.out);
+    close(child.out);
+
+    const Stored s = inspect(file());
+    ASSERT_EQ(s.integrity, "ok") << "run " << done;
+    ASSERT_TRUE(s.frame_consistent) << "run " << done << ": " << s.detail;
+    const std::int32_t promised = std::max(previous, reported);
+    ASSERT_GE(s.frame, promised) << "run " << done << ": a committed frame was lost";
+    ASSERT_LE(s.frame, promised + 1) << "run " << done << ": more than the frame in progress appeared";
+    previous = s.frame;
+  }
+  EXPECT_GE(done, 10) << "too few kills in the time allowed";
+  EXPECT_GT(previous, 0) << "no frame was ever committed";
+
+  eng::PrefStore store;
+  EXPECT_EQ(store.open(dir).outcome, eng::PrefOpenResult::Outcome::loaded);
+  EXPECT_EQ(store.get_int("frame"), previous);
+}
+
+}  // namespace
