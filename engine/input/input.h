@@ -1,0 +1,123 @@
+#pragma once
+// The input state of one process: touches, the pointer and its buttons, named
+// axes, keys by name, the accelerometer and the screen size.
+//
+// The window front end (or the test harness) fills it while a frame is built and
+// the game reads it during the frame:
+//
+//   input.begin_frame();            // a new frame starts
+//   input.set_key("Escape", true);  // ... events of this frame ...
+//   world.tick(dt);                 // game code reads held / pressed / released
+//   input.end_frame();              // edges cleared, finished touches dropped
+//
+// end_frame() clears everything that lasts one frame: key and button
+// pressed/released edges, the pointer delta and the "Mouse X"/"Mouse Y" axes,
+// touches that ended or were cancelled; live touches become stationary with a
+// zero delta. Held states, "Horizontal", "Vertical", other named axes, the
+// acceleration and the screen size persist until changed. begin_frame() closes
+// a frame that was never ended, so a front end may call either or both.
+// attach_to_frame() hooks end_frame() to the World's end-of-frame step.
+//
+// Positions are screen pixels with the origin at the bottom-left corner.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class World;
+
+enum class TouchPhase { began, moved, stationary, ended, canceled };
+
+struct Touch {
+  int id = 0;
+  Vec2 position;
+  Vec2 delta;  // movement since the previous frame
+  TouchPhase phase = TouchPhase::began;
+};
+
+enum class PointerButton { left = 0, right = 1, middle = 2 };
+
+class Input {
+ public:
+  // One per process.
+  static Input& instance();
+
+  // Back to a fresh state (no keys, touches or axes; 1920x1080 screen).
+  void reset();
+
+  // --- frame edges ---
+  void begin_frame();
+  void end_frame();
+  // Adds an end-of-frame hook to `world` that calls end_frame(); returns the hook id.
+  int attach_to_frame(World& world);
+
+  // --- screen ---
+  Vec2 screen_size() const { return screen_size_; }
+  void set_screen_size(float width, float height) { screen_size_ = {width, height}; }
+
+  // --- keys by name ("Escape" is also the device back key) ---
+  void set_key(std::string_view name, bool down);
+  bool key_held(std::string_view name) const;
+  bool key_pressed(std::string_view name) const;   // went down this frame
+  bool key_released(std::string_view name) const;  // went up this frame
+
+  // --- pointer ---
+  // Moving the pointer adds to this frame's delta, and to the "Mouse X" and
+  // "Mouse Y" axes at kMouseAxisPerPixel (unless the front end sets them itself).
+  static constexpr float kMouseAxisPerPixel = 0.1f;
+  void set_pointer_position(Vec2 position);
+  Vec2 pointer_position() const { return pointer_position_; }
+  Vec2 pointer_delta() const { return pointer_delta_; }
+  void set_button(PointerButton button, bool down);
+  bool button_held(PointerButton button) const { return buttons_[index(button)].held; }
+  bool button_pressed(PointerButton button) const { return buttons_[index(button)].pressed; }
+  bool button_released(PointerButton button) const { return buttons_[index(button)].released; }
+
+  // --- axes ---
+  // "Horizontal" and "Vertical" are clamped to [-1, 1]; other axes take any value.
+  // An axis never set reads 0.
+  void set_axis(std::string_view name, float value);
+  float axis(std::string_view name) const;
+
+  // --- touches ---
+  // A touch that begins and ends within one frame is reported once, as ended.
+  void begin_touch(int id, Vec2 position);
+  void move_touch(int id, Vec2 position);  // an unknown id begins a touch there
+  void end_touch(int id, Vec2 position);
+  void cancel_touch(int id);
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touch_count() const { return static_cast<int>(touches_.size()); }
+  const Touch* find_touch(int id) const;
+
+  // --- accelerometer (in g, device axes) ---
+  Vec3 acceleration() const { return acceleration_; }
+  void set_acceleration(Vec3 a) { acceleration_ = a; }
+
+ private:
+  struct Edge {
+    bool held = false;
+    bool pressed = false;
+    bool released = false;
+    void set(bool down);
+    void clear_edges() { pressed = released = false; }
+  };
+  static std::size_t index(PointerButton b) { return static_cast<std::size_t>(b); }
+  Touch* touch(int id);
+
+  Vec2 screen_size_{1920, 1080};
+  std::map<std::string, Edge, std::less<>> keys_;
+  std::array<Edge, 3> buttons_{};
+  Vec2 pointer_position_;
+  Vec2 pointer_delta_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::vector<Touch> touches_;
+  Vec3 acceleration_{0, 0, -1};
+  bool in_frame_ = false;
+};
+
+}  // namespace eng

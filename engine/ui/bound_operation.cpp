@@ -1,0 +1,59 @@
+#include "engine/ui/bound_operation.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+
+namespace eng {
+
+namespace {
+
+Component* find_component(const GameObject& target, std::string_view type) {
+  for (const auto& c : target.components()) {
+    if (!c->is_destroying() && c->type_name() == type) return c.get();
+  }
+  return nullptr;
+}
+
+const Operation* find_operation(std::string_view type, std::string_view name) {
+  const OperationTable* table = Operations::find_table(type);
+  return table ? table->find(name) : nullptr;
+}
+
+bool run_one(const BoundOperation& b, const std::string& where, const OpArg& event_value) {
+  GameObject* target = b.target.get();
+  if (!target || target->is_destroying()) {
+    log::error("{}: the target object is gone; skipped", where);
+    return false;
+  }
+  Component* component = find_component(*target, b.component_type);
+  if (!component) {
+    log::error("{}: \"{}\" has no component {}; skipped", where, target->path(), b.component_type);
+    return false;
+  }
+  const Operation* op = find_operation(b.component_type, b.operation);
+  if (!op) {
+    log::error("{}: component {} has no operation \"{}\"; skipped", where, b.component_type, b.operation);
+    return false;
+  }
+  bool pass_value = kind_of(event_value) != ArgKind::none && op->kind == kind_of(event_value);
+  return Operations::call(*component, b.operation, pass_value ? event_value : b.arg);
+}
+
+}  // namespace
+
+int run_bound_operations(const BoundOperations& bindings, const Component& source, std::string_view event,
+                         const OpArg& event_value) {
+  const BoundOperations copy = bindings;
+  int ran = 0;
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    std::string where = fmt::format("{} on \"{}\" {} #{} ({}.{})", source.type_name(), source.game_object().path(),
+                                    event, i, copy[i].component_type, copy[i].operation);
+    ran += run_one(copy[i], where, event_value) ? 1 : 0;
+  }
+  return ran;
+}
+
+}  // namespace eng

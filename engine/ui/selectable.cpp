@@ -1,0 +1,11 @@
+#include "engine/ui/selectable.h"
+
+#include "engine/ui/canvas_group.h"
+
+namespace eng {
+
+bool Selectable::is_interactable() const {
+  return interactable && is_active_and_enabled() && groups_allow_interaction(game_object());
+}
+
+}  // namespace eng

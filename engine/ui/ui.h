@@ -1,0 +1,16 @@
+#pragma once
+// Everything a scene builder needs to put a UI together.
+#include "engine/ui/bound_operation.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/pointer_handler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
