@@ -107,15 +107,16 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
   constexpr int runs = 40;
   const auto deadline = Clock::now() + std::chrono::seconds(15);
   std::mt19937 rng(20240601);
-  // Kill moments spread over opening, the first commits and a long-running
-  // writer with checkpoints in flight.
-  std::uniform_int_distribution<int> delay_us(0, 120000);
+  // Kill moments spread over opening and the first commits (even runs) and a
+  // writer that has lived past the first 250 ms checkpoint ticks (odd runs).
+  std::uniform_int_distribution<int> early_us(0, 120000);
+  std::uniform_int_distribution<int> late_us(260000, 560000);
   std::int32_t previous = 0;
   int done = 0;
   for (; done < runs && Clock::now() < deadline; ++done) {
     Child child = spawn_writer(dir);
     ASSERT_GT(child.pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
+    std::this_thread::sleep_for(std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng)));
     kill(child.pid, SIGKILL);
     int status = 0;
     waitpid(child.pid, &status, 0);
