@@ -7,9 +7,11 @@
 
 namespace eng {
 
+// Within a frame, time and unscaled_time are the values at the frame's start
+// (0 in the first frame); they advance by the frame's deltas when it ends.
 struct Time {
-  double time = 0;                 // scaled seconds since start
-  double unscaled_time = 0;        // real seconds since start
+  double time = 0;                 // scaled seconds since start, at this frame's start
+  double unscaled_time = 0;        // real seconds since start, at this frame's start
   float delta_time = 0;            // scaled seconds of this frame
   float unscaled_delta_time = 0;   // real seconds of this frame
   float time_scale = 1;

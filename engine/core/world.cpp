@@ -234,6 +234,15 @@ GameObject* World::instantiate(std::string_view name, Vec3 position, Quat rotati
   return &root;
 }
 
+GameObject* World::instantiate(std::string_view name) {
+  auto it = templates_.find(name);
+  if (it == templates_.end()) {
+    log::error("no template named \"{}\"", name);
+    return nullptr;
+  }
+  return &it->second(*this);
+}
+
 // ----------------------------------------------------------------- scenes
 
 void World::set_scene(int build_index, SceneBuilder builder) { scenes_[build_index] = std::move(builder); }
@@ -348,10 +357,9 @@ void World::run_fixed_steps() {
 }
 
 void World::tick(double unscaled_delta) {
+  // The frame covers [time, time + delta): callbacks see the time at its start.
   time_.unscaled_delta_time = static_cast<float>(unscaled_delta);
   time_.delta_time = static_cast<float>(unscaled_delta * time_.time_scale);
-  time_.unscaled_time += unscaled_delta;
-  time_.time += time_.delta_time;
 
   run_starts();
   run_fixed_steps();
@@ -364,6 +372,8 @@ void World::tick(double unscaled_delta) {
   if (pending_scene_ >= 0) perform_scene_load();
   run_hooks(Hook::end_of_frame);
   ++time_.frame_count;
+  time_.unscaled_time += unscaled_delta;
+  time_.time += time_.delta_time;
 }
 
 // ---------------------------------------------------------- deferred calls

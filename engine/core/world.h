@@ -69,6 +69,8 @@ class World {
   void add_template(std::string name, TemplateBuilder builder);
   bool has_template(std::string_view name) const;
   GameObject* instantiate(std::string_view name, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+  // At the pose the template's builder gave its root.
+  GameObject* instantiate(std::string_view name);
 
   // --- scenes ---
   void set_scene(int build_index, SceneBuilder builder);

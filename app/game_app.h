@@ -1,0 +1,37 @@
+#pragma once
+// The running game: configuration, profile, world, scene table and the frame
+// loop. main() parses the command line and hands over here.
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/options.h"
+
+namespace kerbside {
+
+class GameApp {
+ public:
+  GameApp(Options options, std::ostream& out, std::ostream& err);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Runs to the end (quit, --max-seconds, end of the script) and returns the
+  // process exit code.
+  int run();
+
+ private:
+  struct State;
+  bool set_up();
+  void frame();
+  int run_script();
+  int run_loop();
+  void shut_down();
+
+  Options options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace kerbside

@@ -1,0 +1,122 @@
+// Harness commands that act on the UI as a player's pointer would: through the
+// same routing, so inactive, non-interactable and covered elements do not react.
+#include <fmt/format.h>
+
+#include "engine/core/world.h"
+#include "engine/harness/runner.h"
+#include "engine/harness/targets.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
+
+namespace eng {
+namespace {
+
+// One router for the harness, made on first use for the current World.
+UiEvents& router(World& world) {
+  static World* owner = nullptr;
+  static std::unique_ptr<UiEvents> events;
+  if (owner != &world || !events) {
+    events = std::make_unique<UiEvents>(world);
+    owner = &world;
+  }
+  return *events;
+}
+
+ScriptResult with_target(ScriptContext& ctx, const std::function<ScriptResult(GameObject&)>& act) {
+  const std::string& path = ctx.arg(1);
+  if (path.empty()) return script_fail(ScriptCommands::usage(ctx.words[0]), "no PATH");
+  ResolvedTarget t = resolve_target(*ctx.world, path);
+  if (!t.object) return script_fail(fmt::format("an object at {}", path), t.why);
+  return act(*t.object);
+}
+
+ScriptResult cmd_press(ScriptContext& ctx) {
+  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    router(*ctx.world).click_object(o);
+    return {};
+  });
+}
+
+ScriptResult cmd_down(ScriptContext& ctx) {
+  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    router(*ctx.world).down_object(o);
+    return {};
+  });
+}
+
+ScriptResult cmd_up(ScriptContext& ctx) {
+  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    router(*ctx.world).up_object(o);
+    return {};
+  });
+}
+
+ScriptResult cmd_type(ScriptContext& ctx) {
+  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    InputField* field = o.get<InputField>();
+    if (!field) return script_fail(fmt::format("an input field at {}", ctx.arg(1)), "an object without one");
+    router(*ctx.world).click_object(o);  // a player taps the field first
+    if (!field->is_editing()) return {};  // it could not be reached; as for a player, nothing happens
+    field->set_text("");
+    field->type_text(ctx.arg(2));
+    field->submit();
+    return {};
+  });
+}
+
+ScriptResult cmd_slide(ScriptContext& ctx) {
+  auto v = parse_number(ctx.arg(2));
+  if (!v) return script_fail(ScriptCommands::usage("slide"), fmt::format("\"{}\"", ctx.arg(2)));
+  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    Slider* slider = o.get<Slider>();
+    if (!slider) return script_fail(fmt::format("a slider at {}", ctx.arg(1)), "an object without one");
+    if (slider->is_interactable()) slider->set_value(static_cast<float>(*v));
+    return {};
+  });
+}
+
+ScriptResult expect_text(ScriptContext& ctx) {
+  const std::string& path = ctx.arg(2);
+  ResolvedTarget t = resolve_target(*ctx.world, path);
+  if (!t.object) return script_fail(fmt::format("an object at {}", path), t.why);
+  std::string found;
+  if (Text* text = t.object->get<Text>()) {
+    found = text->text;
+  } else if (InputField* field = t.object->get<InputField>()) {
+    found = field->text();
+  } else {
+    return script_fail(fmt::format("a text at {}", path), "an object without one");
+  }
+  if (found == ctx.arg(3)) return {};
+  return script_fail(fmt::format("text \"{}\"", ctx.arg(3)), fmt::format("text \"{}\"", found));
+}
+
+ScriptResult expect_interactable(ScriptContext& ctx) {
+  const std::string& path = ctx.arg(2);
+  const std::string& want = ctx.arg(3);
+  if (want != "true" && want != "false") return script_fail(ScriptCommands::usage("interactable"), want);
+  ResolvedTarget t = resolve_target(*ctx.world, path);
+  if (!t.object) return script_fail(fmt::format("an object at {}", path), t.why);
+  Selectable* s = t.object->get<Selectable>();
+  if (!s) return script_fail(fmt::format("a control at {}", path), "an object without one");
+  bool now = s->is_interactable();
+  if (now == (want == "true")) return {};
+  return script_fail(fmt::format("{} interactable {}", path, want), fmt::format("interactable {}", now));
+}
+
+}  // namespace
+
+void add_ui_script_commands() {
+  ScriptCommands::add("press", "press PATH", cmd_press);
+  ScriptCommands::add("down", "down PATH", cmd_down);
+  ScriptCommands::add("up", "up PATH", cmd_up);
+  ScriptCommands::add("type", "type PATH \"text\"", cmd_type);
+  ScriptCommands::add("slide", "slide PATH VALUE", cmd_slide);
+  ScriptCommands::add_expect("text", "expect text PATH \"text\"", expect_text);
+  ScriptCommands::add_expect("interactable", "expect interactable PATH true|false", expect_interactable);
+}
+
+}  // namespace eng

@@ -1,0 +1,16 @@
+#include "engine/core/world.h"
+#include "game/scenes/scenes.h"
+
+namespace game {
+
+void register_templates(eng::World& /*world*/) {}
+
+void register_scenes(eng::World& world) {
+  for (int i = 0; i < kSceneCount; ++i) {
+    world.set_scene(i, [i](eng::World& w) { build_placeholder_scene(w, i); });
+  }
+  world.set_scene(0, build_splash_scene);
+  world.set_scene(1, build_loading_scene);
+}
+
+}  // namespace game
