@@ -69,7 +69,7 @@ void declare(CLI::App& app, Options& options, RawOptions& raw) {
   app.add_option("--script", raw.script, "Harness script to run")
       ->check(accepts(is_existing_file, "an existing file"))
       ->type_name("FILE");
-  app.add_flag("--trace", options.trace, "Write a per-frame trace of the run");
+  app.add_flag("--trace", options.trace, "Print a line for every scene load with the time since start");
   app.add_option("--max-seconds", raw.max_seconds, "Stop after this many seconds of game time")
       ->check(accepts(positive_seconds, "a number of seconds above 0"))
       ->type_name("S");

@@ -16,7 +16,7 @@ struct Options {
   std::optional<std::uint64_t> seed;                 // random seed; from the clock when absent
   std::optional<int> scene;                          // build index to start in, 0..15
   std::optional<std::filesystem::path> script;       // harness script to run; must exist
-  bool trace = false;                                // write the per-frame trace
+  bool trace = false;                                // print "t=5.00 load 1" for each scene load
   std::optional<double> max_seconds;                 // stop after this much game time, > 0
   bool dump_prefs = false;                           // print the preference store and exit
   bool print_config = false;                         // print the effective configuration and exit

@@ -395,15 +395,11 @@ bool World::is_invoking(const Component& c, std::string_view op) const {
 
 void World::run_invokes() {
   // Take the due calls out first: a call may schedule or cancel others.
-  std::vector<Invoke> due;
-  for (auto it = invokes_.begin(); it != invokes_.end();) {
-    if (it->due <= time_.time + 1e-9) {
-      due.push_back(std::move(*it));
-      it = invokes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  double now = time_.time + 1e-9;
+  auto split = std::stable_partition(invokes_.begin(), invokes_.end(), [now](const Invoke& i) { return i.due > now; });
+  if (split == invokes_.end()) return;
+  std::vector<Invoke> due(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
+  invokes_.erase(split, invokes_.end());
   std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
@@ -451,32 +447,30 @@ void World::finish_routine_slot(std::size_t i) {
   if (e.handle && e.handle != running_routine_) e.handle.destroy();
 }
 
+// While routines are being resumed, stopping one only marks it; the pass
+// removes marked entries when it ends, so indices stay valid during it.
+void World::stop_entry(std::size_t i) {
+  if (in_routine_pass_ || routines_[i].handle == running_routine_) {
+    routines_[i].stopped = true;
+  } else {
+    finish_routine_slot(i);
+  }
+}
+
 void World::stop_routine(RoutineHandle h) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
-    if (routines_[i].id != h.id) continue;
-    if (routines_[i].handle == running_routine_) {
-      routines_[i].stopped = true;  // destroyed once it suspends
-    } else {
-      finish_routine_slot(i);
+    if (routines_[i].id == h.id) {
+      if (!routines_[i].stopped) stop_entry(i);
+      return;
     }
-    return;
   }
 }
 
 void World::stop_routines_of(Component& c) {
   if (c.routine_count_ == 0) return;
   SlotId id = c.slot_id();
-  for (std::size_t i = 0; i < routines_.size();) {
-    if (routines_[i].owner.id() != id) {
-      ++i;
-      continue;
-    }
-    if (routines_[i].handle == running_routine_) {
-      routines_[i].stopped = true;
-      ++i;
-    } else {
-      finish_routine_slot(i);
-    }
+  for (std::size_t i = routines_.size(); i-- > 0;) {
+    if (routines_[i].owner.id() == id && !routines_[i].stopped) stop_entry(i);
   }
 }
 
@@ -519,18 +513,19 @@ bool World::step_routine(Routine::Handle h) {
 }
 
 void World::run_routines() {
-  std::vector<std::uint64_t> ids;
-  ids.reserve(routines_.size());
-  for (auto& r : routines_) ids.push_back(r.id);
-  for (std::uint64_t id : ids) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
-    if (it == routines_.end() || it->stopped) continue;
-    Routine::Handle h = it->handle;
+  in_routine_pass_ = true;
+  std::size_t n = routines_.size();  // routines started during the pass wait for the next
+  for (std::size_t i = 0; i < n; ++i) {
+    if (routines_[i].stopped) continue;
+    Routine::Handle h = routines_[i].handle;
     running_routine_ = h;
     bool finished = step_routine(h);
     running_routine_ = {};
-    it = std::find_if(routines_.begin(), routines_.end(), [id](const RoutineEntry& e) { return e.id == id; });
-    if (it != routines_.end() && (finished || it->stopped)) finish_routine_slot(static_cast<std::size_t>(it - routines_.begin()));
+    if (finished) routines_[i].stopped = true;
+  }
+  in_routine_pass_ = false;
+  for (std::size_t i = routines_.size(); i-- > 0;) {
+    if (routines_[i].stopped) finish_routine_slot(i);
   }
 }
 

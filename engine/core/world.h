@@ -144,6 +144,7 @@ class World {
   void settle_wait(Routine::promise_type& p);
   bool wait_satisfied(const Routine::promise_type& p) const;
   void finish_routine_slot(std::size_t i);
+  void stop_entry(std::size_t i);
   void run_hooks(Hook when);
   void perform_scene_load();
   template <class F>
@@ -169,6 +170,7 @@ class World {
   std::vector<RoutineEntry> routines_;
   std::uint64_t next_routine_id_ = 1;
   Routine::Handle running_routine_;
+  bool in_routine_pass_ = false;
   std::vector<HookEntry> hooks_;
   int next_hook_id_ = 1;
   bool components_dirty_ = false;
