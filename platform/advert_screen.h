@@ -1,0 +1,47 @@
+#pragma once
+// The advert a stand-in network shows: a full-screen panel ("AdvertScreen")
+// with a countdown and a close control. The app loses focus when it opens and
+// regains it after it closes, as on a phone. The countdown runs in real time
+// (a paused game does not stop an advert).
+//
+// The advert is watched when the countdown reaches zero; it then closes by
+// itself. Closing it earlier with the close control ends it unwatched.
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/operations.h"
+
+namespace platform {
+
+class AdvertScreen : public eng::Component {
+  KB_COMPONENT(AdvertScreen)
+ public:
+  // Called once when the advert ends, with whether it was watched to the end,
+  // before focus comes back.
+  using Ended = std::function<void(bool watched)>;
+
+  static constexpr const char* kObjectName = "AdvertScreen";
+
+  // Builds the screen over the game and reports focus lost.
+  static AdvertScreen& open(const std::string& title, double seconds, Ended ended);
+  // The advert on screen, if any.
+  static AdvertScreen* showing();
+
+  static void register_operations(eng::OperationTable& ops);
+  void close();  // the close control: ends the advert unwatched
+  double seconds_left() const { return seconds_left_; }
+
+ protected:
+  void update() override;
+
+ private:
+  void end(bool watched);
+  void show_countdown();
+
+  double seconds_left_ = 0;
+  Ended ended_;
+  bool over_ = false;
+};
+
+}  // namespace platform
