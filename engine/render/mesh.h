@@ -6,6 +6,12 @@
 // Triangles are counter-clockwise seen from outside (front faces). A mesh has
 // one or more submeshes (ranges of `indices`); submesh i is drawn with the
 // renderer's material i (the last material when there are fewer).
+//
+// Two-tone car paint: a material whose shader is kCarBodyShader paints each
+// vertex by its paint_zone: zone 0 takes the main colour "_Color", zone 1 the
+// second colour "_ColOut" and zone 2 the third "_ColIn" (a missing property
+// falls back to "_Color"). The vertex colour still multiplies the result, so
+// white keeps the paint as chosen. Other shaders ignore paint_zone.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,11 +23,14 @@
 
 namespace eng {
 
+inline constexpr std::string_view kCarBodyShader = "CarBody";
+
 struct Vertex {
   Vec3 position;
   Vec3 normal{0, 1, 0};
   Vec2 uv;
   Color color = Color::white();  // multiplied with the material colour
+  std::uint8_t paint_zone = 0;   // 0 "_Color", 1 "_ColOut", 2 "_ColIn" (car-body shader only)
 };
 
 struct Submesh {
