@@ -46,7 +46,7 @@ float wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 359.9995f) r = 0.0f;
-  return r;
+  return r + 0.0f;  // never -0, which would print as "-0.00"
 }
 }  // namespace
 

@@ -47,6 +47,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
   static World* current() { return current_; }
+  // Unique per World made in this process (an address may be reused).
+  std::uint64_t serial() const { return serial_; }
 
   // --- objects ---
   GameObject& create(std::string name, GameObject* parent = nullptr);
@@ -151,6 +153,8 @@ class World {
   void for_each_running(F&& f);
 
   static inline World* current_ = nullptr;
+  static inline std::uint64_t next_serial_ = 1;
+  std::uint64_t serial_ = next_serial_++;
   SlotTable slots_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;

@@ -16,11 +16,13 @@ namespace {
 
 // One router for the harness, made on first use for the current World.
 UiEvents& router(World& world) {
-  static World* owner = nullptr;
+  if (UiEvents* attached = UiEvents::attached(); attached && World::current() == &world) return *attached;
+  static std::uint64_t owner = 0;
   static std::unique_ptr<UiEvents> events;
-  if (owner != &world || !events) {
+  if (owner != world.serial() || !events) {
+    // The old router never attached a hook, so dropping it touches no World.
     events = std::make_unique<UiEvents>(world);
-    owner = &world;
+    owner = world.serial();
   }
   return *events;
 }

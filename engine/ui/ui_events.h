@@ -49,6 +49,9 @@ class UiEvents {
   UiEvents& operator=(const UiEvents&) = delete;
 
   void attach_to_frame();
+  // The router attached to the running frame loop, if any: the harness acts
+  // through it so that its presses share state with the player's pointer.
+  static UiEvents* attached() { return attached_; }
   void process_input();
 
   // --- hit testing ---
@@ -87,6 +90,7 @@ class UiEvents {
   int hook_id_ = 0;
   std::map<int, PointerState> pointers_;
   Ref<Component> selected_;
+  static inline UiEvents* attached_ = nullptr;
 };
 
 }  // namespace eng

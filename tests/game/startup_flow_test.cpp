@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/quality_settings.h"
 #include "engine/prefs/prefs.h"
@@ -211,4 +212,48 @@ TEST_F(StartupFlow, LogoSparkSoundsOnlyAfterTheMenuEntrance) {
   EXPECT_TRUE(spark->sound->is_playing());
   spark->spark_stop();
   EXPECT_FALSE(spark->sound->is_playing());
+}
+
+TEST_F(StartupFlow, IntroFadeChainHandsOverAndPlaysItsSoundOnce) {
+  world->load_scene_now(9);
+  auto& first_cam = world->create("first_cam");
+  auto& next_cam = world->create("next_cam");
+  next_cam.set_active(false);
+  auto& purchase = world->create("ui_car_purchase");
+  purchase.set_active(false);
+  auto& next_fade = world->create("next_fade");
+  next_fade.set_active(false);
+  auto& fade = world->create("fade");
+  auto& anim = fade.add<eng::Animator>();
+  anim.set_enabled(false);
+  auto& sound = fade.add<eng::AudioSource>();
+  sound.clip = eng::AudioClip::silent("cps", 0.5f);
+  sound.play_on_awake = false;
+  auto& chain = fade.add<game::lateload>();
+  chain.img = &anim;
+  chain.isfirstcam = true;
+  chain.previouscam = &first_cam;
+  chain.nextcam = &next_cam;
+  chain.ui_car_purchase = &purchase;
+  chain.cps = &sound;
+
+  chain.img_fade_out();
+  EXPECT_TRUE(anim.enabled());
+  EXPECT_FALSE(first_cam.active_self());
+  EXPECT_TRUE(next_cam.active_self());
+
+  chain.sound_play();
+  EXPECT_TRUE(sound.is_playing());
+  sound.stop();
+  chain.sound_play();
+  EXPECT_FALSE(sound.is_playing());  // only the first time
+
+  chain.nextfade();
+  EXPECT_FALSE(fade.active_self());
+  EXPECT_TRUE(purchase.active_self());  // no next fade: the purchase screen follows
+  fade.set_active(true);
+  chain.hasnext = true;
+  chain.nextfadeobj = &next_fade;
+  chain.nextfade();
+  EXPECT_TRUE(next_fade.active_self());
 }
