@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/menu/game_manager.h"
 #include "game/menu/load_scene.h"
+#include "game/menu/menu_manager.h"
 #include "game/menu/startup_components.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
@@ -256,4 +257,21 @@ TEST_F(StartupFlow, IntroFadeChainHandsOverAndPlaysItsSoundOnce) {
   chain.nextfadeobj = &next_fade;
   chain.nextfade();
   EXPECT_TRUE(next_fade.active_self());
+}
+
+TEST(SessionStateTest, MenuManagerPublishesItselfAndTheStaticsOutliveIt) {
+  game::SessionState::reset_for_tests();
+  eng::World world;
+  world.set_scene(2, [](eng::World& w) { w.create("menu").add<game::MenuManager>(); });
+  world.set_scene(5, [](eng::World& w) { w.create("race"); });
+  world.load_scene_now(2);
+  world.tick(1.0 / 60);
+  ASSERT_TRUE(game::MenuManager::instance);
+  game::MenuManager::ai_level_no = 7;
+  game::MenuManager::isofflinemode = true;
+  world.load_scene(5);
+  world.tick(1.0 / 60);
+  EXPECT_FALSE(game::MenuManager::instance);  // the menu is gone; its handle reads empty
+  EXPECT_EQ(game::MenuManager::ai_level_no, 7);
+  EXPECT_TRUE(game::SessionState::isofflinemode);
 }
