@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "platform/focus.h"
 #include "platform/overlay_panel.h"
+#include "platform/timers.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,9 @@ AdvertScreen& AdvertScreen::open(const std::string& title, double seconds, Ended
   screen.ended_ = std::move(ended);
   screen.show_countdown();
   current_screen = screen;
-  report_application_focus(false);
+  // A phone reports the focus change a moment after the advert opens, once the
+  // game's call that opened it has returned.
+  standin_timers().after(0, [] { report_application_focus(false); });
   return screen;
 }
 
@@ -59,7 +62,7 @@ void AdvertScreen::end(bool watched) {
   world().destroy(game_object());
   Ended ended = std::move(ended_);
   if (ended) ended(watched);
-  report_application_focus(true);
+  standin_timers().after(0, [] { report_application_focus(true); });
 }
 
 }  // namespace platform

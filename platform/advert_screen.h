@@ -1,7 +1,8 @@
 #pragma once
 // The advert a stand-in network shows: a full-screen panel ("AdvertScreen")
-// with a countdown and a close control. The app loses focus when it opens and
-// regains it after it closes, as on a phone. The countdown runs in real time
+// with a countdown and a close control. The app loses focus just after it opens
+// (at the stand-ins' next timer tick) and regains it just after it closes, as
+// on a phone. The countdown runs in real time
 // (a paused game does not stop an advert).
 //
 // The advert is watched when the countdown reaches zero; it then closes by

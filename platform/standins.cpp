@@ -70,6 +70,8 @@ void uninstall_standins() {
   }
   s.hooks.clear();
   s.world = nullptr;
+  // Pending answers belong to the services going away.
+  standin_timers().clear();
   set_first_analytics(nullptr);
   set_second_analytics(nullptr);
   set_first_ad_network(nullptr);

@@ -17,6 +17,7 @@ class Timers {
   std::uint64_t after(double seconds, std::function<void()> fn);
   void cancel(std::uint64_t id);
   void tick();
+  void clear() { entries_.clear(); }
   double now() const { return now_(); }
   std::size_t pending() const { return entries_.size(); }
 
