@@ -35,25 +35,16 @@ ScriptResult with_target(ScriptContext& ctx, const std::function<ScriptResult(Ga
   return act(*t.object);
 }
 
-ScriptResult cmd_press(ScriptContext& ctx) {
-  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
-    router(*ctx.world).click_object(o);
-    return {};
-  });
-}
+// press, down and up differ only in what the pointer does over the element.
+using PointerAction = void (*)(UiEvents&, const GameObject&);
 
-ScriptResult cmd_down(ScriptContext& ctx) {
-  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
-    router(*ctx.world).down_object(o);
-    return {};
-  });
-}
-
-ScriptResult cmd_up(ScriptContext& ctx) {
-  return with_target(ctx, [&](GameObject& o) -> ScriptResult {
-    router(*ctx.world).up_object(o);
-    return {};
-  });
+ScriptHandler pointer_command(PointerAction action) {
+  return [action](ScriptContext& ctx) {
+    return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+      action(router(*ctx.world), o);
+      return {};
+    });
+  };
 }
 
 ScriptResult cmd_type(ScriptContext& ctx) {
@@ -112,9 +103,10 @@ ScriptResult expect_interactable(ScriptContext& ctx) {
 }  // namespace
 
 void add_ui_script_commands() {
-  ScriptCommands::add("press", "press PATH", cmd_press);
-  ScriptCommands::add("down", "down PATH", cmd_down);
-  ScriptCommands::add("up", "up PATH", cmd_up);
+  ScriptCommands::add("press", "press PATH",
+                      pointer_command([](UiEvents& e, const GameObject& o) { e.click_object(o); }));
+  ScriptCommands::add("down", "down PATH", pointer_command([](UiEvents& e, const GameObject& o) { e.down_object(o); }));
+  ScriptCommands::add("up", "up PATH", pointer_command([](UiEvents& e, const GameObject& o) { e.up_object(o); }));
   ScriptCommands::add("type", "type PATH \"text\"", cmd_type);
   ScriptCommands::add("slide", "slide PATH VALUE", cmd_slide);
   ScriptCommands::add_expect("text", "expect text PATH \"text\"", expect_text);
