@@ -12,6 +12,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "platform/games_service.h"
+#include "platform/platform_config.h"
 #include "platform/standin_games_service.h"
 
 namespace game {
@@ -64,8 +65,8 @@ void GamesServiceDemo::on_enable() {
   eng::PrefStore& store = eng::prefs();
   store.set_int(pref_keys::iswinner, 0);
   store.set_int(pref_keys::islooser, 0);
-  if (const eng::Config& config = eng::config(); config.find("games_service.leaderboard")) {
-    leaderboard = config.get_string("games_service.leaderboard");
+  if (const eng::Config& config = eng::config(); config.find(platform::kLeaderboardKey)) {
+    leaderboard = config.get_string(platform::kLeaderboardKey);
   }
   if (platform::GamesService* service = platform::games_service()) {
     guarded("activating", [service] {
@@ -80,6 +81,10 @@ void GamesServiceDemo::on_enable() {
     invoke_repeating("log_in_cont", kPicturePollSeconds, kPicturePollSeconds);
   }
   rank_system();
+}
+
+void GamesServiceDemo::on_destroy() {
+  if (instance.get() == this) instance.reset();
 }
 
 bool GamesServiceDemo::signed_in() const {

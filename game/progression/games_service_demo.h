@@ -60,6 +60,7 @@ class GamesServiceDemo : public eng::Component {
 
  protected:
   void on_enable() override;
+  void on_destroy() override;
 
  private:
   bool signed_in() const;

@@ -22,6 +22,10 @@ void XpLevel::on_enable() {
   calculatecurrentxp(kDefaultAward);
 }
 
+void XpLevel::on_destroy() {
+  if (instance.get() == this) instance.reset();
+}
+
 void XpLevel::calculatecurrentxp(int award) {
   eng::PrefStore& store = eng::prefs();
   const int xp = store.get_int(pref_keys::xp);

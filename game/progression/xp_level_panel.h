@@ -44,6 +44,7 @@ class XpLevel : public eng::Component {
 
  protected:
   void on_enable() override;
+  void on_destroy() override;
   void update() override;
 
  private:
