@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/app/current_config.h"
 #include "engine/core/log.h"
@@ -173,6 +174,7 @@ void StandinSecondNetwork::show(std::string_view placement) {
     return;
   }
   ++p->shown;
+  p->ready_at = std::numeric_limits<double>::infinity();  // the next advert loads once this one ends
   for (SecondAdListener* l : std::vector<SecondAdListener*>(listeners_)) l->on_ad_started(placement);
   const AdFormat format = p->rewarded ? AdFormat::rewarded : AdFormat::interstitial;
   AdvertScreen::open(p->rewarded ? "Rewarded video" : "Advert", ad_settings(AdNetworkId::second, format).show_seconds,
