@@ -16,7 +16,11 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
+#include "game/ads/ads_script_commands.h"
 #include "game/scenes/scenes.h"
+#include "platform/platform_config.h"
+#include "platform/script_commands.h"
+#include "platform/standins.h"
 
 namespace kerbside {
 
@@ -40,6 +44,7 @@ GameApp::~GameApp() { shut_down(); }
 
 bool GameApp::set_up() {
   add_game_config(s_->schema);
+  platform::add_platform_config(s_->schema);
   s_->config = eng::load_effective_config(s_->schema, options_.config, eng::process_environment());
   if (!s_->config) {
     err_ << "kerbside: the configuration could not be read; not starting\n";
@@ -82,6 +87,7 @@ bool GameApp::set_up() {
            << std::endl;
     }
   });
+  platform::install_standins(w, dir);
   game::register_templates(w);
   game::register_scenes(w);
   w.load_scene_now(options_.scene.value_or(0));
@@ -94,6 +100,8 @@ void GameApp::frame() {
 }
 
 int GameApp::run_script() {
+  platform::add_platform_script_commands();
+  game::add_ads_script_commands();
   eng::ScriptRunner runner(*s_->world, [this] { frame(); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);
@@ -133,6 +141,7 @@ void GameApp::shut_down() {
   if (!s_) return;
   if (s_->world) {
     s_->prefs.commit_now();
+    platform::uninstall_standins();
     s_->ui.reset();
     s_->world.reset();
   }

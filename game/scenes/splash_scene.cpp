@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/media/animator.h"
+#include "game/ads/ads_manager.h"
+#include "game/analytics/custom_events.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
@@ -45,6 +47,12 @@ void build_splash_scene(eng::World& world) {
   logo.add<eng::Animator>(logo_animation());
 
   world.create("loader").add<LoadScene>(currenscene::splash_to_loading);
+
+  // The ad scheduler and the analytics reporter live from here to the end of
+  // the process; a second copy (a later visit to this scene) removes itself.
+  world.create("AdsManager").add<AdsManager>();
+  world.create("CustomEvents").add<CustomEvents>();
+  world.create("data_collection").add<DataCollectionSwitch>();
 }
 
 }  // namespace game
