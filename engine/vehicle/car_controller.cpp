@@ -1,0 +1,188 @@
+#include "engine/vehicle/car_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/audio_source.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/vehicle_settings.h"
+#include "engine/vehicle/wheel_collider.h"
+
+namespace eng {
+namespace {
+
+constexpr float kStandstill = 0.5f;  // m/s
+
+}  // namespace
+
+void CarController::register_operations(OperationTable& ops) { ops.add("set_drive_selector", &CarController::set_drive_selector); }
+
+Rigidbody* CarController::body() const { return game_object().get<Rigidbody>(); }
+
+float CarController::speed() const {
+  Rigidbody* b = body();
+  return b ? dot(b->velocity(), transform().forward()) : 0.0f;
+}
+
+float CarController::speed_kmh() const {
+  Rigidbody* b = body();
+  return b ? b->velocity().length() * 3.6f : 0.0f;
+}
+
+void CarController::set_drive_selector(int value) {
+  drive_selector = std::clamp(value, -1, 1);
+  reversing_ = false;
+}
+
+void CarController::choose_direction(const DriverInput& in, float v) {
+  if (drive_selector != 1 || !auto_reverse) {
+    reversing_ = false;
+    return;
+  }
+  if (!reversing_ && in.brake > 0.1f && in.throttle < 0.05f && v < kStandstill) reversing_ = true;
+  if (reversing_ && in.throttle > 0.1f && v > -kStandstill) reversing_ = false;
+}
+
+float CarController::road_rpm(int gear) const {
+  float radius = 0.33f;
+  for (const CarWheel& w : wheels) {
+    if (w.power && w.collider) {
+      radius = w.collider->radius;
+      break;
+    }
+  }
+  const float wheel_rpm = std::fabs(speed()) / std::max(0.05f, radius) * 60.0f / (2 * kPi);
+  return engine.idle_rpm + wheel_rpm * std::fabs(engine.gear_ratio(gear) * engine.final_drive);
+}
+
+float CarController::driven_wheel_omega() const {
+  float sum = 0;
+  int n = 0;
+  for (const CarWheel& w : wheels) {
+    if (!w.power || !w.collider) continue;
+    sum += w.collider->rpm() * 2 * kPi / 60.0f;
+    ++n;
+  }
+  return n ? sum / static_cast<float>(n) : 0.0f;
+}
+
+void CarController::update_gear(float dt) {
+  shift_timer_ = std::max(0.0f, shift_timer_ - dt);
+  if (reversing()) {
+    gear_ = -1;
+    return;
+  }
+  if (gear_ < 1) gear_ = 1;
+  if (shift_timer_ > 0) return;
+  // Shifts follow the road speed, so wheelspin does not run the gears up.
+  const float up_rpm = road_rpm(gear_);
+  const bool up = up_rpm > engine.shift_up_fraction * engine.max_rpm && gear_ < engine.gear_count();
+  const bool down = gear_ > 1 && road_rpm(gear_ - 1) < engine.shift_up_fraction * engine.max_rpm * 0.9f &&
+                    up_rpm < engine.shift_down_fraction * engine.max_rpm;
+  if (!up && !down) return;
+  gear_ += up ? 1 : -1;
+  shift_timer_ = engine.shift_time;
+  if (AudioSource* s = gear_shift_sound.get(); s && gear_shift_clip) s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume);
+}
+
+void CarController::fixed_update() {
+  Rigidbody* b = body();
+  if (!b) return;
+  const float dt = world().time().fixed_delta_time;
+  const DriverInput in = can_control ? input : DriverInput{};
+  const float v = speed();
+  choose_direction(in, v);
+
+  float throttle = std::clamp(in.throttle, 0.0f, 1.0f);
+  float brake = std::clamp(in.brake, 0.0f, 1.0f);
+  if (reversing_) std::swap(throttle, brake);
+  if (drive_selector == 0) {
+    throttle = 0;
+    brake = 1;
+  }
+  // Braking against the direction of travel; throttle in the drive direction.
+  const int direction = reversing() ? -1 : 1;
+  if (v * static_cast<float>(direction) < -kStandstill && throttle > 0) {
+    brake = std::max(brake, throttle);
+    throttle = 0;
+  }
+  update_gear(dt);
+
+  const float ratio = engine.gear_ratio(gear_) * engine.final_drive;
+  const float wheel_rpm = std::fabs(driven_wheel_omega()) * 60.0f / (2 * kPi);
+  const float coupled = engine.idle_rpm + wheel_rpm * std::fabs(ratio);
+  const float free_rev = engine.idle_rpm + throttle * (engine.max_rpm - engine.idle_rpm) * 0.6f;
+  const float target = shift_timer_ > 0 ? free_rev : std::max({coupled, road_rpm(gear_), engine.idle_rpm + throttle * 1200});
+  rpm_ = std::clamp(rpm_ + (target - rpm_) * std::min(1.0f, dt * 12), engine.idle_rpm, engine.max_rpm);
+  throttle_ = throttle;
+
+  int powered = 0;
+  for (const CarWheel& w : wheels) powered += w.power && w.collider;
+  float drive = 0;
+  if (shift_timer_ <= 0 && speed_kmh() < top_speed_kmh && powered > 0)
+    drive = engine.torque_at(rpm_) * throttle * ratio * engine.efficiency / static_cast<float>(powered);
+
+  const float kmh = speed_kmh();
+  const float lock = max_steer_angle + (high_speed_steer_angle - max_steer_angle) * clamp01(kmh / high_speed_steer_kmh);
+  const float steer = std::clamp(in.steer, -1.0f, 1.0f) * lock;
+  const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+  float slip = 0;
+  for (CarWheel& w : wheels) {
+    WheelCollider* c = w.collider.get();
+    if (!c) continue;
+    WheelHit last;
+    const bool on_ground = c->get_ground_hit(last);
+    // Traction control and anti-lock: ease off a wheel that slips far past its grip.
+    const float spin = on_ground ? last.forward_slip : 0.0f;
+    c->motor_torque = w.power ? drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f) : 0.0f;
+    float bt = brake * max_brake_torque * (spin < -0.25f && !w.handbrake ? 0.5f : 1.0f);
+    if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
+    c->brake_torque = bt;
+    if (w.steer) c->steer_angle = steer;
+    if (on_ground) slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
+  }
+  const Vec3 vel = b->velocity();
+  b->add_force(vel * (-aero_drag * vel.length()));
+  skid_volume_ = clamp01(slip) * VehicleSettings::max_brake_sound_volume;
+}
+
+void CarController::update() {
+  const float span = std::max(1.0f, engine.max_rpm - engine.idle_rpm);
+  const float revs = clamp01((rpm_ - engine.idle_rpm) / span);
+  engine_volume_ = lerp(min_engine_sound_volume, max_engine_sound_volume, throttle_);
+  idle_volume_ = idle_engine_sound_volume * (1 - revs);
+  engine_pitch_ = lerp(min_engine_pitch, max_engine_pitch, revs);
+  wind_volume_ = clamp01(speed_kmh() / std::max(1.0f, top_speed_kmh)) * VehicleSettings::max_wind_sound_volume;
+  if (AudioSource* s = engine_sound.get()) {
+    s->volume = engine_volume_;
+    s->pitch = engine_pitch_;
+  }
+  if (AudioSource* s = idle_sound.get()) s->volume = idle_volume_;
+  if (AudioSource* s = skid_sound.get()) s->volume = skid_volume_;
+  if (AudioSource* s = wind_sound.get()) s->volume = wind_volume_;
+}
+
+void CarController::late_update() {
+  for (const CarWheel& w : wheels) {
+    WheelCollider* c = w.collider.get();
+    GameObject* visual = w.visual.get();
+    if (!c || !visual) continue;
+    Vec3 p;
+    Quat q;
+    c->get_world_pose(p, q);
+    visual->transform().set_position_and_rotation(p, q);
+  }
+}
+
+void CarController::on_collision_enter(const Contact& c) {
+  AudioSource* s = crash_sound.get();
+  Rigidbody* b = body();
+  if (!s || !crash_clip || !b) return;
+  // A knock at walking pace is quiet; a hit at 5 m/s (18 km/h) is full volume.
+  const float strength = clamp01(c.impulse / (b->mass() * 5));
+  if (strength > 0.02f) s->play_one_shot(crash_clip, strength * VehicleSettings::max_crash_sound_volume);
+}
+
+}  // namespace eng

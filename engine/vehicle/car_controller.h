@@ -1,0 +1,106 @@
+#pragma once
+// The car controller: turns the driver input record into wheel torques and steer
+// angles through an engine, a gearbox and brakes, and drives the car's sounds.
+//
+// Driving: the drive selector is 1 (drive), -1 (reverse) or 0 (park: no drive,
+// brakes held). In drive with auto_reverse, holding the brake at a standstill
+// engages reverse, in which the brake input drives backwards and the throttle
+// brakes; pressing the throttle at a standstill goes back to drive. Above
+// top_speed_kmh the engine gives no torque. Steering lock narrows with speed.
+// Gears shift on road speed; traction control and anti-lock ease off a wheel
+// slipping far past its grip.
+// While can_control is off the car gets no throttle, no brake and no steering.
+//
+// Sounds (each optional): the engine loop's volume goes from the minimum to the
+// maximum engine volume with throttle and its pitch with revs; the idle loop
+// fades out with revs; skid, wind, crash and gear-shift volumes are capped by
+// VehicleSettings.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/operations.h"
+#include "engine/core/handle.h"
+#include "engine/media/audio_clip.h"
+#include "engine/vehicle/car_engine.h"
+#include "engine/vehicle/driver_input.h"
+
+namespace eng {
+
+class AudioSource;
+class GameObject;
+class Rigidbody;
+class WheelCollider;
+
+struct CarWheel {
+  Ref<WheelCollider> collider;
+  Ref<GameObject> visual;  // follows the wheel's world pose, if set
+  bool steer = false;
+  bool power = false;
+  bool handbrake = false;
+};
+
+class CarController : public Component {
+  KB_COMPONENT(CarController)
+ public:
+  DriverInput input;
+  bool can_control = true;
+  int drive_selector = 1;
+  bool auto_reverse = true;
+
+  CarEngine engine;
+  std::vector<CarWheel> wheels;
+  float max_steer_angle = 35;        // degrees at standstill
+  float high_speed_steer_angle = 10; // degrees at high_speed_steer_kmh and above
+  float high_speed_steer_kmh = 130;
+  float max_brake_torque = 2200;     // N·m per wheel
+  float handbrake_torque = 5000;
+  float top_speed_kmh = 180;
+  float aero_drag = 0.42f;           // N per (m/s)²
+
+  float idle_engine_sound_volume = 0.6f;
+  float min_engine_sound_volume = 0.25f;
+  float max_engine_sound_volume = 0.9f;
+  float min_engine_pitch = 0.8f;
+  float max_engine_pitch = 2.0f;
+  Ref<AudioSource> engine_sound, idle_sound, skid_sound, wind_sound, crash_sound, gear_shift_sound;
+  std::shared_ptr<AudioClip> crash_clip, gear_shift_clip;
+
+  // Read back.
+  float speed() const;      // m/s along the car's forward axis (negative backing up)
+  float speed_kmh() const;  // |velocity| in km/h
+  float engine_rpm() const { return rpm_; }
+  int gear() const { return gear_; }  // -1 reverse, 1.. forward
+  bool reversing() const { return reversing_ || drive_selector == -1; }
+  float engine_sound_volume() const { return engine_volume_; }
+  float idle_sound_volume() const { return idle_volume_; }
+  float engine_sound_pitch() const { return engine_pitch_; }
+  float skid_sound_volume() const { return skid_volume_; }
+  float wind_sound_volume() const { return wind_volume_; }
+  Rigidbody* body() const;
+
+  void set_drive_selector(int value);  // clamped to -1..1
+  static void register_operations(OperationTable& ops);
+
+  void on_collision_enter(const Contact& c) override;
+
+ protected:
+  void fixed_update() override;
+  void update() override;
+  void late_update() override;
+
+ private:
+  void choose_direction(const DriverInput& in, float v);
+  void update_gear(float dt);
+  float driven_wheel_omega() const;
+  float road_rpm(int gear) const;  // revs the car's speed gives in that gear
+
+  float rpm_ = 0;
+  int gear_ = 1;
+  bool reversing_ = false;
+  float shift_timer_ = 0;
+  float throttle_ = 0;  // what the engine got after direction choice
+  float engine_volume_ = 0, idle_volume_ = 0, engine_pitch_ = 1, skid_volume_ = 0, wind_volume_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "engine/vehicle/tyre_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+float WheelFrictionCurve::evaluate(float slip) const {
+  const float s = std::fabs(slip);
+  float v;
+  if (s <= extremum_slip) {
+    v = extremum_slip > 0 ? extremum_value * s / extremum_slip : extremum_value;
+  } else if (s < asymptote_slip) {
+    const float t = (s - extremum_slip) / (asymptote_slip - extremum_slip);
+    v = extremum_value + (asymptote_value - extremum_value) * t;
+  } else {
+    v = asymptote_value;
+  }
+  return v * std::max(0.0f, stiffness);
+}
+
+namespace tyre {
+namespace {
+
+constexpr float kMaxOmega = 400;  // rad/s; a runaway wheel in the air stops here
+
+float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+
+// Signed grip force of a curve for a signed slip.
+float curve_force(const WheelFrictionCurve& c, float slip, float load) { return -sign(slip) * c.evaluate(slip) * load; }
+
+}  // namespace
+
+float slip_ratio(float omega, float radius, float v_long) {
+  return (omega * radius - v_long) / std::max(std::fabs(v_long), kMinSlipSpeed);
+}
+
+float slip_angle(float v_long, float v_lat) { return std::atan2(v_lat, std::max(std::fabs(v_long), kMinSlipSpeed)); }
+
+void spin_free(WheelState& w, const WheelSpec& spec, float dt) {
+  const float inertia = std::max(spec.inertia, 1e-3f);
+  w.omega += dt * spec.motor_torque / inertia;
+  const float brake = dt * (spec.brake_torque + 2.0f) / inertia;  // bearings slow it a little
+  w.omega = std::fabs(w.omega) <= brake ? 0.0f : w.omega - sign(w.omega) * brake;
+  w.omega = std::clamp(w.omega, -kMaxOmega, kMaxOmega);
+}
+
+Result step(WheelState& w, const WheelSpec& spec, const Contact& c, float dt) {
+  Result out;
+  const float r = spec.radius;
+  const float inertia = std::max(spec.inertia, 1e-3f);
+  const float load = std::max(0.0f, c.normal_force);
+  const float s = std::max(std::fabs(c.v_long), kMinSlipSpeed);
+  const WheelFrictionCurve& fc = spec.forward;
+  const float slope = fc.extremum_slip > 0 ? fc.extremum_value * std::max(0.0f, fc.stiffness) / fc.extremum_slip : 0;
+  const float stiffness = load * slope;  // N per unit slip ratio in the linear part
+
+  // Spin under motor and ground, implicit in the stiff linear part of the curve:
+  // ω' = ω + dt (T − C (ω' r − v) / s · r) / I.
+  const float a = dt * stiffness * r * r / (s * inertia);
+  float omega = (w.omega + dt * (spec.motor_torque + stiffness * c.v_long * r / s) / inertia) / (1 + a);
+  const float linear_slip = slip_ratio(omega, r, c.v_long);
+  if (std::fabs(linear_slip) > fc.extremum_slip) {
+    // Past the peak the tyre slides: the force is bounded, explicit is stable.
+    // Never fall back inside the peak from there within one step.
+    const float f = -curve_force(fc, linear_slip, load);
+    const float sliding = w.omega + dt * (spec.motor_torque - f * r) / inertia;
+    const float peak_omega = (c.v_long + sign(linear_slip) * fc.extremum_slip * s) / r;
+    omega = linear_slip > 0 ? std::max(sliding, peak_omega) : std::min(sliding, peak_omega);
+  }
+  // Brakes slow the spin towards zero and hold it there; they never reverse it.
+  const float brake = dt * spec.brake_torque / inertia;
+  omega = std::fabs(omega) <= brake ? 0.0f : omega - sign(omega) * brake;
+  w.omega = std::clamp(omega, -kMaxOmega, kMaxOmega);
+
+  out.slip_ratio = slip_ratio(w.omega, r, c.v_long);
+  out.slip_angle = slip_angle(c.v_long, c.v_lat);
+  float fx = -curve_force(fc, out.slip_ratio, load);
+  float fy = curve_force(spec.sideways, out.slip_angle, load);
+
+  // Friction ellipse: the two directions share the grip.
+  const float fx_max = fc.evaluate(fc.extremum_slip) * load;
+  const float fy_max = spec.sideways.evaluate(spec.sideways.extremum_slip) * load;
+  if (fx_max > 0 && fy_max > 0) {
+    const float e = std::sqrt((fx / fx_max) * (fx / fx_max) + (fy / fy_max) * (fy / fy_max));
+    if (e > 1) {
+      fx /= e;
+      fy /= e;
+    }
+  }
+  // Never push past a standstill of the sliding within one step.
+  if (c.share_mass > 0 && dt > 0) {
+    const float fx_stop = c.share_mass * std::fabs(w.omega * r - c.v_long) / dt;
+    const float fy_stop = c.share_mass * std::fabs(c.v_lat) / dt;
+    fx = std::clamp(fx, -fx_stop, fx_stop);
+    fy = std::clamp(fy, -fy_stop, fy_stop);
+  }
+  out.force_long = fx;
+  out.force_lat = fy;
+  return out;
+}
+
+}  // namespace tyre
+}  // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/vehicle/vehicle_action.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/wheel_collider.h"
+
+namespace eng {
+namespace {
+
+// Keyed by the body's slot (index and generation), so a body that is gone never
+// meets a stale action.
+std::map<std::uint64_t, std::weak_ptr<VehicleAction>>& actions() {
+  static std::map<std::uint64_t, std::weak_ptr<VehicleAction>> all;
+  return all;
+}
+
+std::uint64_t key_of(const Rigidbody& b) {
+  return (static_cast<std::uint64_t>(b.slot_id().index) << 32) | b.slot_id().generation;
+}
+
+}  // namespace
+
+std::shared_ptr<VehicleAction> VehicleAction::for_body(Rigidbody& body) {
+  auto& slot = actions()[key_of(body)];
+  if (auto existing = slot.lock()) return existing;
+  std::shared_ptr<VehicleAction> fresh(new VehicleAction(body));
+  slot = fresh;
+  return fresh;
+}
+
+VehicleAction::VehicleAction(Rigidbody& body) : body_(body), world_(&body.world()) {
+  physics_ = &PhysicsWorld::of(*world_);
+  physics_->add_action(*this);
+}
+
+VehicleAction::~VehicleAction() {
+  // The physics may already be gone with its World.
+  if (PhysicsWorld::find(*world_) == physics_) physics_->remove_action(*this);
+  for (auto it = actions().begin(); it != actions().end();) {
+    it = it->second.expired() ? actions().erase(it) : std::next(it);
+  }
+}
+
+void VehicleAction::add(WheelCollider& w) {
+  if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+}
+
+void VehicleAction::remove(WheelCollider& w) { std::erase(wheels_, &w); }
+
+void VehicleAction::updateAction(btCollisionWorld*, btScalar dt) {
+  if (!body_ || !body_->bullet_body() || body_->is_kinematic()) return;
+  for (WheelCollider* w : wheels_) simulate(*w, dt);
+}
+
+void VehicleAction::simulate(WheelCollider& w, float dt) {
+  Rigidbody& body = *body_;
+  btRigidBody& rb = *body.bullet_body();
+  const btTransform& pose = rb.getWorldTransform();
+  const Quat q = bt::from_bt(pose.getRotation());
+  const Vec3 com = bt::from_bt(pose.getOrigin());
+  const Transform& car = body.transform();
+  const Vec3 car_pos = com - q * scale(body.center_of_mass(), car.lossy_scale());
+  // The wheel's mount in the car's frame (the hierarchy may be animated).
+  const Vec3 mount = car.inverse_transform_direction(w.transform().transform_point(w.center) - car.position());
+  const Vec3 up = q * Vec3::up();
+  const Vec3 top = car_pos + q * mount;
+  const float travel = std::max(0.0f, w.suspension_distance);
+  const float reach = travel + w.radius;
+  const float sprung = w.sprung_mass > 0 ? w.sprung_mass : body.mass() / static_cast<float>(std::max<std::size_t>(1, wheels_.size()));
+  w.effective_sprung_mass_ = sprung;
+
+  tyre::WheelSpec spec;
+  spec.radius = std::max(0.01f, w.radius);
+  spec.inertia = 0.5f * std::max(0.1f, w.mass) * spec.radius * spec.radius;
+  spec.motor_torque = w.motor_torque;
+  spec.brake_torque = std::max(0.0f, w.brake_torque);
+  spec.forward = w.forward_friction;
+  spec.sideways = w.sideways_friction;
+
+  RaycastHit hit;
+  const bool grounded = physics_->raycast(top, -up, reach, &hit, Physics::kAllLayers, false, &body);
+  float centre_drop = travel;
+  const Quat steer = Quat::angle_axis(w.steer_angle, up);
+  if (grounded) {
+    const float overrun = std::max(0.0f, reach - hit.distance - travel);  // past the bump stop
+    const float compression = std::clamp(reach - hit.distance, 0.0f, travel);
+    const float speed = w.grounded_ ? (compression - w.compression_) / dt : 0.0f;
+    const JointSpring& s = w.suspension_spring;
+    float force = sprung * Physics::gravity.length() + s.spring * (compression - s.target_position * travel) +
+                  s.damper * speed + s.spring * 10 * overrun;
+    force = std::max(0.0f, force);
+    w.compression_ = compression;
+    centre_drop = travel - compression;
+
+    const Vec3 n = hit.normal;
+    Vec3 fwd = steer * (q * Vec3::forward());
+    fwd = (fwd - n * dot(fwd, n)).normalized();
+    const Vec3 side = cross(n, fwd);
+    Vec3 v = bt::from_bt(rb.getVelocityInLocalPoint(bt::to_bt(hit.point - com)));
+    if (hit.rigidbody) v -= hit.rigidbody->point_velocity(hit.point);
+    tyre::Contact contact{force, dot(v, fwd), dot(v, side), sprung};
+    const tyre::Result r = tyre::step(w.state_, spec, contact, dt);
+
+    // The forces act over the next step, with gravity, so that velocities read
+    // between steps are the car's own (a car at rest reads zero).
+    const Vec3 at = hit.point + up * w.force_app_point_distance;
+    const Vec3 total = up * force + fwd * r.force_long + side * r.force_lat;
+    body.add_force(total);
+    body.add_torque(cross(at - com, total));
+    if (hit.rigidbody && !hit.rigidbody->is_kinematic()) hit.rigidbody->add_force_at_position(-total, hit.point);
+
+    w.hit_.point = hit.point;
+    w.hit_.normal = n;
+    w.hit_.forward_dir = fwd;
+    w.hit_.sideways_dir = side;
+    w.hit_.force = force;
+    w.hit_.forward_slip = r.slip_ratio;
+    w.hit_.sideways_slip = r.slip_angle;
+    w.hit_.collider = Ref<Component>(static_cast<Component*>(hit.collider));
+  } else {
+    w.compression_ = 0;
+    tyre::spin_free(w.state_, spec, dt);
+  }
+  w.grounded_ = grounded;
+  w.spin_angle_ = std::fmod(w.spin_angle_ + w.state_.omega * dt * kRadToDeg, 360.0f);
+  w.pose_position_ = top - up * centre_drop;
+  w.pose_rotation_ = (steer * q * Quat::angle_axis(w.spin_angle_, Vec3::right())).normalized();
+}
+
+}  // namespace eng

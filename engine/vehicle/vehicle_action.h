@@ -1,0 +1,48 @@
+#pragma once
+// The per-car Bullet action that runs every wheel collider of one body inside the
+// physics step, after the bodies have moved: ray-cast suspension, then the tyre
+// model. The forces go to the body's force accumulator, which the next step
+// applies as one impulse with gravity (a force handed to Bullet from inside a
+// step would be added again on every substep).
+//
+// The wheels of a body share one action; it is created with the first wheel and
+// goes with the last.
+#include <LinearMath/btScalar.h>
+#include <BulletDynamics/Dynamics/btActionInterface.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class Rigidbody;
+class WheelCollider;
+class World;
+
+class VehicleAction : public btActionInterface {
+ public:
+  // The action of `body`, created on first use.
+  static std::shared_ptr<VehicleAction> for_body(Rigidbody& body);
+  ~VehicleAction() override;
+
+  void add(WheelCollider& w);
+  void remove(WheelCollider& w);
+  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+
+  void updateAction(btCollisionWorld* world, btScalar dt) override;
+  void debugDraw(btIDebugDraw*) override {}
+
+ private:
+  explicit VehicleAction(Rigidbody& body);
+  void simulate(WheelCollider& w, float dt);
+
+  Ref<Rigidbody> body_;
+  World* world_;
+  PhysicsWorld* physics_;
+  std::vector<WheelCollider*> wheels_;
+};
+
+}  // namespace eng

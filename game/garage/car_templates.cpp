@@ -1,0 +1,90 @@
+#include "game/garage/car_templates.h"
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+using eng::Drivetrain;
+
+std::string_view class_label(CarClass c) {
+  switch (c) {
+    case CarClass::hatchback: return "HATCH BACK";
+    case CarClass::sedan: return "SEDAN";
+    case CarClass::sports: return "SPORTS";
+    case CarClass::suv: return "SUV";
+  }
+  return "";
+}
+
+eng::CarSpec class_spec(CarClass c) {
+  eng::CarSpec s;
+  switch (c) {
+    case CarClass::hatchback:
+      s.mass = 1150; s.body_size = {1.75f, 1.45f, 3.9f}; s.wheel_base = 2.5f; s.track = 1.5f;
+      s.wheel_radius = 0.31f; s.max_torque = 190; s.top_speed_kmh = 175; s.grip = 1.0f;
+      s.drivetrain = Drivetrain::front;
+      break;
+    case CarClass::sedan:
+      s.mass = 1400; s.body_size = {1.8f, 1.45f, 4.6f}; s.wheel_base = 2.7f; s.track = 1.55f;
+      s.wheel_radius = 0.32f; s.max_torque = 300; s.top_speed_kmh = 205; s.grip = 1.05f;
+      s.drivetrain = Drivetrain::front;
+      break;
+    case CarClass::sports:
+      s.mass = 1450; s.body_size = {1.95f, 1.25f, 4.5f}; s.wheel_base = 2.65f; s.track = 1.65f;
+      s.wheel_radius = 0.34f; s.max_torque = 560; s.max_rpm = 7500; s.top_speed_kmh = 290; s.grip = 1.3f;
+      s.drivetrain = Drivetrain::rear; s.centre_of_mass_height = 0.2f; s.suspension_frequency = 2.0f;
+      break;
+    case CarClass::suv:
+      s.mass = 2100; s.body_size = {1.95f, 1.8f, 4.8f}; s.wheel_base = 2.85f; s.track = 1.65f;
+      s.wheel_radius = 0.38f; s.max_torque = 430; s.max_rpm = 5800; s.top_speed_kmh = 180; s.grip = 0.9f;
+      s.drivetrain = Drivetrain::all; s.centre_of_mass_height = 0.45f; s.suspension_frequency = 1.4f;
+      s.suspension_distance = 0.3f; s.max_steer_angle = 33;
+      break;
+  }
+  return s;
+}
+
+const std::array<CarTemplate, kRosterSize>& car_templates() {
+  static const std::array<CarTemplate, kRosterSize> all{{
+      {"Mercedes_bens_sls_amg_Car_modify", CarClass::sports, 0, 0.95f, 1.0f, Drivetrain::rear},
+      {"fiat_final_ofline 1_1", CarClass::hatchback, 1, 0.75f, 0.9f, Drivetrain::front},
+      {"vw_golf_2011_final offline 1_2", CarClass::hatchback, 2, 1.0f, 1.0f, Drivetrain::front},
+      {"mini_Cooper_final_offline_3", CarClass::hatchback, 3, 1.1f, 1.05f, Drivetrain::front},
+      {"toyota_89gt_final_ofline 1", CarClass::sports, 4, 0.5f, 0.8f, Drivetrain::rear},
+      {"Mustang_final", CarClass::sports, 7, 0.85f, 0.9f, Drivetrain::rear},
+      {"lancer_sedan_2", CarClass::sedan, 5, 1.0f, 1.0f, Drivetrain::all},
+      {"Supra_modify", CarClass::sports, 6, 0.9f, 0.95f, Drivetrain::rear},
+      {"mercedes_compressor_sports_3", CarClass::sports, 8, 0.8f, 0.9f, Drivetrain::rear},
+      {"ferrari_sports_4", CarClass::sports, 9, 1.1f, 1.08f, Drivetrain::rear},
+      {"bugati_cheron_sports_05", CarClass::sports, 10, 1.45f, 1.3f, Drivetrain::all},
+      {"jeep_suv_01", CarClass::suv, 11, 0.85f, 0.92f, Drivetrain::all},
+      {"vigo_suv_02", CarClass::suv, 12, 0.95f, 0.95f, Drivetrain::rear},
+      {"rangrover_suv_03", CarClass::suv, 13, 1.15f, 1.1f, Drivetrain::all},
+  }};
+  return all;
+}
+
+eng::CarSpec spec_of(const CarTemplate& t) {
+  eng::CarSpec s = class_spec(t.car_class);
+  s.max_torque *= t.power;
+  s.top_speed_kmh *= t.top;
+  s.drivetrain = t.drivetrain;
+  s.mesh = std::string(t.name);
+  s.body_material = eng::Material::make(std::string(t.name) + "_body");
+  return s;
+}
+
+void register_car_templates(eng::World& world) {
+  for (const CarTemplate& t : car_templates()) {
+    world.add_template(std::string(t.name), [&t](eng::World& w) -> eng::GameObject& {
+      eng::GameObject& car = eng::build_car(w, std::string(t.name), spec_of(t));
+      car.set_tag("Player");
+      return car;
+    });
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// The fourteen player cars: their template names (the names the appearance
+// records store), roster order, class and physical data.
+//
+// Roster order (index: template): 0 the tutorial car "Mercedes_bens_sls_amg_Car_modify",
+// 1 "fiat_final_ofline 1_1", 2 "vw_golf_2011_final offline 1_2", 3 "mini_Cooper_final_offline_3",
+// 4 "toyota_89gt_final_ofline 1", 5 "Mustang_final", 6 "lancer_sedan_2", 7 "Supra_modify",
+// 8 "mercedes_compressor_sports_3", 9 "ferrari_sports_4", 10 "bugati_cheron_sports_05",
+// 11 "jeep_suv_01", 12 "vigo_suv_02", 13 "rangrover_suv_03". Cars 1 to 5 are the ones with
+// decal sets, in that order; each car keeps the body material index of its name.
+#include <array>
+#include <string_view>
+
+#include "engine/vehicle/car_builder.h"
+
+namespace eng {
+class World;
+}
+
+namespace game {
+
+enum class CarClass { hatchback, sedan, sports, suv };
+std::string_view class_label(CarClass c);  // "HATCH BACK", "SEDAN", "SPORTS", "SUV"
+
+// Typical figures of a class.
+eng::CarSpec class_spec(CarClass c);
+
+struct CarTemplate {
+  std::string_view name;
+  CarClass car_class;
+  int body_material;
+  float power = 1;  // engine torque relative to the class
+  float top = 1;    // top speed relative to the class
+  eng::Drivetrain drivetrain;
+};
+
+inline constexpr int kRosterSize = 14;
+const std::array<CarTemplate, kRosterSize>& car_templates();
+eng::CarSpec spec_of(const CarTemplate& t);
+
+// Adds every car as a World template under its name; the car comes tagged "Player".
+void register_car_templates(eng::World& world);
+
+}  // namespace game

@@ -1,0 +1,191 @@
+// Cars on flat ground: settling, acceleration, braking, turning, determinism.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
+#include "engine/vehicle/wheel_collider.h"
+#include "game/garage/car_templates.h"
+
+namespace {
+
+using eng::Vec3;
+using game::CarClass;
+
+struct Drive {
+  eng::World world;
+  eng::GameObject* car = nullptr;
+  eng::CarController* ctl = nullptr;
+  eng::Rigidbody* rb = nullptr;
+
+  explicit Drive(const eng::CarSpec& spec) {
+    eng::Physics::gravity = {0, -9.81f, 0};
+    world.create("ground").add<eng::PlaneCollider>();
+    car = &eng::build_car(world, "car", spec);
+    car->transform().set_position({0, 1.2f, 0});
+    ctl = car->get<eng::CarController>();
+    rb = car->get<eng::Rigidbody>();
+    car->get<eng::PlayerCarInput>()->set_enabled(false);  // the tests write the input record
+  }
+  void run(float seconds) {
+    const int steps = static_cast<int>(std::lround(seconds / 0.02f));
+    for (int i = 0; i < steps; ++i) world.tick(0.02);
+  }
+  float kmh() const { return ctl->speed_kmh(); }
+};
+
+const char* name_of(CarClass c) {
+  switch (c) {
+    case CarClass::hatchback: return "hatchback";
+    case CarClass::sedan: return "sedan";
+    case CarClass::sports: return "sports";
+    case CarClass::suv: return "suv";
+  }
+  return "?";
+}
+
+class EachClass : public ::testing::TestWithParam<CarClass> {};
+
+TEST_P(EachClass, DroppedOnFlatGroundSettlesWithinASecondAndStaysStill) {
+  Drive d(game::class_spec(GetParam()));
+  d.run(1.0f);
+  const Vec3 settled = d.car->transform().position();
+  EXPECT_LT(d.rb->velocity().length(), 0.05f);
+  d.run(5.0f);
+  const Vec3 later = d.car->transform().position();
+  EXPECT_LT(eng::distance(settled, later), 0.005f) << "creep";
+  EXPECT_LT(d.rb->velocity().length(), 1e-3f) << "jitter";
+  EXPECT_LT(d.rb->angular_velocity().length(), 1e-3f);
+  for (const auto& w : d.ctl->wheels) EXPECT_TRUE(w.collider->is_grounded());
+}
+
+// Speed after 5 s of full throttle from rest, and stopping distance from 50 km/h.
+struct Band {
+  CarClass cls;
+  float kmh_lo, kmh_hi;
+  float stop_lo, stop_hi;
+};
+
+class ClassBands : public ::testing::TestWithParam<Band> {};
+
+TEST_P(ClassBands, FullThrottleForFiveSecondsReachesTheClassSpeedBand) {
+  Drive d(game::class_spec(GetParam().cls));
+  d.run(1.0f);
+  d.ctl->input.throttle = 1;
+  d.run(5.0f);
+  EXPECT_GT(d.kmh(), GetParam().kmh_lo);
+  EXPECT_LT(d.kmh(), GetParam().kmh_hi);
+  EXPECT_NEAR(d.car->transform().position().x, 0, 0.5f) << "runs straight";
+}
+
+TEST_P(ClassBands, StopsFromFiftyWithinTheClassDistanceBand) {
+  Drive d(game::class_spec(GetParam().cls));
+  d.run(1.0f);
+  d.ctl->input.throttle = 1;
+  for (int i = 0; i < 1000 && d.kmh() < 50; ++i) d.run(0.02f);
+  ASSERT_GE(d.kmh(), 50);
+  d.ctl->input.throttle = 0;
+  d.ctl->input.brake = 1;
+  const Vec3 from = d.car->transform().position();
+  int steps = 0;
+  for (; steps < 400 && d.ctl->speed() > 0.1f; ++steps) d.run(0.02f);
+  const float distance = eng::distance(from, d.car->transform().position());
+  EXPECT_LT(steps, 400) << "stopped";
+  EXPECT_GT(distance, GetParam().stop_lo);
+  EXPECT_LT(distance, GetParam().stop_hi);
+  EXPECT_LT(d.ctl->gear(), 3);  // shifted back down
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ClassBands,
+                         ::testing::Values(Band{CarClass::hatchback, 50, 80, 10, 22}, Band{CarClass::sedan, 55, 90, 10, 22},
+                                           Band{CarClass::sports, 85, 125, 8, 18}, Band{CarClass::suv, 50, 80, 11, 25}),
+                         [](const auto& info) { return std::string(name_of(info.param.cls)); });
+
+TEST_P(EachClass, FullLockTurnsOnAPlausibleCircle) {
+  Drive d(game::class_spec(GetParam()));
+  d.run(1.0f);
+  d.ctl->input.steer = 1;
+  // Hold a walking-pace crawl: throttle on below 10 km/h, off above.
+  float min_x = 1e9f, max_x = -1e9f, min_z = 1e9f, max_z = -1e9f;
+  for (int i = 0; i < 1000; ++i) {
+    d.ctl->input.throttle = d.kmh() < 10 ? 0.4f : 0.0f;
+    d.run(0.02f);
+    if (i < 250) continue;
+    const Vec3 p = d.car->transform().position();
+    min_x = std::min(min_x, p.x); max_x = std::max(max_x, p.x);
+    min_z = std::min(min_z, p.z); max_z = std::max(max_z, p.z);
+  }
+  const float radius = ((max_x - min_x) + (max_z - min_z)) / 4;
+  EXPECT_GT(radius, 3.5f);
+  EXPECT_LT(radius, 9.0f);
+  EXPECT_NEAR(max_x - min_x, max_z - min_z, 1.0f) << "a circle, not a spiral";
+  EXPECT_GT(min_x, -1.5f) << "full right lock circles to the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, EachClass,
+                         ::testing::Values(CarClass::hatchback, CarClass::sedan, CarClass::sports, CarClass::suv),
+                         [](const auto& info) { return std::string(name_of(info.param)); });
+
+TEST(Driving, SportsCarIsQuickerAndGrippierThanAnSuv) {
+  auto accel = [](CarClass c) {
+    Drive d(game::class_spec(c));
+    d.run(1.0f);
+    d.ctl->input.throttle = 1;
+    d.run(4.0f);
+    return d.kmh();
+  };
+  EXPECT_GT(accel(CarClass::sports), accel(CarClass::suv) + 20);
+  EXPECT_GT(game::class_spec(CarClass::sports).grip, game::class_spec(CarClass::suv).grip);
+}
+
+std::vector<float> lap_run() {
+  Drive d(game::class_spec(CarClass::sedan));
+  std::vector<float> out;
+  for (int i = 0; i < 400; ++i) {
+    d.ctl->input.throttle = i > 50 ? 1.0f : 0.0f;
+    d.ctl->input.steer = std::sin(static_cast<float>(i) * 0.03f);
+    d.ctl->input.brake = (i % 97) < 10 ? 1.0f : 0.0f;
+    d.run(0.02f);
+  }
+  Vec3 p = d.car->transform().position();
+  eng::Quat q = d.car->transform().rotation();
+  return {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+}
+
+TEST(Driving, TwoRunsWithTheSameInputsEndBitIdentical) {
+  auto a = lap_run();
+  auto b = lap_run();
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+}
+
+TEST(Driving, BrakeAtAStandstillReversesAndParkHoldsTheCar) {
+  Drive d(game::class_spec(CarClass::hatchback));
+  d.run(1.0f);
+  d.ctl->input.brake = 1;
+  d.run(3.0f);
+  EXPECT_TRUE(d.ctl->reversing());
+  EXPECT_LT(d.ctl->speed(), -2.0f);
+  d.ctl->input = {};
+  d.ctl->set_drive_selector(0);
+  d.ctl->input.throttle = 1;
+  d.run(4.0f);
+  EXPECT_LT(d.kmh(), 0.5f);
+}
+
+TEST(Driving, NoControlMeansNoDrive) {
+  Drive d(game::class_spec(CarClass::sedan));
+  d.run(1.0f);
+  const float z0 = d.car->transform().position().z;
+  d.ctl->can_control = false;
+  d.ctl->input.throttle = 1;
+  d.run(2.0f);
+  EXPECT_NEAR(d.car->transform().position().z, z0, 0.01f);
+}
+
+}  // namespace
