@@ -1,0 +1,185 @@
+#include "engine/render/renderer.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/media/png.h"
+#include "engine/media/quality_settings.h"
+#include "engine/render/renderer_impl.h"
+#include "engine/render/shaders.h"
+
+#ifndef KERBSIDE_UI_FONT
+#define KERBSIDE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
+namespace eng {
+
+void StreamBuffer::upload(const void* data, GLsizeiptr bytes) {
+  if (!vao) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+  }
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (bytes > capacity) {
+    capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
+void StreamBuffer::release() {
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  vao = vbo = 0;
+  capacity = 0;
+}
+
+namespace {
+
+void set_sprite_layout(StreamBuffer& s) {
+  s.upload(nullptr, 0);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, color)));
+}
+
+void set_ui_layout(StreamBuffer& s) {
+  s.upload(nullptr, 0);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(UiDrawVertex));
+  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, texcoord)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, color)));
+}
+
+GLuint make_sampler(GLint wrap) {
+  GLuint s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+}  // namespace
+
+Renderer::Impl::~Impl() {
+  sprite_stream.release();
+  ui_stream.release();
+  glDeleteVertexArrays(1, &empty_vao);
+  glDeleteSamplers(1, &repeat_sampler);
+  glDeleteSamplers(1, &clamp_sampler);
+  glDeleteTextures(1, &font_texture);
+  glDeleteTextures(1, &shadow_texture);
+  glDeleteFramebuffers(1, &shadow_fbo);
+}
+
+bool Renderer::Impl::build(std::string* error) {
+  namespace s = shaders;
+  if (!scene.build("scene", s::kSceneVertex, s::kSceneFragment, error)) return false;
+  if (!depth.build("depth", s::kDepthVertex, s::kDepthFragment, error)) return false;
+  if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment, error)) return false;
+  if (!sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment, error)) return false;
+  if (!ui.build("ui", s::kUiVertex, s::kUiFragment, error)) return false;
+  if (!font.load_file(KERBSIDE_UI_FONT, error)) return false;
+  glGenVertexArrays(1, &empty_vao);
+  set_sprite_layout(sprite_stream);
+  set_ui_layout(ui_stream);
+  glBindVertexArray(0);
+  repeat_sampler = make_sampler(GL_REPEAT);
+  clamp_sampler = make_sampler(GL_CLAMP_TO_EDGE);
+  glGenTextures(1, &font_texture);
+  glBindTexture(GL_TEXTURE_2D, font_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSide, Font::kAtlasSide, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenTextures(1, &shadow_texture);
+  glBindTexture(GL_TEXTURE_2D, shadow_texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok && error) *error = "the shadow map framebuffer was refused by the driver";
+  return ok;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::init(std::string* error) {
+  impl_->ready = impl_->build(error);
+  return impl_->ready;
+}
+
+void Renderer::draw_frame(World& world, int width, int height) {
+  Impl& r = *impl_;
+  if (!r.ready) return;
+  r.stats = {};
+  if (++r.frame_number % 120 == 0) r.cache.collect_garbage();
+  r.font.begin_frame();
+  if (!r.target.prepare(width, height, QualitySettings::anti_aliasing)) return;
+  r.find_sun();
+  r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
+  if (r.shadows_on) r.draw_shadow_map(world);
+  r.target.bind_for_drawing();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* camera : Camera::all()) r.draw_camera(world, *camera, width, height);
+  r.draw_ui(world, width, height);
+  r.draw_overlay(width, height);
+  r.target.resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::present(int width, int height) {
+  if (impl_->ready) impl_->target.blit_to_default(width, height);
+}
+
+Texture Renderer::read_frame() const { return impl_->target.read(); }
+
+bool Renderer::save_screenshot(const std::filesystem::path& file, std::string* error) const {
+  Texture frame = read_frame();
+  frame.name = file.string();
+  std::vector<std::uint8_t> png = encode_png(frame, error);
+  if (png.empty()) return false;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) {
+    if (error) *error = "cannot write the screenshot " + file.string();
+    return false;
+  }
+  return true;
+}
+
+void Renderer::set_overlay(std::vector<std::string> lines) { impl_->overlay = std::move(lines); }
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+void Renderer::forget_texture(const Texture& texture) { impl_->cache.forget(&texture); }
+Font& Renderer::font() { return impl_->font; }
+
+}  // namespace eng

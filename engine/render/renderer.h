@@ -1,0 +1,79 @@
+#pragma once
+// The OpenGL 3.3 renderer. It draws whatever context is current (the window's,
+// or an offscreen one) and never asks how it was made.
+//
+// A frame (draw_frame) goes into an offscreen picture of the requested size:
+//   1. the sun's shadow map, when QualitySettings::shadows is on and a
+//      directional light casts shadows (else blob shadows are drawn under
+//      every BlobShadow);
+//   2. every active, enabled camera in depth order (Camera::all()): its
+//      viewport is cleared to its clear colour, or shows the sky when
+//      RenderSettings::skybox is set; then the mesh renderers (opaque first,
+//      then materials whose colour alpha is below 1, far to near), lit by the
+//      first directional light (colour × intensity), the ambient light and up
+//      to Projector::kMaxProjectors headlight projectors, in distance fog when
+//      RenderSettings::fog is on; then blob shadows and particle billboards.
+//      A camera's projection_override is used as given, and invert_culling
+//      swaps the front faces (the mirror);
+//   3. the UI of every root canvas over the whole picture, in exactly the order
+//      UiEvents hit-tests it (canvas.h);
+//   4. the overlay lines (the F3 figures), top-left.
+// present() then shows the picture in the current default framebuffer, and
+// read_frame() / save_screenshot() read it back.
+//
+// Material shaders: "Unlit" ignores the lights; kCarBodyShader (mesh.h) paints
+// by vertex paint zone; any other name is the standard lit surface. The main
+// texture multiplies the colour. The sky material gives its colours as "_Color"
+// or "_SkyTint" (overhead), "_HorizonColor" and "_GroundColor" (below the
+// horizon), each derived from the overhead colour when missing; a main texture
+// is an equirectangular panorama tinted by the overhead colour.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/media/texture.h"
+
+namespace eng {
+
+class World;
+class Font;
+
+struct RenderStats {
+  int cameras = 0;
+  int draw_calls = 0;
+  long triangles = 0;
+  int ui_graphics = 0;
+  int particles = 0;
+  bool shadow_map = false;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Builds the programs and loads the UI font; needs a current GL 3.3 context.
+  // False with *error naming what failed.
+  bool init(std::string* error);
+  void draw_frame(World& world, int width, int height);
+  void present(int framebuffer_width, int framebuffer_height);
+  // The last frame, bottom row first (Texture's order), opaque.
+  Texture read_frame() const;
+  bool save_screenshot(const std::filesystem::path& file, std::string* error) const;
+
+  // Lines drawn over everything at the top-left; empty hides the overlay.
+  void set_overlay(std::vector<std::string> lines);
+  const RenderStats& stats() const;
+  // Drops the GPU copy of a texture whose pixels changed.
+  void forget_texture(const Texture& texture);
+  Font& font();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

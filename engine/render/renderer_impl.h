@@ -1,0 +1,91 @@
+#pragma once
+// Inside the renderer: its programs, buffers and the passes of a frame.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/media/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/frame_target.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/gpu_cache.h"
+#include "engine/render/render_math.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class Graphic;
+class GameObject;
+
+struct SpriteVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+};
+
+struct UiDrawVertex {
+  Vec2 position;
+  Vec2 uv;
+  Vec2 texcoord;
+  Color color;
+};
+
+// A growable vertex buffer refilled every draw (billboards, UI quads).
+struct StreamBuffer {
+  GLuint vao = 0, vbo = 0;
+  GLsizeiptr capacity = 0;
+  void upload(const void* data, GLsizeiptr bytes);
+  void release();
+};
+
+struct SunState {
+  Vec3 direction{0, -1, 0};
+  Color color = Color::black();
+  bool casts_shadows = false;
+};
+
+struct Renderer::Impl {
+  GlProgram scene, depth, sky, sprite, ui;
+  GpuCache cache;
+  FrameTarget target;
+  StreamBuffer sprite_stream, ui_stream;
+  GLuint empty_vao = 0;
+  GLuint repeat_sampler = 0, clamp_sampler = 0;
+  GLuint font_texture = 0;
+  std::uint64_t font_generation = ~0ull;
+  GLuint shadow_fbo = 0, shadow_texture = 0;
+  int shadow_size = 2048;
+  Font font;
+  RenderStats stats;
+  std::vector<std::string> overlay;
+  bool ready = false;
+  std::uint64_t frame_number = 0;
+
+  // Per frame
+  SunState sun;
+  bool shadows_on = false;
+  Mat4 shadow_view_proj = identity_matrix();
+
+  ~Impl();
+  bool build(std::string* error);
+
+  // scene_pass.cpp
+  void find_sun();
+  void draw_shadow_map(World& world);
+  void draw_camera(World& world, Camera& camera, int width, int height);
+  void draw_sky(const Mat4& projection, Quat rotation);
+  void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling);
+  void draw_blob_shadows(World& world, const Mat4& view_proj);
+  void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
+
+  // ui_pass.cpp
+  void draw_ui(World& world, int width, int height);
+  void draw_tree(GameObject& object, int width, int height);
+  void draw_graphic(const Graphic& g, int width, int height);
+  void draw_text_quads(const std::vector<UiDrawVertex>& vertices);
+  void draw_overlay(int width, int height);
+  void sync_font_texture();
+};
+
+}  // namespace eng

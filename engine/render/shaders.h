@@ -1,0 +1,247 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+namespace eng::shaders {
+
+// Meshes: the standard lit surface, the unlit one and the two-tone car body.
+inline constexpr const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_zone;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_zone;
+out vec4 v_shadow;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv;
+  v_color = a_color;
+  v_zone = a_zone;
+  v_shadow = u_shadow_view_proj * world;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_zone;
+in vec4 v_shadow;
+uniform vec4 u_color;
+uniform vec4 u_col_out;
+uniform vec4 u_col_in;
+uniform int u_car_body;
+uniform int u_unlit;
+uniform int u_has_texture;
+uniform sampler2D u_texture;
+uniform vec3 u_sun_direction;  // the way the light travels
+uniform vec3 u_sun_color;
+uniform vec3 u_ambient;
+uniform vec3 u_eye;
+uniform int u_fog_mode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 u_fog_color;
+uniform vec3 u_fog_params;  // density, start, end
+uniform int u_projector_count;
+uniform vec3 u_projector_position[8];
+uniform vec3 u_projector_direction[8];
+uniform vec3 u_projector_color[8];
+uniform vec2 u_projector_cone[8];  // cosine of the half angle, range
+uniform int u_shadows;
+uniform sampler2DShadow u_shadow_map;
+out vec4 frag;
+
+float sun_visibility() {
+  if (u_shadows == 0) return 1.0;
+  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+  return lit / 9.0;
+}
+
+vec3 projector_light(vec3 n) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < u_projector_count; ++i) {
+    vec3 to_surface = v_world - u_projector_position[i];
+    float d = length(to_surface);
+    if (d <= 0.0001 || d > u_projector_cone[i].y) continue;
+    vec3 l = to_surface / d;
+    float c = dot(l, u_projector_direction[i]);
+    float edge = smoothstep(u_projector_cone[i].x, mix(u_projector_cone[i].x, 1.0, 0.3), c);
+    float fall = 1.0 - d / u_projector_cone[i].y;
+    sum += u_projector_color[i] * edge * fall * max(dot(n, -l), 0.0);
+  }
+  return sum;
+}
+
+void main() {
+  vec4 paint = u_color;
+  if (u_car_body != 0) paint = v_zone > 1.5 ? u_col_in : (v_zone > 0.5 ? u_col_out : u_color);
+  vec4 albedo = paint * v_color;
+  if (u_has_texture != 0) albedo *= texture(u_texture, v_uv);
+  vec3 rgb = albedo.rgb;
+  if (u_unlit == 0) {
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility();
+    rgb = albedo.rgb * (u_ambient + u_sun_color * sun + projector_light(n));
+  }
+  if (u_fog_mode != 0) {
+    float d = distance(v_world, u_eye);
+    float f = 1.0;
+    if (u_fog_mode == 1) f = (u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 0.0001);
+    else if (u_fog_mode == 2) f = exp(-u_fog_params.x * d);
+    else f = exp(-(u_fog_params.x * d) * (u_fog_params.x * d));
+    rgb = mix(u_fog_color, rgb, clamp(f, 0.0, 1.0));
+  }
+  frag = vec4(rgb, albedo.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * u_model * vec4(a_position, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky behind everything: one triangle over the viewport at the far plane.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_ndc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;  // of the view without its translation
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_ground;
+uniform int u_has_texture;
+uniform sampler2D u_texture;  // equirectangular panorama
+out vec4 frag;
+void main() {
+  vec4 p = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w);
+  vec3 rgb;
+  if (u_has_texture != 0) {
+    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+    rgb = texture(u_texture, vec2(u, v)).rgb * u_top.rgb;
+  } else if (dir.y >= 0.0) {
+    rgb = mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.6));
+  } else {
+    rgb = mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
+  }
+  frag = vec4(rgb, 1.0);
+}
+)";
+
+// Billboards and blob shadows: textured or soft round quads in the world.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_view_proj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+uniform int u_has_texture;
+uniform sampler2D u_texture;
+out vec4 frag;
+void main() {
+  vec4 c = v_color;
+  if (u_has_texture != 0) c *= texture(u_texture, v_uv);
+  else c.a *= 1.0 - smoothstep(0.35, 1.0, length(v_uv * 2.0 - 1.0));
+  if (c.a <= 0.002) discard;
+  frag = c;
+}
+)";
+
+// The UI: quads in screen pixels; the fill is decided per pixel exactly as
+// fill_covers() decides it.
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_texcoord;
+layout(location = 3) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_texcoord;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_texcoord = a_texcoord;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec2 v_texcoord;
+in vec4 v_color;
+uniform int u_mode;  // 0 colour, 1 picture, 2 glyphs (alpha in the red channel)
+uniform sampler2D u_texture;
+uniform int u_fill_method;  // 0 none, 1 horizontal, 2 vertical, 3 radial360
+uniform int u_fill_origin;
+uniform float u_fill_amount;
+uniform int u_fill_clockwise;
+out vec4 frag;
+
+bool covers(vec2 uv) {
+  if (u_fill_method == 0 || u_fill_amount >= 1.0) return true;
+  if (u_fill_amount <= 0.0) return false;
+  if (u_fill_method == 1) return u_fill_origin == 1 ? uv.x >= 1.0 - u_fill_amount : uv.x <= u_fill_amount;
+  if (u_fill_method == 2) return u_fill_origin == 1 ? uv.y >= 1.0 - u_fill_amount : uv.y <= u_fill_amount;
+  float dx = uv.x - 0.5, dy = uv.y - 0.5;
+  if (dx == 0.0 && dy == 0.0) return true;
+  float angle = degrees(atan(dy, dx));
+  float start = u_fill_origin == 1 ? 0.0 : u_fill_origin == 2 ? 90.0 : u_fill_origin == 3 ? 180.0 : 270.0;
+  float swept = u_fill_clockwise != 0 ? start - angle : angle - start;
+  swept = mod(swept, 360.0);
+  return swept <= u_fill_amount * 360.0;
+}
+
+void main() {
+  if (!covers(v_uv)) discard;
+  vec4 c = v_color;
+  if (u_mode == 1) c *= texture(u_texture, v_texcoord);
+  else if (u_mode == 2) c.a *= texture(u_texture, v_texcoord).r;
+  if (c.a <= 0.0) discard;
+  frag = c;
+}
+)";
+
+inline constexpr const char* kBlitVertex = kSkyVertex;
+
+}  // namespace eng::shaders

@@ -1,0 +1,27 @@
+#pragma once
+// Lays a UTF-8 text out in a screen rectangle: lines break at '\n' and wrap at
+// spaces when a word would pass the right edge (a word wider than the
+// rectangle keeps a line of its own and overflows); lines are aligned
+// left / centre / right and the block top / middle / bottom. Text that does not
+// fit vertically overflows the rectangle, as a label's does.
+#include <string_view>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+
+struct GlyphQuad {
+  Rect screen;           // pixels, bottom-left origin
+  float u0, v0, u1, v1;  // atlas coordinates of the bottom-left and top-right corners
+};
+
+std::vector<GlyphQuad> layout_text(Font& font, std::string_view utf8, int pixel_size, const Rect& rect,
+                                   TextAlignment alignment);
+
+// Width of one line in pixels, as layout_text measures it.
+float line_width(Font& font, std::u32string_view line, int pixel_size);
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+// The 2D part of a frame: the canvases, then the overlay.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer_impl.h"
+#include "engine/render/text_layout.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_events.h"
+
+namespace eng {
+
+namespace {
+
+Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The colour of a button whose target this graphic is (its own object or the
+// one above it).
+Color button_tint(const Graphic& g) {
+  for (const GameObject* o = &g.game_object(); o; o = o->parent()) {
+    for (Button* b : o->get_all<Button>()) {
+      if (b->enabled() && b->target_graphic.get() == &g) return b->tint();
+    }
+    if (o != &g.game_object()) break;
+  }
+  return Color::white();
+}
+
+// Corner colours (counter-clockwise from the bottom-left) blended at uv.
+Color corner_blend(const std::vector<UiVertex>& q, Vec2 uv) {
+  Color bottom = lerp(q[0].color, q[1].color, uv.x);
+  Color top = lerp(q[3].color, q[2].color, uv.x);
+  return lerp(bottom, top, uv.y);
+}
+
+float text_scale(const GameObject& o) {
+  if (const RectTransform* rt = rect_of(o)) return std::fabs(rt->space().scale.y);
+  if (const Canvas* c = root_canvas_of(o)) return c->scale_factor();
+  return 1;
+}
+
+void set_fill(GlProgram& p, const FillSettings& f) {
+  glUniform1i(p.uniform("u_fill_method"), static_cast<int>(f.method));
+  glUniform1i(p.uniform("u_fill_origin"), f.origin);
+  glUniform1f(p.uniform("u_fill_amount"), f.amount);
+  glUniform1i(p.uniform("u_fill_clockwise"), f.clockwise ? 1 : 0);
+}
+
+void append_quad(std::vector<UiDrawVertex>& out, const UiDrawVertex (&c)[4]) {
+  out.insert(out.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+}
+
+}  // namespace
+
+void Renderer::Impl::sync_font_texture() {
+  if (!font.dirty()) return;
+  glBindTexture(GL_TEXTURE_2D, font_texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  int top = font.dirty_top(), rows = font.dirty_bottom() - font.dirty_top();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, Font::kAtlasSide, rows, GL_RED, GL_UNSIGNED_BYTE,
+                  font.atlas().data() + static_cast<std::size_t>(top) * Font::kAtlasSide);
+  font.mark_uploaded();
+}
+
+void Renderer::Impl::draw_ui(World& world, int width, int height) {
+  UiEvents order(world);
+  std::vector<Canvas*> canvases = order.canvases_in_draw_order();
+  if (canvases.empty()) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  ui.use();
+  Vec2 screen = Input::instance().screen_size();
+  glUniform2f(ui.uniform("u_screen"), std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
+  glUniform1i(ui.uniform("u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, clamp_sampler);
+  for (Canvas* canvas : canvases) draw_tree(canvas->game_object(), width, height);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+void Renderer::Impl::draw_tree(GameObject& o, int width, int height) {
+  if (!o.active_in_hierarchy()) return;
+  for (Graphic* g : o.get_all<Graphic>()) {
+    if (g->is_active_and_enabled()) draw_graphic(*g, width, height);
+  }
+  for (GameObject* child : o.children()) draw_tree(*child, width, height);
+}
+
+void Renderer::Impl::draw_graphic(const Graphic& g, int, int) {
+  std::vector<UiVertex> q = g.build_vertices();
+  if (q.size() != 4) return;
+  Color tint = button_tint(g);
+  for (UiVertex& v : q) v.color = multiply(v.color, tint);
+  ++stats.ui_graphics;
+
+  if (const auto* text = dynamic_cast<const Text*>(&g)) {
+    int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * text_scale(g.game_object())));
+    Rect rect = g.screen_rect();
+    std::vector<GlyphQuad> glyphs = layout_text(font, text->text, px, rect, text->alignment);
+    if (glyphs.empty()) return;
+    std::vector<UiDrawVertex> v;
+    v.reserve(glyphs.size() * 6);
+    for (const GlyphQuad& gq : glyphs) {
+      auto corner = [&](float x, float y, float u, float t) {
+        Vec2 uv{rect.width > 0 ? (x - rect.x) / rect.width : 0, rect.height > 0 ? (y - rect.y) / rect.height : 0};
+        return UiDrawVertex{{x, y}, {0.5f, 0.5f}, {u, t}, corner_blend(q, {clamp01(uv.x), clamp01(uv.y)})};
+      };
+      const Rect& s = gq.screen;
+      UiDrawVertex c[4] = {corner(s.x, s.y, gq.u0, gq.v0), corner(s.x + s.width, s.y, gq.u1, gq.v0),
+                           corner(s.x + s.width, s.y + s.height, gq.u1, gq.v1), corner(s.x, s.y + s.height, gq.u0, gq.v1)};
+      append_quad(v, c);
+    }
+    sync_font_texture();
+    set_fill(ui, {});
+    glUniform1i(ui.uniform("u_mode"), 2);
+    glBindTexture(GL_TEXTURE_2D, font_texture);
+    glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
+    draw_text_quads(v);
+    glBindSampler(0, clamp_sampler);
+    return;
+  }
+
+  FillSettings fill;
+  GLuint tex = 0;
+  Sprite::Rect sr{0, 0, 1, 1};
+  float tw = 1, th = 1;
+  if (const auto* image = dynamic_cast<const Image*>(&g)) {
+    fill = image->fill();
+    if (image->sprite && image->sprite->texture) {
+      tex = cache.texture(image->sprite->texture);
+      sr = image->sprite->resolved_rect();
+      tw = static_cast<float>(std::max(1, image->sprite->texture->width));
+      th = static_cast<float>(std::max(1, image->sprite->texture->height));
+    }
+  }
+  if (fill.method != FillMethod::none && fill.amount <= 0) return;
+  UiDrawVertex c[4];
+  for (int i = 0; i < 4; ++i) {
+    const UiVertex& v = q[static_cast<std::size_t>(i)];
+    c[i] = {v.position, v.uv, {(sr.x + v.uv.x * sr.w) / tw, (sr.y + v.uv.y * sr.h) / th}, v.color};
+  }
+  std::vector<UiDrawVertex> v;
+  append_quad(v, c);
+  set_fill(ui, fill);
+  glUniform1i(ui.uniform("u_mode"), tex ? 1 : 0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  draw_text_quads(v);
+}
+
+void Renderer::Impl::draw_text_quads(const std::vector<UiDrawVertex>& v) {
+  ui_stream.upload(v.data(), static_cast<GLsizeiptr>(v.size() * sizeof(UiDrawVertex)));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+  ++stats.draw_calls;
+}
+
+void Renderer::Impl::draw_overlay(int width, int height) {
+  if (overlay.empty()) return;
+  const int px = std::max(14, height / 45);
+  FontMetrics m = font.metrics(px);
+  float line_h = m.line_height;
+  float box_w = 0;
+  for (const std::string& line : overlay) box_w = std::max(box_w, line_width(font, decode_utf8(line), px));
+  float box_h = line_h * static_cast<float>(overlay.size()) + 8;
+  std::vector<UiDrawVertex> bg;
+  Color shade{0, 0, 0, 0.6f};
+  float top = static_cast<float>(height);
+  UiDrawVertex c[4] = {{{0, top - box_h}, {}, {}, shade}, {{box_w + 16, top - box_h}, {}, {}, shade},
+                       {{box_w + 16, top}, {}, {}, shade}, {{0, top}, {}, {}, shade}};
+  append_quad(bg, c);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  ui.use();
+  glUniform2f(ui.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(ui.uniform("u_texture"), 0);
+  set_fill(ui, {});
+  glUniform1i(ui.uniform("u_mode"), 0);
+  draw_text_quads(bg);
+  std::string joined;
+  for (const std::string& line : overlay) joined += line + "\n";
+  Rect area{8, 0, static_cast<float>(width), top - 4};
+  std::vector<UiDrawVertex> v;
+  for (const GlyphQuad& gq : layout_text(font, joined, px, area, TextAlignment::upper_left)) {
+    const Rect& s = gq.screen;
+    Color white = Color::white();
+    UiDrawVertex g[4] = {{{s.x, s.y}, {}, {gq.u0, gq.v0}, white},
+                         {{s.x + s.width, s.y}, {}, {gq.u1, gq.v0}, white},
+                         {{s.x + s.width, s.y + s.height}, {}, {gq.u1, gq.v1}, white},
+                         {{s.x, s.y + s.height}, {}, {gq.u0, gq.v1}, white}};
+    append_quad(v, g);
+  }
+  if (!v.empty()) {
+    sync_font_texture();
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, font_texture);
+    glUniform1i(ui.uniform("u_mode"), 2);
+    draw_text_quads(v);
+  }
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+}  // namespace eng

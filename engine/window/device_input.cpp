@@ -1,0 +1,211 @@
+#include "engine/window/device_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+namespace {
+
+float key_axis(const Input& in, const char* negative_a, const char* negative_b, const char* positive_a,
+               const char* positive_b) {
+  float v = 0;
+  if (in.key_held(negative_a) || in.key_held(negative_b)) v -= 1;
+  if (in.key_held(positive_a) || in.key_held(positive_b)) v += 1;
+  return v;
+}
+
+float dead_zoned(float v) {
+  if (std::fabs(v) < DeviceInput::kStickDeadZone) return 0;
+  float sign = v < 0 ? -1.0f : 1.0f;
+  return sign * (std::fabs(v) - DeviceInput::kStickDeadZone) / (1 - DeviceInput::kStickDeadZone);
+}
+
+std::optional<PointerButton> pointer_button(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return PointerButton::left;
+    case SDL_BUTTON_RIGHT: return PointerButton::right;
+    case SDL_BUTTON_MIDDLE: return PointerButton::middle;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+DeviceInput::~DeviceInput() {
+  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+WindowEvents DeviceInput::pump(const Window& window) {
+  WindowEvents out;
+  window_size_ = window.window_size();
+  drawable_size_ = window.drawable_size();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e, window, out);
+  drawable_size_ = window.drawable_size();
+  input_->set_screen_size(static_cast<float>(drawable_size_.width), static_cast<float>(drawable_size_.height));
+  update_axes();
+  return out;
+}
+
+Vec2 DeviceInput::to_pixels(int x, int y) const {
+  float sx = window_size_.width > 0 ? static_cast<float>(drawable_size_.width) / window_size_.width : 1;
+  float sy = window_size_.height > 0 ? static_cast<float>(drawable_size_.height) / window_size_.height : 1;
+  return {static_cast<float>(x) * sx, static_cast<float>(drawable_size_.height) - static_cast<float>(y) * sy};
+}
+
+Vec2 DeviceInput::finger_to_pixels(float x, float y) const {
+  return {x * static_cast<float>(drawable_size_.width), (1 - y) * static_cast<float>(drawable_size_.height)};
+}
+
+void DeviceInput::handle(const SDL_Event& e, const Window& window, WindowEvents& out) {
+  if (window_size_.width == 0) {
+    window_size_ = window.window_size();
+    drawable_size_ = window.drawable_size();
+  }
+  switch (e.type) {
+    case SDL_QUIT: out.quit = true; break;
+    case SDL_WINDOWEVENT: handle_window(e.window, out); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: handle_key(e.key, out); break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) input_->set_pointer_position(to_pixels(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      input_->set_pointer_position(to_pixels(e.button.x, e.button.y));
+      if (auto b = pointer_button(e.button.button)) input_->set_button(*b, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_MOUSEWHEEL:
+      input_->set_axis("Mouse ScrollWheel", input_->axis("Mouse ScrollWheel") + e.wheel.preciseY);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: handle_touch(e.tfinger, e.type); break;
+    case SDL_CONTROLLERDEVICEADDED: open_controller(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: close_controller(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: handle_controller_button(e.cbutton); break;
+    default: break;
+  }
+}
+
+void DeviceInput::handle_window(const SDL_WindowEvent& event, WindowEvents& out) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: out.focus = true; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: out.focus = false; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: out.resized = true; break;
+    case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+    default: break;
+  }
+}
+
+void DeviceInput::handle_key(const SDL_KeyboardEvent& key, WindowEvents& out) {
+  if (key.repeat) return;
+  bool down = key.type == SDL_KEYDOWN;
+  const char* name = SDL_GetKeyName(key.keysym.sym);
+  if (!name || !*name) return;
+  input_->set_key(name, down);
+  if (down && key.keysym.sym == SDLK_F11) out.toggle_fullscreen = true;
+  if (down && key.keysym.sym == SDLK_F3) out.toggle_overlay = true;
+}
+
+int DeviceInput::touch_id_for(SDL_FingerID finger, bool create) {
+  if (auto it = touch_ids_.find(finger); it != touch_ids_.end()) return it->second;
+  if (!create) return -1;
+  int id = 0;
+  for (bool taken = true; taken; ++id) {
+    taken = std::any_of(touch_ids_.begin(), touch_ids_.end(), [id](const auto& kv) { return kv.second == id; });
+    if (!taken) break;
+  }
+  touch_ids_[finger] = id;
+  return id;
+}
+
+void DeviceInput::handle_touch(const SDL_TouchFingerEvent& finger, Uint32 type) {
+  Vec2 p = finger_to_pixels(finger.x, finger.y);
+  if (type == SDL_FINGERDOWN) {
+    input_->begin_touch(touch_id_for(finger.fingerId, true), p);
+  } else if (type == SDL_FINGERMOTION) {
+    input_->move_touch(touch_id_for(finger.fingerId, true), p);
+  } else {
+    int id = touch_id_for(finger.fingerId, false);
+    if (id < 0) return;
+    input_->end_touch(id, p);
+    touch_ids_.erase(finger.fingerId);
+  }
+}
+
+void DeviceInput::handle_controller_button(const SDL_ControllerButtonEvent& button) {
+  bool down = button.type == SDL_CONTROLLERBUTTONDOWN;
+  switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_A: input_->set_key("Space", down); break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK: input_->set_key("Escape", down); break;
+    default: break;
+  }
+}
+
+void DeviceInput::open_controller(int device_index) {
+  if (!SDL_IsGameController(device_index)) return;
+  SDL_GameController* controller = SDL_GameControllerOpen(device_index);
+  if (!controller) {
+    log::warning("game controller {} could not be opened: {}", device_index, SDL_GetError());
+    return;
+  }
+  SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  if (controllers_.count(id)) {
+    SDL_GameControllerClose(controller);
+    return;
+  }
+  controllers_[id] = controller;
+  const char* name = SDL_GameControllerName(controller);
+  log::info("game controller connected: {}", name ? name : "unnamed");
+}
+
+void DeviceInput::close_controller(SDL_JoystickID id) {
+  auto it = controllers_.find(id);
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(it->second);
+  controllers_.erase(it);
+}
+
+float DeviceInput::controller_axis(SDL_GameControllerAxis axis) const {
+  float strongest = 0;
+  for (const auto& [id, controller] : controllers_) {
+    float v = static_cast<float>(SDL_GameControllerGetAxis(controller, axis)) / 32767.0f;
+    if (std::fabs(v) > std::fabs(strongest)) strongest = std::clamp(v, -1.0f, 1.0f);
+  }
+  return strongest;
+}
+
+void DeviceInput::update_axes() {
+  float keys_h = key_axis(*input_, "Left", "A", "Right", "D");
+  float keys_v = key_axis(*input_, "Down", "S", "Up", "W");
+  if (controllers_.empty()) {
+    input_->set_axis("Horizontal", keys_h);
+    input_->set_axis("Vertical", keys_v);
+    return;
+  }
+  float steer = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_LEFTX));
+  float pedals = controller_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - controller_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+  input_->set_axis("Horizontal", keys_h != 0 ? keys_h : steer);
+  input_->set_axis("Vertical", keys_v != 0 ? keys_v : pedals);
+  // Stick right tilts the device right; stick up (negative in SDL) tilts it forward.
+  float tx = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_RIGHTX));
+  float ty = -dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_RIGHTY));
+  float z = -std::sqrt(std::max(0.0f, 1 - tx * tx - ty * ty));
+  input_->set_acceleration({tx, ty, z});
+}
+
+void deliver_focus(bool has_focus) {
+  Application::instance().set_focus(has_focus);
+  if (World* w = World::current()) w->set_application_focus(has_focus);
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL 3.3 core context made current
+// on the calling thread (function pointers come through libepoxy, so the same
+// code runs on GLX and EGL contexts, including SDL_VIDEODRIVER=offscreen with
+// no X server at all).
+//
+// Sizes: window_size() is in window coordinates (what SDL's mouse events use),
+// drawable_size() in framebuffer pixels; they differ on high-density screens.
+// The window is resizable; F11 handling and remembering the size are the
+// front end's (window_state.h), the window only applies them.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowSettings {
+  std::string title = "Kerbside";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;  // borderless desktop fullscreen
+  bool vsync = false;
+  bool hidden = false;  // tests and benchmarks: nothing is shown
+};
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
+class Window {
+ public:
+  // Opens the window and its context. Returns nullptr and sets *error (naming
+  // what SDL or GL refused) when there is no display or no GL 3.3.
+  static std::unique_ptr<Window> open(const WindowSettings& settings, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void swap_buffers();
+  PixelSize window_size() const;
+  PixelSize drawable_size() const;
+  bool fullscreen() const { return fullscreen_; }
+  void set_fullscreen(bool on);
+  void toggle_fullscreen() { set_fullscreen(!fullscreen_); }
+  // Size of the window when not fullscreen (what is remembered).
+  PixelSize windowed_size() const;
+  void set_vsync(bool on);
+  SDL_Window* sdl_window() const { return window_; }
+  // "4.5 (Core Profile) Mesa 22.3.6" and the renderer name, for the log.
+  std::string gl_description() const;
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  PixelSize windowed_size_;
+};
+
+}  // namespace eng

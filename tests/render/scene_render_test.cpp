@@ -1,0 +1,264 @@
+// What the 3D pass must show: meshes where the camera looks, the car paint's
+// three zones, the mirror's flipped picture, cameras layered by depth, the sky,
+// fog, blob shadows and particles.
+#include <gtest/gtest.h>
+
+#include "engine/media/material.h"
+#include "engine/render/blob_shadow.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/projector.h"
+#include "tests/render/render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using eng::Color;
+
+class SceneRender : public RenderTest {};
+
+TEST_F(SceneRender, RedCubeInFrontOfTheCameraIsRedAtTheCentreAndNotAtTheEdge) {
+  add_camera({0, 0, -3});
+  add_sun({0.3f, -0.4f, 1}, 0.2f);
+  auto red = eng::Material::make("red");
+  red->set_color({1, 0, 0, 1});
+  add_mesh(cube_mesh(1), red);
+  draw();
+  Rgb centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 150) << describe(centre);
+  EXPECT_LT(centre.g, 40) << describe(centre);
+  EXPECT_LT(centre.b, 40) << describe(centre);
+  EXPECT_TRUE(near_color(at(2, 2), Color::black(), 2)) << describe(at(2, 2));
+}
+
+TEST_F(SceneRender, CubeBehindTheCameraIsNotDrawn) {
+  add_camera({0, 0, -3});
+  add_mesh(cube_mesh(1), unlit({1, 0, 0, 1}), {0, 0, -6});
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), Color::black(), 2));
+}
+
+TEST_F(SceneRender, TwoToneCarMaterialShowsItsThreeColours) {
+  add_camera({0, 0, -3});
+  add_sun({0, 0, 1}, 0);  // straight onto the quads: full light, no ambient
+  auto mesh = std::make_shared<eng::Mesh>();
+  add_quad(*mesh, -1.5f, -0.5f, -0.5f, 0.5f, 0);
+  add_quad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 1);
+  add_quad(*mesh, 0.5f, -0.5f, 1.5f, 0.5f, 2);
+  auto paint = eng::Material::make("body", std::string(eng::kCarBodyShader));
+  paint->set_color({1, 0, 0, 1});
+  paint->set_color("_ColOut", {0, 1, 0, 1});
+  paint->set_color("_ColIn", {0, 0, 1, 1});
+  add_mesh(mesh, paint);
+  draw();
+  // The quads span x = -1.5 .. 1.5 at distance 3: sample the middle of each third.
+  const struct {
+    int x;
+    Color expected;
+  } zones[] = {{kWidth / 2 - 45, {1, 0, 0, 1}}, {kWidth / 2, {0, 1, 0, 1}}, {kWidth / 2 + 45, {0, 0, 1, 1}}};
+  for (const auto& z : zones) {
+    Rgb p = at(z.x, kHeight / 2);
+    EXPECT_TRUE(near_color(p, z.expected)) << "x=" << z.x << " " << describe(p);
+  }
+}
+
+TEST_F(SceneRender, CarBodyWithoutZoneColoursFallsBackToTheMainColour) {
+  add_camera({0, 0, -3});
+  add_sun({0, 0, 1}, 0);
+  auto mesh = std::make_shared<eng::Mesh>();
+  add_quad(*mesh, -0.5f, -0.5f, 0.5f, 0.5f, 2);
+  auto paint = eng::Material::make("body", std::string(eng::kCarBodyShader));
+  paint->set_color({1, 1, 0, 1});
+  add_mesh(mesh, paint);
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {1, 1, 0, 1})) << describe(at(kWidth / 2, kHeight / 2));
+}
+
+// Red on the left of the world, green on the right, seen from behind.
+void build_left_right(eng::World& world) {
+  auto left = std::make_shared<eng::Mesh>();
+  add_quad(*left, -2, -1, 0, 1);
+  auto right = std::make_shared<eng::Mesh>();
+  add_quad(*right, 0, -1, 2, 1);
+  world.create("left").add<eng::MeshRenderer>(left, std::vector{unlit({1, 0, 0, 1})});
+  world.create("right").add<eng::MeshRenderer>(right, std::vector{unlit({0, 1, 0, 1})});
+}
+
+TEST_F(SceneRender, MirrorCameraPictureIsFlippedAndItsFacesStillShow) {
+  eng::Camera& camera = *add_camera({0, 0, -3}).get<eng::Camera>();
+  build_left_right(*world_);
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 2), {1, 0, 0, 1})) << describe(at(kWidth / 4, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), {0, 1, 0, 1}));
+
+  float aspect = static_cast<float>(kWidth) / kHeight;
+  camera.projection_override = eng::multiply(eng::scale_matrix({-1, 1, 1}), camera.default_projection_matrix(aspect));
+  camera.invert_culling = true;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 2), {0, 1, 0, 1})) << describe(at(kWidth / 4, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), {1, 0, 0, 1})) << describe(at(kWidth * 3 / 4, kHeight / 2));
+
+  // Without inverted culling the mirrored faces turn their backs and vanish.
+  camera.invert_culling = false;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 2), Color::black(), 2)) << describe(at(kWidth / 4, kHeight / 2));
+}
+
+TEST_F(SceneRender, HigherDepthCameraDrawsOverItsViewportOnly) {
+  add_camera({0, 0, -3}, {0, 0, 1, 1});
+  eng::GameObject& inset = world_->create("mirror");
+  inset.transform().set_position({0, 0, -3});
+  auto& cam = inset.add<eng::Camera>();
+  cam.depth = 1;
+  cam.clear_color = {1, 1, 0, 1};
+  cam.rect = {0.5f, 0.5f, 0.5f, 0.5f};
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight * 3 / 4), {1, 1, 0, 1}));
+  EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 4), {0, 0, 1, 1}));
+  cam.depth = -1;  // now under the main camera, which covers everything
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight * 3 / 4), {0, 0, 1, 1}));
+}
+
+TEST_F(SceneRender, SkyMaterialReplacesTheClearColourAboveAndBelowTheHorizon) {
+  add_camera({0, 0, 0}, {1, 0, 1, 1});
+  auto sky = eng::Material::make("sky", "Skybox");
+  sky->set_color("_SkyTint", {0, 0, 1, 1});
+  sky->set_color("_HorizonColor", {1, 1, 1, 1});
+  sky->set_color("_GroundColor", {0, 0.5f, 0, 1});
+  eng::RenderSettings::skybox = sky;
+  world_->find("Main Camera")->transform().set_euler_angles({-60, 0, 0});  // looking up
+  draw();
+  Rgb up = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(up.b, 200) << describe(up);
+  EXPECT_LT(up.r, 160) << describe(up);
+  world_->find("Main Camera")->transform().set_euler_angles({60, 0, 0});  // looking down
+  draw();
+  Rgb down = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(down.g, down.r + 30) << describe(down);
+  EXPECT_GT(down.g, down.b + 30) << describe(down);
+}
+
+TEST_F(SceneRender, FogTurnsFarSurfacesToTheFogColour) {
+  add_camera({0, 0, -3});
+  add_sun({0, 0, 1}, 0);
+  auto white = eng::Material::make("white");
+  white->set_color({1, 1, 1, 1});
+  eng::GameObject& cube = add_mesh(cube_mesh(1), white);
+  eng::RenderSettings::fog = true;
+  eng::RenderSettings::fog_mode = eng::FogMode::linear;
+  eng::RenderSettings::fog_color = {1, 0, 0, 1};
+  eng::RenderSettings::fog_start_distance = 10;
+  eng::RenderSettings::fog_end_distance = 20;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {1, 1, 1, 1})) << describe(at(kWidth / 2, kHeight / 2));
+  cube.transform().set_local_scale({12, 12, 12});
+  cube.transform().set_position({0, 0, 40});
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {1, 0, 0, 1})) << describe(at(kWidth / 2, kHeight / 2));
+}
+
+TEST_F(SceneRender, SunColourAndAmbientLightTheSurface) {
+  add_camera({0, 0, -3});
+  eng::Light& sun = add_sun({0, 0, 1}, 0);
+  auto white = eng::Material::make("white");
+  white->set_color({1, 1, 1, 1});
+  add_mesh(cube_mesh(1), white);
+  sun.color = {0, 1, 0, 1};
+  sun.intensity = 0.5f;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {0, 0.5f, 0, 1}, 8)) << describe(at(kWidth / 2, kHeight / 2));
+  sun.intensity = 0;
+  eng::RenderSettings::ambient_light = {0.25f, 0, 0.25f, 1};
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {0.25f, 0, 0.25f, 1}, 8)) << describe(at(kWidth / 2, kHeight / 2));
+}
+
+TEST_F(SceneRender, HeadlightProjectorLightsOnlyInsideItsCone) {
+  add_camera({0, 0, -6});
+  add_sun({0, 0, 1}, 0).intensity = 0;
+  auto wall = std::make_shared<eng::Mesh>();
+  add_quad(*wall, -4, -3, 4, 3);
+  auto white = eng::Material::make("wall");
+  white->set_color({1, 1, 1, 1});
+  add_mesh(wall, white);
+  eng::GameObject& lamp = world_->create("headlight");
+  lamp.transform().set_position({0, 0, -2});
+  auto& projector = lamp.add<eng::Projector>();
+  projector.color = {1, 1, 1, 1};
+  projector.spot_angle = 30;
+  draw();
+  Rgb lit = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(lit.r, 60) << describe(lit);
+  EXPECT_TRUE(near_color(at(kWidth / 2 + 100, kHeight / 2), Color::black(), 4)) << describe(at(kWidth / 2 + 100, kHeight / 2));
+}
+
+TEST_F(SceneRender, BlobShadowDarkensTheGroundUnderACarWhenShadowsAreOff) {
+  eng::GameObject& cam = world_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 10, 0});
+  cam.transform().set_euler_angles({90, 0, 0});
+  cam.add<eng::Camera>();
+  auto floor = std::make_shared<eng::Mesh>(*cube_mesh(1));
+  auto white = eng::Material::make("ground");
+  white->set_color({1, 1, 1, 1});
+  eng::GameObject& ground = add_mesh(floor, white, {0, -0.5f, 0});
+  ground.transform().set_local_scale({40, 1, 40});
+  add_sun({0, -1, 0.01f}, 0);
+  eng::GameObject& car = world_->create("car");
+  car.transform().set_position({0, 0.5f, 0});
+  car.add<eng::BlobShadow>().height = 0.5f;
+  draw();
+  Rgb under = at(kWidth / 2, kHeight / 2);
+  Rgb away = at(10, 10);
+  EXPECT_LT(under.r, away.r - 60) << describe(under) << " vs " << describe(away);
+  EXPECT_GT(away.r, 200) << describe(away);
+}
+
+TEST_F(SceneRender, ShadowMapShadowsTheGroundBesideAFloatingBoxWhenShadowsAreOn) {
+  eng::QualitySettings::shadows = true;
+  eng::GameObject& cam = world_->create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 12, 0});
+  cam.transform().set_euler_angles({90, 0, 0});
+  cam.add<eng::Camera>();
+  auto white = eng::Material::make("ground");
+  white->set_color({1, 1, 1, 1});
+  add_mesh(cube_mesh(1), white, {0, -0.5f, 0}).transform().set_local_scale({40, 1, 40});
+  add_sun({1, -1, 0}, 0.1f);
+  // The box floats 3 m up; at 45 degrees its shadow lands 3 m along +x.
+  add_mesh(cube_mesh(1), white, {0, 3, 0});
+  const int shadow_x = kWidth / 2 + 39, mirror_x = kWidth / 2 - 39;
+  draw();
+  EXPECT_TRUE(renderer_->stats().shadow_map);
+  Rgb shadowed = at(shadow_x, kHeight / 2), lit = at(mirror_x, kHeight / 2);
+  EXPECT_GT(lit.r, 150) << describe(lit);
+  EXPECT_LT(shadowed.r, 80) << describe(shadowed);
+
+  eng::QualitySettings::shadows = false;
+  draw();
+  EXPECT_FALSE(renderer_->stats().shadow_map);
+  EXPECT_GT(at(shadow_x, kHeight / 2).r, 150) << describe(at(shadow_x, kHeight / 2));
+}
+
+TEST_F(SceneRender, ParticlesShowWhilePlayingAndGoAfterStopWithClear) {
+  add_camera({0, 0, -3});
+  eng::GameObject& smoke = world_->create("smoke");
+  auto& ps = smoke.add<eng::ParticleSystem>();
+  ps.start_speed = 0;
+  ps.start_size = 1.5f;
+  ps.start_color = {1, 1, 1, 1};
+  ps.end_color = {1, 1, 1, 1};
+  ps.emission_rate = 100;
+  ps.simulate(0.1f);
+  ASSERT_FALSE(ps.particles().empty());
+  draw();
+  Rgb centre = at(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 200) << describe(centre);
+  EXPECT_GT(renderer_->stats().particles, 0);
+  ps.stop(true);
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), Color::black(), 2));
+}
+
+}  // namespace
+}  // namespace render_test
