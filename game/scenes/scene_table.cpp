@@ -11,6 +11,7 @@ void register_scenes(eng::World& world) {
   }
   world.set_scene(0, build_splash_scene);
   world.set_scene(1, build_loading_scene);
+  world.set_scene(8, build_playground_scene);
 }
 
 }  // namespace game
