@@ -1,0 +1,117 @@
+#include "game/art/art.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/car_meshes.h"
+
+namespace game::art {
+
+namespace {
+
+bool built = false;
+
+void add_texture(TexturePtr t) {
+  if (t) TextureLibrary::instance().add(t->name, t);
+}
+
+std::shared_ptr<eng::Material> shared_material(const char* name, eng::Color colour) {
+  auto m = eng::Material::make(name);
+  m->set_color(colour);
+  MaterialLibrary::instance().add(name, m);
+  return m;
+}
+
+void build_cars(const TexturePtr& blank) {
+  for (const CarSpec& car : car_specs()) {
+    CarMeshes meshes = build_car_meshes(car);
+    for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel}) eng::MeshLibrary::instance().add(mesh);
+    auto body = build_body_material(car, blank);
+    MaterialLibrary::instance().add(body->name, body);
+    add_texture(car_card(car));
+    add_texture(decal_icon(car, 0));
+    for (int d : decal_indices()) {
+      add_texture(decal_picture(car, d));
+      add_texture(decal_icon(car, d));
+    }
+  }
+}
+
+void build_pictures() {
+  for (const std::string& gender : driver_genders()) {
+    for (int n = 0; n < 6; ++n) add_texture(driver_picture(gender, n));
+  }
+  for (const std::string& code : flag_codes()) add_texture(flag_picture(code));
+  add_texture(flag_picture(""));
+  for (int c = 0; c < static_cast<int>(paint_palette().size()); ++c) add_texture(paint_icon(c));
+  add_texture(splash_picture());
+  add_texture(loading_picture());
+}
+
+}  // namespace
+
+void build_art() {
+  if (built) return;
+  shared_material("kit", eng::Color::white());
+  shared_material("car_glass", {0.16f, 0.2f, 0.26f, 0.85f});
+  shared_material("car_lights", eng::Color::white());
+  shared_material("car_tyre", eng::Color::white());
+  shared_material("car_rim", eng::Color::white());
+  TexturePtr blank = blank_decal();
+  add_texture(blank);
+  build_cars(blank);
+  for (auto& mesh : build_track_kit()) eng::MeshLibrary::instance().add(mesh);
+  build_pictures();
+  for (NamedClip& c : build_sounds()) ClipLibrary::instance().add(c.key, c.clip);
+  built = true;
+  eng::log::info("art: {} meshes, {} pictures, {} sounds", eng::MeshLibrary::instance().size(), TextureLibrary::instance().size(),
+                 ClipLibrary::instance().size());
+}
+
+bool art_built() { return built; }
+
+std::shared_ptr<eng::AudioClip> clip(std::string_view name) { return ClipLibrary::instance().find(name); }
+std::shared_ptr<eng::Texture> texture(std::string_view name) { return TextureLibrary::instance().find(name); }
+std::shared_ptr<eng::Material> material(std::string_view name) { return MaterialLibrary::instance().find(name); }
+
+std::shared_ptr<eng::Texture> flag(std::string_view code) {
+  std::string upper(code);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  if (auto t = texture("flag/" + upper); t && upper.size() == 2) return t;
+  return texture("flag/none");
+}
+
+bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
+  const CarSpec* spec = find_car_spec(car_name);
+  if (!spec) {
+    eng::log::error("no car art for \"{}\"", car_name);
+    return false;
+  }
+  build_art();
+  const std::string key(spec->key);
+  eng::MeshLibrary& meshes = eng::MeshLibrary::instance();
+  eng::World& world = car.world();
+  eng::GameObject& body = world.create("body", &car);
+  body.transform().set_local_position({});
+  body.add<eng::MeshRenderer>(meshes.find("car_body/" + key), std::vector{material("car_body/" + key)});
+  eng::GameObject& glass = world.create("glass", &body);
+  glass.transform().set_local_position({});
+  glass.add<eng::MeshRenderer>(meshes.find("car_glass/" + key), std::vector{material("car_glass")});
+  eng::GameObject& lights = world.create("lights", &body);
+  lights.transform().set_local_position({});
+  lights.add<eng::MeshRenderer>(meshes.find("car_lights/" + key), std::vector{material("car_lights")});
+  const char* names[4] = {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"};
+  const auto at = wheel_positions(*spec);
+  for (int i = 0; i < 4; ++i) {
+    eng::GameObject& wheel = world.create(names[i], &car);
+    wheel.transform().set_local_position(at[static_cast<std::size_t>(i)]);
+    wheel.add<eng::MeshRenderer>(meshes.find("car_wheel/" + key), std::vector{material("car_tyre"), material("car_rim")});
+  }
+  return true;
+}
+
+}  // namespace game::art

@@ -1,0 +1,58 @@
+#pragma once
+// The game's generated pictures. Texture library names (libraries.h) and sizes:
+//   "decal/blank"                      kDecalSize, plain white (the bare body)
+//   "decal/<car key>/<d>"              kDecalSize, d 1..5 regular and 9..11 the
+//                                      Halloween set, for cars that carry decals;
+//                                      white where the paint shows through
+//   "driver/<male|female|other>/<n>"   kDriverSize, n 0..5
+//   "flag/<CODE>" and "flag/none"      kFlagWidth x kFlagHeight, two-letter codes
+//   "icon/paint/<c>"                   kIconSize, paints 0..17 of paint_palette()
+//   "icon/decal/<car key>/<d>"         kIconSize
+//   "card/<car key>"                   kCardWidth x kCardHeight, the car side-on
+//   "ui/splash", "ui/loading"          kScreenWidth x kScreenHeight
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/media/texture.h"
+#include "game/art/car_specs.h"
+
+namespace game::art {
+
+inline constexpr int kDecalSize = 256;
+inline constexpr int kDriverSize = 128;
+inline constexpr int kFlagWidth = 96, kFlagHeight = 64;
+inline constexpr int kIconSize = 64;
+inline constexpr int kCardWidth = 256, kCardHeight = 128;
+inline constexpr int kScreenWidth = 960, kScreenHeight = 540;
+
+using TexturePtr = std::shared_ptr<eng::Texture>;
+
+// The garage palette: paint c (0..17) as main, "_ColOut", "_ColIn"; 0 is the
+// car's factory colour (shown as a neutral swatch), 1..11 solid, 12..17 two-tone.
+struct Paint {
+  eng::Color main, out, in;
+};
+const std::vector<Paint>& paint_palette();
+
+TexturePtr blank_decal();
+// Decal d of a decal-carrying car; nullptr for other cars or indices.
+TexturePtr decal_picture(const CarSpec& car, int d);
+const std::vector<int>& decal_indices();  // 1..5, 9..11
+
+const std::vector<std::string>& driver_genders();  // "male", "female", "other"
+TexturePtr driver_picture(std::string_view gender, int n);
+
+// Codes with a drawn flag, upper case, in list order.
+const std::vector<std::string>& flag_codes();
+// The flag of a code (either case); the neutral flag for an unknown code.
+TexturePtr flag_picture(std::string_view code);
+
+TexturePtr paint_icon(int c);
+TexturePtr decal_icon(const CarSpec& car, int d);
+TexturePtr car_card(const CarSpec& car);
+TexturePtr splash_picture();
+TexturePtr loading_picture();
+
+}  // namespace game::art

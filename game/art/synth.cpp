@@ -1,0 +1,80 @@
+#include "game/art/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/math.h"
+#include "game/art/rng.h"
+
+namespace game::art {
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+}
+
+float wave_value(Wave w, double phase) {
+  const double p = phase - std::floor(phase);
+  switch (w) {
+    case Wave::sine: return static_cast<float>(std::sin(kTwoPi * p));
+    case Wave::triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+    case Wave::square: return p < 0.5 ? 0.7f : -0.7f;
+    case Wave::saw: return static_cast<float>(2 * p - 1) * 0.8f;
+    case Wave::organ:
+      return static_cast<float>(0.6 * std::sin(kTwoPi * p) + 0.25 * std::sin(2 * kTwoPi * p) + 0.15 * std::sin(3 * kTwoPi * p));
+  }
+  return 0;
+}
+
+float note_hz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
+
+float envelope(float t, float length, float attack, float release) {
+  if (t < 0 || t >= length) return 0;
+  float e = attack > 0 ? std::min(1.0f, t / attack) : 1;
+  const float left = length - t;
+  if (release > 0 && left < release) e *= left / release * (left / release);
+  return e;
+}
+
+SoundBuffer::SoundBuffer(float seconds, bool wraps)
+    : samples_(static_cast<std::size_t>(std::max(1.0f, seconds * kClipRate)), 0.0f), wraps_(wraps) {}
+
+void SoundBuffer::tone(float start, float length, float hz, float amplitude, Wave wave, float attack, float release, float end_hz) {
+  if (end_hz < 0) end_hz = hz;
+  const auto first = static_cast<std::size_t>(std::max(0.0f, start) * kClipRate);
+  const auto count = static_cast<std::size_t>(length * kClipRate);
+  double phase = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float t = static_cast<float>(k) / kClipRate;
+    const float f = hz + (end_hz - hz) * t / length;
+    add(first + k, amplitude * envelope(t, length, attack, release) * wave_value(wave, phase));
+    phase += f / kClipRate;
+  }
+}
+
+void SoundBuffer::noise(float start, float length, float amplitude, float brightness, std::uint64_t seed, float attack,
+                        float release) {
+  ArtRng rng(seed);
+  const auto first = static_cast<std::size_t>(std::max(0.0f, start) * kClipRate);
+  const auto count = static_cast<std::size_t>(length * kClipRate);
+  const float k = std::clamp(brightness, 0.01f, 1.0f);
+  float lp = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const float t = static_cast<float>(i) / kClipRate;
+    lp += k * (rng.signed_unit() - lp);
+    add(first + i, amplitude * envelope(t, length, attack, release) * lp);
+  }
+}
+
+void SoundBuffer::normalise(float peak) {
+  float top = 0;
+  for (float s : samples_) top = std::max(top, std::abs(s));
+  if (top < 1e-9f) return;
+  for (float& s : samples_) s *= peak / top;
+}
+
+std::shared_ptr<eng::AudioClip> SoundBuffer::clip(std::string name) && {
+  for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
+  return eng::AudioClip::from_samples(std::move(name), std::move(samples_), kClipRate);
+}
+
+}  // namespace game::art

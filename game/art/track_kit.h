@@ -1,0 +1,35 @@
+#pragma once
+// The track kit: roads generated from a centre line and the pieces levels are
+// dressed with. Every piece is a closed, vertex-coloured mesh standing on the
+// ground at its origin (y = 0), drawn with the shared "kit" material. Names:
+//   "kit/road_straight" (20 m), "kit/road_curve" (a quarter turn of radius 20 m),
+//   "kit/barrier", "kit/half_barrier", "kit/cone", "kit/wall", "kit/parking_bay",
+//   "kit/flag", "kit/building_0".."kit/building_2", "kit/tree", "kit/pine",
+//   "kit/ramp", "kit/lift", "kit/spikes", "kit/ground".
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/mesh.h"
+
+namespace game::art {
+
+struct RoadStyle {
+  float width = 8;         // asphalt, kerb to kerb
+  float kerb_width = 0.8f;
+  int lanes = 2;           // dashed lines between lanes
+  float dash = 3;          // length of a dash and of the gap after it
+  bool closed = false;     // the centre line is a loop
+};
+
+// A road along `centre` (points on the ground, in order, at least two).
+// Submeshes: 0 asphalt, 1 kerbs (red and white blocks), 2 painted lines.
+std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<eng::Vec3>& centre, const RoadStyle& style = {});
+
+// Points along a circular arc on the ground (degrees, counter-clockwise seen
+// from above, starting at `start`).
+std::vector<eng::Vec3> arc_points(eng::Vec3 centre, float radius, float from_degrees, float to_degrees, int segments);
+
+std::vector<std::shared_ptr<eng::Mesh>> build_track_kit();
+
+}  // namespace game::art

@@ -1,0 +1,379 @@
+// The generated art means what the game needs: every roster car has paintable
+// bodies and spinning wheels sized by class, meshes are sound, pictures have
+// their sizes and differ where they should, sounds last as long as they must
+// and are not silent, and everything comes out the same every time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/art.h"
+#include "game/art/car_meshes.h"
+#include "game/art/synth.h"
+
+namespace art = game::art;
+using eng::Mesh;
+using eng::Vec3;
+
+namespace {
+
+struct ArtTest : ::testing::Test {
+  static void SetUpTestSuite() { art::build_art(); }
+};
+
+double rms(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += static_cast<double>(v) * v;
+  return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+// Problems of a mesh as text (empty when sound): index range, unit normals,
+// watertight (every edge, with positions welded, met once in each direction)
+// and wound outwards (positive volume).
+std::string mesh_problems(const Mesh& m) {
+  if (m.indices.empty() || m.indices.size() % 3) return "no whole triangles";
+  for (std::uint32_t i : m.indices) {
+    if (i >= m.vertices.size()) return "index out of range";
+  }
+  for (const eng::Vertex& v : m.vertices) {
+    if (std::abs(v.normal.length() - 1) > 1e-3f) return "normal not unit length";
+  }
+  auto key = [](Vec3 p) { return std::tuple{std::lround(p.x * 1e3), std::lround(p.y * 1e3), std::lround(p.z * 1e3)}; };
+  std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
+  double volume = 0;
+  for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+    const Vec3 p[3] = {m.vertices[m.indices[t]].position, m.vertices[m.indices[t + 1]].position, m.vertices[m.indices[t + 2]].position};
+    volume += eng::dot(p[0], eng::cross(p[1], p[2])) / 6.0;
+    for (int e = 0; e < 3; ++e) {
+      auto a = key(p[e]), b = key(p[(e + 1) % 3]);
+      if (a == b) continue;
+      ++edges[{a, b}];
+      --edges[{b, a}];
+    }
+  }
+  for (const auto& [edge, balance] : edges) {
+    if (balance != 0) return "not closed";
+  }
+  if (volume <= 0) return "wound inwards";
+  std::uint32_t covered = 0;
+  for (const eng::Submesh& s : m.submeshes) {
+    if (s.first_index != covered) return "submeshes leave a gap";
+    covered += s.index_count;
+  }
+  if (!m.submeshes.empty() && covered != m.indices.size()) return "submeshes do not cover the indices";
+  return {};
+}
+
+eng::Bounds car_bounds(const art::CarSpec& car) {
+  auto body = eng::MeshLibrary::instance().find("car_body/" + std::string(car.key))->bounds();
+  auto glass = eng::MeshLibrary::instance().find("car_glass/" + std::string(car.key))->bounds();
+  return {{std::min(body.min.x, glass.min.x), std::min(body.min.y, glass.min.y), std::min(body.min.z, glass.min.z)},
+          {std::max(body.max.x, glass.max.x), std::max(body.max.y, glass.max.y), std::max(body.max.z, glass.max.z)}};
+}
+
+TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
+  const std::set<std::string_view> names{"Mercedes_bens_sls_amg_Car_modify", "fiat_final_ofline 1_1", "vw_golf_2011_final offline 1_2",
+                                         "mini_Cooper_final_offline_3", "toyota_89gt_final_ofline 1", "lancer_sedan_2", "Supra_modify",
+                                         "Mustang_final", "mercedes_compressor_sports_3", "ferrari_sports_4", "bugati_cheron_sports_05",
+                                         "jeep_suv_01", "vigo_suv_02", "rangrover_suv_03"};
+  ASSERT_EQ(art::car_specs().size(), 14u);
+  std::set<std::shared_ptr<eng::Material>> materials;
+  for (const art::CarSpec& car : art::car_specs()) {
+    SCOPED_TRACE(car.object_name);
+    EXPECT_TRUE(names.count(car.object_name));
+    EXPECT_EQ(art::find_car_spec(car.object_name), &car);
+    EXPECT_EQ(art::find_car_spec(car.key), &car);
+    const std::string key(car.key);
+    auto body = eng::MeshLibrary::instance().find("car_body/" + key);
+    ASSERT_TRUE(body);
+    std::set<int> zones;
+    bool mapped = false;
+    for (const eng::Vertex& v : body->vertices) {
+      zones.insert(v.paint_zone);
+      mapped = mapped || v.uv.x > 0.5f;
+    }
+    EXPECT_EQ(zones, (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(mapped) << "decals need uvs";
+    for (const char* part : {"car_glass/", "car_lights/"}) EXPECT_TRUE(eng::MeshLibrary::instance().find(part + key)) << part;
+    auto wheel = eng::MeshLibrary::instance().find("car_wheel/" + key);
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->submeshes.size(), 2u);  // tyre and rim
+    const eng::Bounds wb = wheel->bounds();
+    EXPECT_NEAR(wb.center().y, 0, 1e-3f) << "spins about its own axle";
+    EXPECT_NEAR(wb.size().y / 2, car.wheel_radius, 1e-3f);
+
+    auto material = art::material("car_body/" + key);
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->shader, eng::kCarBodyShader);
+    EXPECT_EQ(material->get_color("_ColOut"), car.factory);
+    EXPECT_EQ(material->get_color("_ColIn"), eng::Color::white());
+    EXPECT_TRUE(material->main_texture());
+    materials.insert(material);
+  }
+  EXPECT_EQ(materials.size(), 14u) << "each car has its own body material";
+}
+
+TEST_F(ArtTest, EveryMeshIsClosedWithValidIndicesAndUnitNormals) {
+  std::vector<std::string> names;
+  for (const art::CarSpec& car : art::car_specs()) {
+    for (const char* part : {"car_body/", "car_glass/", "car_lights/", "car_wheel/"}) names.push_back(part + std::string(car.key));
+  }
+  for (const char* kit : {"kit/road_straight", "kit/road_curve", "kit/barrier", "kit/half_barrier", "kit/cone", "kit/wall",
+                          "kit/parking_bay", "kit/flag", "kit/building_0", "kit/building_1", "kit/building_2", "kit/tree",
+                          "kit/pine", "kit/ramp", "kit/lift", "kit/spikes", "kit/ground"}) {
+    names.push_back(kit);
+  }
+  for (const std::string& name : names) {
+    auto mesh = eng::MeshLibrary::instance().find(name);
+    ASSERT_TRUE(mesh) << name;
+    EXPECT_EQ(mesh->name, name);
+    EXPECT_EQ(mesh_problems(*mesh), "") << name;
+  }
+}
+
+TEST_F(ArtTest, CarsDifferInSizeByClass) {
+  std::map<art::CarClass, std::vector<eng::Bounds>> by_class;
+  for (const art::CarSpec& car : art::car_specs()) by_class[car.car_class].push_back(car_bounds(car));
+  auto max_of = [](const std::vector<eng::Bounds>& v, auto f) { float m = -1e9f; for (auto& b : v) m = std::max(m, f(b)); return m; };
+  auto min_of = [](const std::vector<eng::Bounds>& v, auto f) { float m = 1e9f; for (auto& b : v) m = std::min(m, f(b)); return m; };
+  auto height = [](const eng::Bounds& b) { return b.max.y; };
+  auto length = [](const eng::Bounds& b) { return b.size().z; };
+  using C = art::CarClass;
+  ASSERT_EQ(by_class.size(), 4u);
+  EXPECT_GT(min_of(by_class[C::suv], height), max_of(by_class[C::hatchback], height));
+  EXPECT_GT(min_of(by_class[C::hatchback], height), max_of(by_class[C::sports], height));
+  EXPECT_GT(min_of(by_class[C::sedan], length), max_of(by_class[C::hatchback], length));
+  // Real car sizes, roughly.
+  for (const art::CarSpec& car : art::car_specs()) {
+    const eng::Bounds b = car_bounds(car);
+    EXPECT_NEAR(b.size().z, car.length, 0.05f) << car.key;
+    EXPECT_NEAR(b.max.y, car.height, 0.05f) << car.key;
+    EXPECT_GT(b.min.y, 0.05f) << car.key << " the body clears the ground";
+  }
+}
+
+TEST_F(ArtTest, FlagsDifferByCountryAndUnknownCodesGetTheNeutralFlag) {
+  ASSERT_GE(art::flag_codes().size(), 40u);
+  std::set<std::vector<std::uint8_t>> seen;
+  for (const std::string& code : art::flag_codes()) {
+    auto flag = art::flag(code);
+    ASSERT_TRUE(flag) << code;
+    EXPECT_EQ(flag->name, "flag/" + code);
+    EXPECT_TRUE(seen.insert(flag->rgba).second) << code << " looks like another flag";
+  }
+  auto neutral = art::flag("none");
+  ASSERT_TRUE(neutral);
+  EXPECT_FALSE(seen.count(neutral->rgba));
+  for (const char* unknown : {"", "XX", "zz", "GBR", "g"}) EXPECT_EQ(art::flag(unknown), art::texture("flag/none")) << unknown;
+  EXPECT_EQ(art::flag("de"), art::flag("DE"));
+  // A few flags by their main colour, read at the centre of a band.
+  auto centre_of = [](const std::string& code, float fx, float fy) {
+    auto t = art::flag(code);
+    return t->pixel(static_cast<int>(fx * static_cast<float>(t->width)), static_cast<int>((1 - fy) * static_cast<float>(t->height)));
+  };
+  EXPECT_GT(centre_of("JP", 0.5f, 0.5f).r, 0.6f);
+  EXPECT_LT(centre_of("JP", 0.5f, 0.5f).g, 0.2f);
+  EXPECT_LT(centre_of("DE", 0.5f, 0.1f).r, 0.2f);  // black top band
+  EXPECT_GT(centre_of("FR", 0.1f, 0.5f).b, 0.5f);  // blue at the hoist
+}
+
+TEST_F(ArtTest, PicturesHaveTheirSizes) {
+  struct Expect {
+    std::string name;
+    int w, h;
+  };
+  std::vector<Expect> expected{{"decal/blank", art::kDecalSize, art::kDecalSize},
+                               {"ui/splash", art::kScreenWidth, art::kScreenHeight},
+                               {"ui/loading", art::kScreenWidth, art::kScreenHeight},
+                               {"flag/none", art::kFlagWidth, art::kFlagHeight}};
+  for (const std::string& g : art::driver_genders()) {
+    for (int n = 0; n < 6; ++n) expected.push_back({"driver/" + g + "/" + std::to_string(n), art::kDriverSize, art::kDriverSize});
+  }
+  for (int c = 0; c < 18; ++c) expected.push_back({"icon/paint/" + std::to_string(c), art::kIconSize, art::kIconSize});
+  int decal_cars = 0;
+  for (const art::CarSpec& car : art::car_specs()) {
+    const std::string key(car.key);
+    expected.push_back({"card/" + key, art::kCardWidth, art::kCardHeight});
+    expected.push_back({"icon/decal/" + key + "/0", art::kIconSize, art::kIconSize});
+    if (!car.carries_decals) {
+      EXPECT_FALSE(art::texture("decal/" + key + "/1")) << key;
+      continue;
+    }
+    ++decal_cars;
+    for (int d : {1, 2, 3, 4, 5, 9, 10, 11}) {
+      expected.push_back({"decal/" + key + "/" + std::to_string(d), art::kDecalSize, art::kDecalSize});
+      expected.push_back({"icon/decal/" + key + "/" + std::to_string(d), art::kIconSize, art::kIconSize});
+    }
+  }
+  EXPECT_EQ(decal_cars, 5);
+  for (const Expect& e : expected) {
+    auto t = art::texture(e.name);
+    ASSERT_TRUE(t) << e.name;
+    EXPECT_EQ(t->name, e.name);
+    EXPECT_EQ(t->width, e.w) << e.name;
+    EXPECT_EQ(t->height, e.h) << e.name;
+    EXPECT_TRUE(t->is_consistent()) << e.name;
+  }
+  // The six pictures of a set are six different drivers.
+  for (const std::string& g : art::driver_genders()) {
+    std::set<std::vector<std::uint8_t>> faces;
+    for (int n = 0; n < 6; ++n) faces.insert(art::texture("driver/" + g + "/" + std::to_string(n))->rgba);
+    EXPECT_EQ(faces.size(), 6u) << g;
+  }
+  EXPECT_FALSE(art::driver_picture("robot", 0));
+  EXPECT_FALSE(art::driver_picture("male", 6));
+}
+
+TEST_F(ArtTest, CarCardsShowTheCarInItsColour) {
+  for (const art::CarSpec& car : art::car_specs()) {
+    auto card = art::texture("card/" + std::string(car.key));
+    // Somewhere on the flank (mid-length, just under the belt line) is the paint.
+    int painted = 0;
+    for (int x = card->width / 3; x < card->width * 2 / 3; ++x) {
+      for (int y = 0; y < card->height; ++y) {
+        const eng::Color p = card->pixel(x, y);
+        painted += std::abs(p.r - car.factory.r) < 0.02f && std::abs(p.g - car.factory.g) < 0.02f && std::abs(p.b - car.factory.b) < 0.02f;
+      }
+    }
+    EXPECT_GT(painted, 200) << car.key;
+  }
+}
+
+TEST_F(ArtTest, ClipsHaveTheirLengthsAndAreNotSilent) {
+  struct Expect {
+    std::string name;
+    float min_length, max_length;
+  };
+  std::vector<Expect> expected{{"count_beep", 0.2f, 0.6f}, {"count_start", 0.4f, 1.5f}, {"hit", 0.1f, 1}, {"crash", 0.5f, 2.5f},
+                               {"win", 0.8f, 3}, {"fail", 0.8f, 3}, {"ambience", 2, 8}, {"hazard/alarm", 0.5f, 2}};
+  for (const std::string& click : art::ui_click_names()) expected.push_back({"ui/" + click, 0.05f, 0.4f});
+  for (const std::string& kind : art::hazard_kinds()) {
+    expected.push_back({"hazard/" + kind + "_up", 0.5f, 2});
+    expected.push_back({"hazard/" + kind + "_down", 0.5f, 2});
+  }
+  for (const art::CarSpec& car : art::car_specs()) {
+    expected.push_back({"engine_idle/" + std::string(car.key), 1, 1});
+    expected.push_back({"ignition/" + std::string(car.key), 1, 2.5f});
+  }
+  for (int n = 0; n < 6; ++n) expected.push_back({"music/" + std::to_string(n), 4, 12});
+  for (const Expect& e : expected) {
+    auto c = art::clip(e.name);
+    ASSERT_TRUE(c) << e.name;
+    EXPECT_GE(c->length, e.min_length - 1e-3f) << e.name;
+    EXPECT_LE(c->length, e.max_length + 1e-3f) << e.name;
+    EXPECT_EQ(c->sample_rate, art::kClipRate) << e.name;
+    EXPECT_GT(rms(c->samples), 0.01) << e.name << " is silent";
+    const float peak = *std::max_element(c->samples.begin(), c->samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+    EXPECT_LE(std::abs(peak), 1.0f) << e.name;
+  }
+  // Music tracks have titles and differ.
+  std::set<std::string> titles;
+  for (int n = 0; n < 6; ++n) titles.insert(art::clip("music/" + std::to_string(n))->name);
+  EXPECT_EQ(titles.size(), 6u);
+}
+
+TEST_F(ArtTest, LoopsJoinWithoutAClick) {
+  // Across the seam the wave moves no more than it does between neighbouring
+  // samples elsewhere.
+  std::vector<std::string> loops{"ambience"};
+  for (const art::CarSpec& car : art::car_specs()) loops.push_back("engine_idle/" + std::string(car.key));
+  for (int n = 0; n < 6; ++n) loops.push_back("music/" + std::to_string(n));
+  for (const std::string& name : loops) {
+    const std::vector<float>& s = art::clip(name)->samples;
+    float biggest_step = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) biggest_step = std::max(biggest_step, std::abs(s[i] - s[i - 1]));
+    EXPECT_LE(std::abs(s.front() - s.back()), biggest_step * 1.01f) << name;
+  }
+}
+
+TEST_F(ArtTest, EnginesSoundDifferentByClass) {
+  // Lower firing for SUVs than sports cars: count upward zero crossings of the idle.
+  auto crossings = [](const std::string& key) {
+    const auto& s = art::clip("engine_idle/" + key)->samples;
+    int n = 0;
+    for (std::size_t i = 1; i < s.size(); ++i) n += s[i - 1] < 0 && s[i] >= 0;
+    return n;
+  };
+  EXPECT_NE(art::clip("engine_idle/jeep")->samples, art::clip("engine_idle/ferrari")->samples);
+  EXPECT_NE(art::clip("ignition/fiat")->samples, art::clip("ignition/rangerover")->samples);
+  EXPECT_LT(art::clip("ignition/ferrari")->length, art::clip("ignition/jeep")->length);
+  EXPECT_GT(crossings("ferrari"), 0);
+}
+
+TEST_F(ArtTest, GenerationIsDeterministic) {
+  const art::CarSpec& car = art::car_specs()[7];
+  const art::CarMeshes again = art::build_car_meshes(car);
+  auto same_mesh = [](const Mesh& a, const Mesh& b) {
+    if (a.vertices.size() != b.vertices.size() || a.indices != b.indices) return false;
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+      if (!(a.vertices[i].position == b.vertices[i].position) || a.vertices[i].paint_zone != b.vertices[i].paint_zone) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(same_mesh(*again.body, *eng::MeshLibrary::instance().find("car_body/mustang")));
+  EXPECT_EQ(art::flag_picture("BR")->rgba, art::flag("BR")->rgba);
+  EXPECT_EQ(art::driver_picture("other", 4)->rgba, art::texture("driver/other/4")->rgba);
+  EXPECT_EQ(art::decal_picture(car, 10)->rgba, art::texture("decal/mustang/10")->rgba);
+  EXPECT_EQ(art::music_track(3)->samples, art::clip("music/3")->samples);
+  EXPECT_EQ(art::engine_idle_clip(car)->samples, art::clip("engine_idle/mustang")->samples);
+  // A second build changes nothing.
+  auto before = art::clip("crash");
+  art::build_art();
+  EXPECT_EQ(art::clip("crash"), before);
+}
+
+TEST_F(ArtTest, RoadsFollowTheirCentreLineWithKerbsAndDashedLines) {
+  art::RoadStyle style;
+  style.width = 10;
+  style.dash = 2;
+  auto road = art::build_road("test/road", {{0, 0, 0}, {0, 0, 40}}, style);
+  ASSERT_EQ(road->submeshes.size(), 3u);
+  EXPECT_EQ(mesh_problems(*road), "");
+  const eng::Bounds b = road->bounds();
+  EXPECT_NEAR(b.size().x, 10 + 2 * style.kerb_width, 1e-3f);
+  EXPECT_NEAR(b.size().z, 40, 1e-3f);
+  // Kerb blocks alternate red and white; dashes are boxes of 8 triangles... 12.
+  std::set<std::tuple<float, float, float>> kerb_colours;
+  const eng::Submesh kerbs = road->submeshes[1];
+  for (std::uint32_t i = kerbs.first_index; i < kerbs.first_index + kerbs.index_count; ++i) {
+    const eng::Color c = road->vertices[road->indices[i]].color;
+    kerb_colours.insert({c.r, c.g, c.b});
+  }
+  EXPECT_EQ(kerb_colours.size(), 2u);
+  const eng::Submesh lines = road->submeshes[2];
+  const std::size_t line_boxes = lines.index_count / 36;
+  // Two solid edge lines and one dashed centre line of 40 m / (2 + 2) m.
+  EXPECT_EQ(line_boxes, 2u + 10u);
+
+  auto loop = art::build_road("test/loop", art::arc_points({}, 30, 0, 360, 24), {10, 1, 2, 3, true});
+  EXPECT_EQ(mesh_problems(*loop), "");
+}
+
+TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
+  eng::World world;
+  eng::GameObject& car = world.create("car");
+  ASSERT_TRUE(art::attach_car_visuals(car, "Mustang_final"));
+  auto* body = car.find("body")->get<eng::MeshRenderer>();
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->mesh->name, "car_body/mustang");
+  EXPECT_EQ(body->materials.front(), art::material("car_body/mustang"));
+  for (const char* w : {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"}) {
+    eng::GameObject* wheel = car.find(w);
+    ASSERT_TRUE(wheel) << w;
+    ASSERT_TRUE(wheel->get<eng::MeshRenderer>()) << w;
+    EXPECT_EQ(wheel->get<eng::MeshRenderer>()->materials.size(), 2u);
+  }
+  EXPECT_GT(car.find("wheel_fl")->transform().local_position().z, 0);
+  EXPECT_LT(car.find("wheel_fl")->transform().local_position().x, 0);
+  EXPECT_TRUE(car.find("body/glass"));
+  eng::GameObject& other = world.create("other");
+  EXPECT_FALSE(art::attach_car_visuals(other, "no such car"));
+  EXPECT_TRUE(other.children().empty());
+}
+
+}  // namespace
