@@ -9,7 +9,8 @@
 //
 // Objects are created and destroyed through the World. destroy() marks the object
 // (and its children) at once and carries the destruction out at the end of the
-// frame; Refs read as empty from then on.
+// frame: on_disable from the object down through its children, then on_destroy
+// of the children before their parent. Refs read as empty from then on.
 #include <memory>
 #include <string>
 #include <string_view>

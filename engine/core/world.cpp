@@ -19,7 +19,9 @@ World::~World() {
   }
   routines_.clear();
   invokes_.clear();
-  for (GameObject* root : std::vector<GameObject*>(roots_)) mark_destroyed(*root);
+  // Every object gets its on_disable and on_destroy, as at a scene load, while
+  // the hooks (and the engine modules they own) still exist.
+  for (GameObject* root : std::vector<GameObject*>(roots_)) destroy(*root);
   carry_out_destruction();
   if (current_ == this) {
     current_ = nullptr;

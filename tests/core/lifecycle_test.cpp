@@ -13,8 +13,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 struct Lifecycle : ::testing::Test {
+  Journal journal;  // outlives the world, whose teardown still reports
   World world;
-  Journal journal;
   Recorder& add(GameObject& o, const std::string& label) { return o.add<Recorder>(journal, label); }
   Journal take() {
     Journal j = std::move(journal);
@@ -170,4 +170,17 @@ TEST_F(Lifecycle, TemplatesInstantiateAtAPoseUnderAParent) {
   EXPECT_NEAR(cone->transform().position().z, 3, 1e-5);
   EXPECT_NEAR(cone->find("tip")->transform().position().y, 1, 1e-5);
   EXPECT_EQ(world.instantiate("missing", {}, {}), nullptr);
+}
+
+TEST(WorldTeardown, EveryObjectIsDisabledAndDestroyedWhenTheWorldEnds) {
+  Journal journal;
+  {
+    World world;
+    GameObject& car = world.create("car");
+    world.create("wheel", &car).add<Recorder>(journal, "wheel");
+    car.add<Recorder>(journal, "car");
+    journal.clear();
+  }
+  // Disabled top-down, destroyed bottom-up: a parent outlives its children.
+  EXPECT_EQ(journal, (Journal{"car:disable", "wheel:disable", "wheel:destroy", "car:destroy"}));
 }

@@ -64,8 +64,8 @@ class Sequencer : public eng::Component {
 }  // namespace
 
 TEST(Invoke, RunsAfterScaledDelayAndPausesWithTimeScale) {
-  World world;
   Journal j;
+  World world;
   Recorder& r = world.create("o").add<Recorder>(j, "r");
   world.tick(kFrame);
   j.clear();
@@ -83,8 +83,8 @@ TEST(Invoke, RunsAfterScaledDelayAndPausesWithTimeScale) {
 }
 
 TEST(Invoke, RepeatsCancelsAndIsDroppedWithItsComponent) {
-  World world;
   Journal j;
+  World world;
   GameObject& o = world.create("o");
   Recorder& r = o.add<Recorder>(j, "r");
   j.clear();
@@ -107,8 +107,8 @@ TEST(Invoke, RepeatsCancelsAndIsDroppedWithItsComponent) {
 }
 
 TEST(Invoke, UnknownOperationIsAnErrorNamingComponentAndOperation) {
-  World world;
   Journal j;
+  World world;
   Recorder& r = world.create("panel").add<Recorder>(j, "r");
   ErrorWatch watch;
   r.invoke("no_such_thing", 0);
@@ -120,8 +120,8 @@ TEST(Invoke, UnknownOperationIsAnErrorNamingComponentAndOperation) {
 }
 
 TEST(Operations, ArgumentKindsAreCheckedAndIntWidensToFloat) {
-  World world;
   Journal j;
+  World world;
   Recorder& r = world.create("o").add<Recorder>(j, "r");
   j.clear();
   ErrorWatch watch;
@@ -134,8 +134,8 @@ TEST(Operations, ArgumentKindsAreCheckedAndIntWidensToFloat) {
 }
 
 TEST(Routines, WaitSecondsNextFrameAndNestedRoutines) {
-  World world;
   Journal j;
+  World world;
   Sequencer& s = world.create("o").add<Sequencer>(j);
   s.start_routine(s.steps());
   EXPECT_EQ(j, (Journal{"begin"}));  // runs at once up to its first wait
@@ -149,8 +149,8 @@ TEST(Routines, WaitSecondsNextFrameAndNestedRoutines) {
 }
 
 TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
-  World world;
   Journal j;
+  World world;
   struct Framer : eng::Component {
     KB_COMPONENT(Framer)
     Journal* j = nullptr;
@@ -169,8 +169,8 @@ TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
 }
 
 TEST(Routines, StoppedByHandleByDeactivationAndFromInside) {
-  World world;
   Journal j;
+  World world;
   GameObject& o = world.create("o");
   Sequencer& s = o.add<Sequencer>(j);
   eng::RoutineHandle h = s.start_routine(s.steps());
@@ -193,8 +193,8 @@ TEST(Routines, StoppedByHandleByDeactivationAndFromInside) {
 }
 
 TEST(Scenes, LoadTakesEffectAtTheEndOfTheFrameAndKeepsPersistentObjects) {
-  World world;
   Journal j;
+  World world;
   world.set_scene(0, [&](World& w) { w.create("splash").add<Recorder>(j, "splash"); });
   world.set_scene(1, [&](World& w) { w.create("loading").add<Recorder>(j, "loading").log_updates = true; });
   world.load_scene_now(0);
