@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "app/display_settings.h"
+#include "app/front_end.h"
 #include "app/game_config.h"
 #include "engine/app/application.h"
 #include "engine/app/config_file.h"
@@ -13,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/harness/runner.h"
+#include "engine/harness/script.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
@@ -26,6 +29,10 @@ namespace kerbside {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A windowed frame longer than this (a stall, a dragged window) is simulated
+// as this long, so the game does not leap ahead.
+constexpr double kLongestFrameSeconds = 0.1;
+using Clock = std::chrono::steady_clock;
 }
 
 struct GameApp::State {
@@ -35,6 +42,8 @@ struct GameApp::State {
   eng::Application application;
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::UiEvents> ui;
+  std::filesystem::path profile_dir;
+  std::unique_ptr<FrontEnd> front;
 };
 
 GameApp::GameApp(Options options, std::ostream& out, std::ostream& err)
@@ -44,6 +53,7 @@ GameApp::~GameApp() { shut_down(); }
 
 bool GameApp::set_up() {
   add_game_config(s_->schema);
+  add_display_config(s_->schema);
   platform::add_platform_config(s_->schema);
   s_->config = eng::load_effective_config(s_->schema, options_.config, eng::process_environment());
   if (!s_->config) {
@@ -57,6 +67,7 @@ bool GameApp::set_up() {
   }
 
   std::filesystem::path dir = options_.profile ? *options_.profile : eng::PrefStore::default_profile_dir();
+  s_->profile_dir = dir;
   eng::PrefOpenResult opened = s_->prefs.open(dir);
   eng::set_current_prefs(&s_->prefs);
   if (options_.dump_prefs) {
@@ -70,6 +81,7 @@ bool GameApp::set_up() {
   }
 
   eng::seed_default_random(options_.seed);
+  apply_quality(quality_from_config(*s_->config));
   s_->application.set_headless(true);
   s_->world = std::make_unique<eng::World>();
   eng::World& w = *s_->world;
@@ -94,15 +106,54 @@ bool GameApp::set_up() {
   return true;
 }
 
-void GameApp::frame() {
+void GameApp::open_front_end() {
+  if (options_.headless) return;
+  std::string error;
+  s_->front = FrontEnd::open(*s_->config, s_->profile_dir, &error);
+  if (!s_->front) {
+    err_ << "kerbside: no window (" << error << "); running headless in real time\n";
+    return;
+  }
+  s_->application.set_headless(false);
+  // The harness's screenshot command, now that there is a picture to take.
+  eng::add_builtin_script_commands();
+  eng::ScriptCommands::add("screenshot", "screenshot FILE.png", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
+    if (ctx.arg_count() != 1) return eng::script_fail("screenshot FILE.png", fmt::format("{} arguments", ctx.arg_count()));
+    std::string error;
+    if (!s_->front->capture(*s_->world, ctx.arg(1), &error)) return eng::script_fail("a saved screenshot", error);
+    return {};
+  });
+}
+
+void GameApp::frame(double seconds) {
   eng::Input::instance().begin_frame();
-  s_->world->tick(kFrameSeconds);
+  if (s_->front && !s_->front->pump()) s_->application.request_quit();
+  auto start = Clock::now();
+  s_->world->tick(seconds);
+  if (s_->front) {
+    s_->front->record_simulation(Clock::now() - start);
+    s_->front->draw(*s_->world);
+  }
+}
+
+bool GameApp::take_final_screenshot() {
+  if (!options_.screenshot) return true;
+  if (!s_->front) {
+    err_ << "kerbside: --screenshot needs a window; a headless run draws nothing\n";
+    return false;
+  }
+  std::string error;
+  if (!s_->front->capture(*s_->world, *options_.screenshot, &error)) {
+    err_ << "kerbside: " << error << '\n';
+    return false;
+  }
+  return true;
 }
 
 int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
-  eng::ScriptRunner runner(*s_->world, [this] { frame(); }, kFrameSeconds);
+  eng::ScriptRunner runner(*s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);
   if (!outcome.ok) {
@@ -113,17 +164,24 @@ int GameApp::run_script() {
 }
 
 int GameApp::run_loop() {
-  // Headless runs frames back to back; without a window yet a normal run is
-  // paced to real time so it plays out as a player would see it.
-  bool paced = !options_.headless;
-  auto next = std::chrono::steady_clock::now();
+  // Headless runs frames back to back. A window runs on real time, capped at
+  // window.max_fps; without one a normal run is still paced to real time so it
+  // plays out as a player would see it.
+  const bool windowed = s_->front != nullptr;
+  const bool paced = !options_.headless;
+  const int max_fps = windowed ? s_->front->max_fps() : 60;
+  const auto min_frame = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
+                                     : Clock::duration::zero();
   double limit = options_.max_seconds.value_or(1e300);
-  while (!s_->application.quit_requested() && s_->world->time().unscaled_time + kFrameSeconds * 0.5 < limit) {
-    frame();
-    if (paced) {
-      next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
-      std::this_thread::sleep_until(next);
-    }
+  auto last = Clock::now();
+  double seconds = kFrameSeconds;
+  while (!s_->application.quit_requested() && s_->world->time().unscaled_time + seconds * 0.5 < limit) {
+    auto start = Clock::now();
+    frame(seconds);
+    if (paced) std::this_thread::sleep_until(start + min_frame);
+    auto now = Clock::now();
+    if (windowed) seconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrameSeconds);
+    last = now;
   }
   return 0;
 }
@@ -131,14 +189,16 @@ int GameApp::run_loop() {
 int GameApp::run() {
   if (!set_up()) return 1;
   if (options_.print_config || options_.dump_prefs) return 0;
-  if (!options_.headless) err_ << "kerbside: no window yet; running headless in real time\n";
+  open_front_end();
   int code = options_.script ? run_script() : run_loop();
+  if (!take_final_screenshot() && code == 0) code = 1;
   shut_down();
   return code;
 }
 
 void GameApp::shut_down() {
   if (!s_) return;
+  s_->front.reset();
   if (s_->world) {
     s_->prefs.commit_now();
     platform::uninstall_standins();

@@ -23,9 +23,16 @@ class GameApp {
  private:
   struct State;
   bool set_up();
-  void frame();
+  // Opens the window unless headless; without a display the run goes on
+  // headless in real time.
+  void open_front_end();
+  // One frame: input (and window events), the world's tick of `seconds`, and
+  // the drawing when there is a window.
+  void frame(double seconds);
   int run_script();
   int run_loop();
+  // --screenshot after the run; false when it could not be taken.
+  bool take_final_screenshot();
   void shut_down();
 
   Options options_;

@@ -1,0 +1,61 @@
+#pragma once
+// The window and picture-quality entries of the configuration, and the window
+// size the game remembers between runs.
+//
+//   [window]  width, height     size of the first window (pixels), unless a
+//                               remembered size exists
+//             fullscreen        start in borderless fullscreen (F11 toggles)
+//             vsync             wait for the screen's refresh
+//             max_fps           frame-rate cap, 0 for none
+//             remember_size     keep the last windowed size and fullscreen
+//                               state in the profile directory (window.txt)
+//   [quality] preset            "low", "medium", "high" or "custom"
+//             shadows, texture_size, anti_aliasing
+//                               used by "custom" only: real shadows on/off;
+//                               "full", "half", "quarter" or "eighth" texture
+//                               sides; 0, 2, 4 or 8 samples
+//
+// Presets: low = blob shadows, half-size textures, no anti-aliasing;
+// medium = shadow maps, full textures, no anti-aliasing; high = shadow maps,
+// full textures, 4 samples.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/app/config.h"
+
+namespace kerbside {
+
+void add_display_config(eng::ConfigSchema& schema);
+
+struct WindowPlacement {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+struct QualityChoice {
+  bool shadows = true;
+  int texture_limit = 0;
+  int anti_aliasing = 0;
+  bool operator==(const QualityChoice&) const = default;
+};
+
+// The quality the configuration asks for; an unknown preset or value is a
+// warning naming it, and "high" / the nearest valid value is used instead.
+QualityChoice quality_from_config(const eng::Config& config);
+void apply_quality(const QualityChoice& quality);
+
+// The window size from the configuration, replaced by the remembered one
+// when there is one and remembering is on.
+WindowPlacement window_from_config(const eng::Config& config, const std::filesystem::path& profile_dir);
+
+// window.txt in the profile directory: "width height fullscreen" (e.g.
+// "1280 720 0"). A file that does not read as that is set aside as
+// window.txt.broken-... (never overwritten) and nullopt is returned.
+std::filesystem::path window_state_file(const std::filesystem::path& profile_dir);
+std::optional<WindowPlacement> load_window_state(const std::filesystem::path& file);
+bool save_window_state(const std::filesystem::path& file, const WindowPlacement& placement);
+
+}  // namespace kerbside

@@ -1,0 +1,94 @@
+#include "app/front_end.h"
+
+#include <fmt/format.h>
+
+#include "engine/app/config.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+namespace kerbside {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+}  // namespace
+
+std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::filesystem::path& profile_dir,
+                                         std::string* error) {
+  WindowPlacement placement = window_from_config(config, profile_dir);
+  eng::WindowSettings settings;
+  settings.width = placement.width;
+  settings.height = placement.height;
+  settings.fullscreen = placement.fullscreen;
+  settings.vsync = config.get_bool("window.vsync");
+  std::unique_ptr<FrontEnd> f(new FrontEnd());
+  f->window_ = eng::Window::open(settings, error);
+  if (!f->window_) return nullptr;
+  if (!f->renderer_.init(error)) return nullptr;
+  eng::log::info("window {}x{}, {}", placement.width, placement.height, f->window_->gl_description());
+  f->devices_ = std::make_unique<eng::DeviceInput>();
+  f->state_file_ = window_state_file(profile_dir);
+  f->remember_ = config.get_bool("window.remember_size");
+  f->max_fps_ = static_cast<int>(std::max<std::int64_t>(0, config.get_int("window.max_fps")));
+  eng::PixelSize size = f->window_->drawable_size();
+  eng::Input::instance().set_screen_size(static_cast<float>(size.width), static_cast<float>(size.height));
+  return f;
+}
+
+FrontEnd::~FrontEnd() {
+  if (window_) remember_size();
+}
+
+void FrontEnd::remember_size() {
+  if (!remember_ || !window_) return;
+  eng::PixelSize size = window_->windowed_size();
+  if (!save_window_state(state_file_, {size.width, size.height, window_->fullscreen()})) {
+    eng::log::warning("the window size could not be saved in {}", state_file_.string());
+  }
+}
+
+bool FrontEnd::pump() {
+  eng::WindowEvents events = devices_->pump(*window_);
+  if (events.toggle_fullscreen) window_->toggle_fullscreen();
+  if (events.toggle_overlay) overlay_ = !overlay_;
+  if (events.focus) eng::deliver_focus(*events.focus);
+  return !events.quit;
+}
+
+void FrontEnd::draw(eng::World& world) {
+  auto start = Clock::now();
+  if (overlay_) {
+    const eng::RenderStats& s = renderer_.stats();
+    renderer_.set_overlay({fmt::format("{:.0f} fps", split_.fps),
+                           fmt::format("simulation {:.2f} ms, drawing {:.2f} ms", split_.simulation_ms, split_.drawing_ms),
+                           fmt::format("{} draw calls, {} triangles", s.draw_calls, s.triangles)});
+  } else {
+    renderer_.set_overlay({});
+  }
+  eng::PixelSize size = window_->drawable_size();
+  renderer_.draw_frame(world, size.width, size.height);
+  renderer_.present(size.width, size.height);
+  window_->swap_buffers();
+  update_split(Clock::now() - start);
+}
+
+void FrontEnd::update_split(Clock::duration draw_time) {
+  draw_accum_ += draw_time;
+  ++frames_;
+  auto now = Clock::now();
+  double seconds = std::chrono::duration<double>(now - window_start_).count();
+  if (seconds < 0.5) return;
+  split_ = {frames_ / seconds, ms(sim_accum_) / frames_, ms(draw_accum_) / frames_};
+  frames_ = 0;
+  sim_accum_ = draw_accum_ = {};
+  window_start_ = now;
+}
+
+bool FrontEnd::capture(eng::World& world, const std::filesystem::path& file, std::string* error) {
+  eng::PixelSize size = window_->drawable_size();
+  renderer_.draw_frame(world, size.width, size.height);
+  return renderer_.save_screenshot(file, error);
+}
+
+}  // namespace kerbside
