@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/mesh_slot.h"
 #include "game/art/car_meshes.h"
 
 namespace game::art {
@@ -85,6 +86,51 @@ std::shared_ptr<eng::Texture> flag(std::string_view code) {
   return texture("flag/none");
 }
 
+namespace {
+
+constexpr const char* kWheelNames[4] = {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"};
+
+eng::GameObject& renderer_child(eng::GameObject& parent, const char* name, std::shared_ptr<eng::Mesh> mesh,
+                                std::vector<std::shared_ptr<eng::Material>> materials) {
+  eng::GameObject& o = parent.world().create(name, &parent);
+  o.transform().set_local_position({});
+  o.add<eng::MeshRenderer>(std::move(mesh), std::move(materials));
+  return o;
+}
+
+// A car built by the vehicle layer already has its wheel objects, placed by its
+// own wheel base and track: the body is fitted to them (shifted so its wheel
+// centres sit at theirs, stretched to their wheel base and track) and the wheel
+// meshes go onto them, scaled to their radius.
+bool fit_to_existing_wheels(eng::GameObject& car, const CarSpec& spec, const std::string& key) {
+  eng::GameObject* wheels[4];
+  for (int i = 0; i < 4; ++i) {
+    wheels[i] = car.find(kWheelNames[i]);
+    if (!wheels[i] || wheels[i]->parent() != &car) return false;
+  }
+  const auto mine = wheel_positions(spec);
+  const eng::Vec3 fl = wheels[0]->transform().local_position(), fr = wheels[1]->transform().local_position();
+  const eng::Vec3 rl = wheels[2]->transform().local_position();
+  const float base_scale = std::abs(fl.z - rl.z) / std::max(1e-3f, mine[0].z - mine[2].z);
+  const float track_scale = std::abs(fr.x - fl.x) / std::max(1e-3f, mine[1].x - mine[0].x);
+  const float axle_mid = (fl.z + rl.z) / 2, my_mid = (mine[0].z + mine[2].z) / 2 * base_scale;
+  eng::GameObject& body = *car.find("body");
+  body.transform().set_local_position({0, fl.y - spec.wheel_radius, axle_mid - my_mid});
+  body.transform().set_local_scale({track_scale, 1, base_scale});
+  float radius = spec.wheel_radius;
+  if (auto* slot = wheels[0]->get<eng::MeshSlot>()) radius = slot->size.y / 2;
+  const float wheel_scale = radius / spec.wheel_radius;
+  for (eng::GameObject* w : wheels) {
+    auto& r = w->add<eng::MeshRenderer>(eng::MeshLibrary::instance().find("car_wheel/" + key),
+                                        std::vector{material("car_tyre"), material("car_rim")});
+    (void)r;
+    w->transform().set_local_scale({wheel_scale, wheel_scale, wheel_scale});
+  }
+  return true;
+}
+
+}  // namespace
+
 bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
   const CarSpec* spec = find_car_spec(car_name);
   if (!spec) {
@@ -94,22 +140,14 @@ bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
   build_art();
   const std::string key(spec->key);
   eng::MeshLibrary& meshes = eng::MeshLibrary::instance();
-  eng::World& world = car.world();
-  eng::GameObject& body = world.create("body", &car);
-  body.transform().set_local_position({});
-  body.add<eng::MeshRenderer>(meshes.find("car_body/" + key), std::vector{material("car_body/" + key)});
-  eng::GameObject& glass = world.create("glass", &body);
-  glass.transform().set_local_position({});
-  glass.add<eng::MeshRenderer>(meshes.find("car_glass/" + key), std::vector{material("car_glass")});
-  eng::GameObject& lights = world.create("lights", &body);
-  lights.transform().set_local_position({});
-  lights.add<eng::MeshRenderer>(meshes.find("car_lights/" + key), std::vector{material("car_lights")});
-  const char* names[4] = {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"};
+  eng::GameObject& body = renderer_child(car, "body", meshes.find("car_body/" + key), {material("car_body/" + key)});
+  renderer_child(body, "glass", meshes.find("car_glass/" + key), {material("car_glass")});
+  renderer_child(body, "lights", meshes.find("car_lights/" + key), {material("car_lights")});
+  if (fit_to_existing_wheels(car, *spec, key)) return true;
   const auto at = wheel_positions(*spec);
   for (int i = 0; i < 4; ++i) {
-    eng::GameObject& wheel = world.create(names[i], &car);
+    eng::GameObject& wheel = renderer_child(car, kWheelNames[i], meshes.find("car_wheel/" + key), {material("car_tyre"), material("car_rim")});
     wheel.transform().set_local_position(at[static_cast<std::size_t>(i)]);
-    wheel.add<eng::MeshRenderer>(meshes.find("car_wheel/" + key), std::vector{material("car_tyre"), material("car_rim")});
   }
   return true;
 }

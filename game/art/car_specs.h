@@ -41,7 +41,8 @@ struct CarSpec {
   bool carries_decals;
 };
 
-// In roster order (index = roster index of the garage).
+// In the garage's roster order (index = roster index): 0 the tutorial car, 1 to 5
+// the cars with decal sets (fiat, golf, mini, gt89, mustang).
 std::span<const CarSpec> car_specs();
 // By object name or key; nullopt for an unknown car.
 const CarSpec* find_car_spec(std::string_view name_or_key);

@@ -12,6 +12,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
@@ -82,6 +83,12 @@ TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
                                          "Mustang_final", "mercedes_compressor_sports_3", "ferrari_sports_4", "bugati_cheron_sports_05",
                                          "jeep_suv_01", "vigo_suv_02", "rangrover_suv_03"};
   ASSERT_EQ(art::car_specs().size(), 14u);
+  // The garage's roster: the tutorial car first, then the five cars with decal sets.
+  const char* roster_start[6] = {"sls", "fiat", "golf", "mini", "gt89", "mustang"};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(art::car_specs()[static_cast<std::size_t>(i)].key, roster_start[i]);
+    EXPECT_EQ(art::car_specs()[static_cast<std::size_t>(i)].carries_decals, i >= 1);
+  }
   std::set<std::shared_ptr<eng::Material>> materials;
   for (const art::CarSpec& car : art::car_specs()) {
     SCOPED_TRACE(car.object_name);
@@ -306,7 +313,7 @@ TEST_F(ArtTest, EnginesSoundDifferentByClass) {
 }
 
 TEST_F(ArtTest, GenerationIsDeterministic) {
-  const art::CarSpec& car = art::car_specs()[7];
+  const art::CarSpec& car = *art::find_car_spec("mustang");
   const art::CarMeshes again = art::build_car_meshes(car);
   auto same_mesh = [](const Mesh& a, const Mesh& b) {
     if (a.vertices.size() != b.vertices.size() || a.indices != b.indices) return false;
@@ -371,6 +378,28 @@ TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
   EXPECT_GT(car.find("wheel_fl")->transform().local_position().z, 0);
   EXPECT_LT(car.find("wheel_fl")->transform().local_position().x, 0);
   EXPECT_TRUE(car.find("body/glass"));
+  // A car from the vehicle layer keeps its wheel objects; the body fits them.
+  eng::GameObject& built = world.create("built");
+  const eng::Vec3 places[4] = {{-0.8f, -0.4f, 1.4f}, {0.8f, -0.4f, 1.4f}, {-0.8f, -0.4f, -1.2f}, {0.8f, -0.4f, -1.2f}};
+  const char* names[4] = {"wheel_fl", "wheel_fr", "wheel_rl", "wheel_rr"};
+  for (int i = 0; i < 4; ++i) {
+    eng::GameObject& w = world.create(names[i], &built);
+    w.transform().set_local_position(places[i]);
+    w.add<eng::MeshSlot>().size = {0.22f, 0.7f, 0.7f};
+  }
+  ASSERT_TRUE(art::attach_car_visuals(built, "jeep_suv_01"));
+  EXPECT_EQ(built.children().size(), 5u) << "no second set of wheels";
+  const art::CarSpec& jeep = *art::find_car_spec("jeep");
+  const auto mine = art::wheel_positions(jeep);
+  const eng::Transform& fitted = built.find("body")->transform();
+  // The body's front wheel arch lands on the existing front wheel.
+  const eng::Vec3 front = fitted.local_position() + eng::scale(fitted.local_scale(), mine[0] - eng::Vec3{0, 0, 0});
+  EXPECT_NEAR(front.z, 1.4f, 1e-3f);
+  EXPECT_NEAR(front.x, -0.8f, 1e-3f);
+  EXPECT_NEAR(front.y, -0.4f, 1e-3f);
+  EXPECT_NEAR(built.find("wheel_rr")->transform().local_scale().x, 0.35f / jeep.wheel_radius, 1e-4f);
+  EXPECT_TRUE(built.find("wheel_rr")->get<eng::MeshRenderer>());
+
   eng::GameObject& other = world.create("other");
   EXPECT_FALSE(art::attach_car_visuals(other, "no such car"));
   EXPECT_TRUE(other.children().empty());
