@@ -1,5 +1,8 @@
 #include "game/garage/car_templates.h"
 
+#include "game/art/art.h"
+#include "game/art/car_specs.h"
+
 #include <string>
 
 #include "engine/core/object.h"
@@ -73,17 +76,25 @@ eng::CarSpec spec_of(const CarTemplate& t) {
   s.top_speed_kmh *= t.top;
   s.drivetrain = t.drivetrain;
   s.mesh = std::string(t.name);
-  s.body_material = eng::Material::make(std::string(t.name) + "_body");
+  // One shared body material per car, so a paint applied in the garage shows
+  // on every copy of the car.
+  art::build_art();
+  const art::CarSpec* look = art::find_car_spec(t.name);
+  s.body_material = look ? art::material("car_body/" + std::string(look->key)) : nullptr;
+  if (!s.body_material) s.body_material = eng::Material::make(std::string(t.name) + "_body");
   return s;
+}
+
+eng::GameObject& build_roster_car(eng::World& world, const CarTemplate& t) {
+  eng::GameObject& car = eng::build_car(world, std::string(t.name), spec_of(t));
+  car.set_tag("Player");
+  art::attach_car_visuals(car, t.name);
+  return car;
 }
 
 void register_car_templates(eng::World& world) {
   for (const CarTemplate& t : car_templates()) {
-    world.add_template(std::string(t.name), [&t](eng::World& w) -> eng::GameObject& {
-      eng::GameObject& car = eng::build_car(w, std::string(t.name), spec_of(t));
-      car.set_tag("Player");
-      return car;
-    });
+    world.add_template(std::string(t.name), [&t](eng::World& w) -> eng::GameObject& { return build_roster_car(w, t); });
   }
 }
 

@@ -40,5 +40,8 @@ eng::CarSpec spec_of(const CarTemplate& t);
 
 // Adds every car as a World template under its name; the car comes tagged "Player".
 void register_car_templates(eng::World& world);
+// A roster car with its physics and its looks, tagged "Player" (as every
+// template is; a race retags the computer's car).
+eng::GameObject& build_roster_car(eng::World& world, const CarTemplate& t);
 
 }  // namespace game

@@ -58,8 +58,7 @@ void build_playground_scene(eng::World& world) {
   zone.is_trigger = true;
 
   const CarTemplate& t = car_templates()[kPlaygroundCar];
-  eng::GameObject& car = eng::build_car(world, std::string(t.name), spec_of(t));
-  car.set_tag("Player");
+  eng::GameObject& car = build_roster_car(world, t);
   car.transform().set_position({0, 1.0f, 0});
 
   auto& cam = world.create("Main Camera");

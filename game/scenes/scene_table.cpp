@@ -1,9 +1,10 @@
 #include "engine/core/world.h"
+#include "game/garage/car_templates.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
 
-void register_templates(eng::World& /*world*/) {}
+void register_templates(eng::World& world) { register_car_templates(world); }
 
 void register_scenes(eng::World& world) {
   for (int i = 0; i < kSceneCount; ++i) {

@@ -65,6 +65,7 @@ TEST_F(StartupFlow, LoadingLoaderTakesTheRouteStoredInEnterInGame) {
       {7, false, game::currenscene::loading_to_welcome_note},
   };
   for (const Case& c : cases) {
+    world.reset();  // one World at a time
     world = std::make_unique<eng::World>();
     game::register_scenes(*world);
     store.set_int(pref_keys::enter_in_game, c.enter_in_game);
