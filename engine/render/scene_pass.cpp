@@ -184,6 +184,9 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
       (m->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   }
+  // Near to far for the opaque ones, so hidden pixels fail the depth test
+  // before they are shaded; far to near for the blended ones.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
   scene.use();
