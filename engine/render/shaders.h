@@ -91,7 +91,12 @@ void main() {
   vec4 paint = u_color;
   if (u_car_body != 0) paint = v_zone > 1.5 ? u_col_in : (v_zone > 0.5 ? u_col_out : u_color);
   vec4 albedo = paint * v_color;
-  if (u_has_texture != 0) albedo *= texture(u_texture, v_uv);
+  if (u_has_texture != 0) {
+    vec4 t = texture(u_texture, v_uv);
+    // A car body's texture is its decal, laid over the paint where it is opaque.
+    if (u_car_body != 0) albedo.rgb = mix(albedo.rgb, t.rgb, t.a);
+    else albedo *= t;
+  }
   vec3 rgb = albedo.rgb;
   if (u_unlit == 0) {
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);

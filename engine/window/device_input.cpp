@@ -185,17 +185,19 @@ float DeviceInput::controller_axis(SDL_GameControllerAxis axis) const {
 }
 
 void DeviceInput::update_axes() {
-  float keys_h = key_axis(*input_, "Left", "A", "Right", "D");
-  float keys_v = key_axis(*input_, "Down", "S", "Up", "W");
-  if (controllers_.empty()) {
-    input_->set_axis("Horizontal", keys_h);
-    input_->set_axis("Vertical", keys_v);
-    return;
+  float h = key_axis(*input_, "Left", "A", "Right", "D");
+  float v = key_axis(*input_, "Down", "S", "Up", "W");
+  if (!controllers_.empty()) {
+    float steer = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_LEFTX));
+    float pedals = controller_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - controller_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    if (h == 0) h = steer;
+    if (v == 0) v = pedals;
   }
-  float steer = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_LEFTX));
-  float pedals = controller_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - controller_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-  input_->set_axis("Horizontal", keys_h != 0 ? keys_h : steer);
-  input_->set_axis("Vertical", keys_v != 0 ? keys_v : pedals);
+  // Only a change of the devices writes the axes, so a value set by another
+  // writer (the script harness, an on-screen control) holds until they move.
+  if (h != written_h_) input_->set_axis("Horizontal", written_h_ = h);
+  if (v != written_v_) input_->set_axis("Vertical", written_v_ = v);
+  if (controllers_.empty()) return;
   // Stick right tilts the device right; stick up (negative in SDL) tilts it forward.
   float tx = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_RIGHTX));
   float ty = -dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_RIGHTY));

@@ -73,6 +73,8 @@ class DeviceInput {
   PixelSize drawable_size_;
   std::map<SDL_FingerID, int> touch_ids_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  float written_h_ = 0;  // the axis values this device last wrote
+  float written_v_ = 0;
 };
 
 // A focus change of the window, told to the Application and to every awake

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/mesh_slot.h"
+#include "engine/vehicle/wheel_collider.h"
 #include "game/art/car_meshes.h"
 
 namespace game::art {
@@ -98,6 +99,20 @@ eng::GameObject& renderer_child(eng::GameObject& parent, const char* name, std::
   return o;
 }
 
+// Where a vehicle-layer wheel sits at rest in the car's frame. Its visible
+// object is only moved onto the suspension once the car drives, so the place
+// comes from its collider mount ("wheel_fl_collider"): the mount less half the
+// suspension travel, where the spring's target holds it.
+eng::Vec3 wheel_rest_position(const eng::GameObject& car, const eng::GameObject& wheel) {
+  const eng::GameObject* mount = car.find(wheel.name() + "_collider");
+  if (!mount) return wheel.transform().local_position();
+  eng::Vec3 p = mount->transform().local_position();
+  if (const auto* collider = mount->get<eng::WheelCollider>()) {
+    p.y -= collider->suspension_distance * (1 - collider->suspension_spring.target_position);
+  }
+  return p;
+}
+
 // A car built by the vehicle layer already has its wheel objects, placed by its
 // own wheel base and track: the body is fitted to them (shifted so its wheel
 // centres sit at theirs, stretched to their wheel base and track) and the wheel
@@ -109,8 +124,8 @@ bool fit_to_existing_wheels(eng::GameObject& car, const CarSpec& spec, const std
     if (!wheels[i] || wheels[i]->parent() != &car) return false;
   }
   const auto mine = wheel_positions(spec);
-  const eng::Vec3 fl = wheels[0]->transform().local_position(), fr = wheels[1]->transform().local_position();
-  const eng::Vec3 rl = wheels[2]->transform().local_position();
+  const eng::Vec3 fl = wheel_rest_position(car, *wheels[0]), fr = wheel_rest_position(car, *wheels[1]);
+  const eng::Vec3 rl = wheel_rest_position(car, *wheels[2]);
   const float base_scale = std::abs(fl.z - rl.z) / std::max(1e-3f, mine[0].z - mine[2].z);
   const float track_scale = std::abs(fr.x - fl.x) / std::max(1e-3f, mine[1].x - mine[0].x);
   const float axle_mid = (fl.z + rl.z) / 2, my_mid = (mine[0].z + mine[2].z) / 2 * base_scale;
