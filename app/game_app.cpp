@@ -19,7 +19,9 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
+#include "engine/audio_out/audio_output.h"
 #include "game/ads/ads_script_commands.h"
+#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
 #include "platform/script_commands.h"
@@ -44,6 +46,7 @@ struct GameApp::State {
   std::unique_ptr<eng::UiEvents> ui;
   std::filesystem::path profile_dir;
   std::unique_ptr<FrontEnd> front;
+  eng::AudioOutput audio;
 };
 
 GameApp::GameApp(Options options, std::ostream& out, std::ostream& err)
@@ -115,6 +118,10 @@ void GameApp::open_front_end() {
     return;
   }
   s_->application.set_headless(false);
+  // Meshes, pictures and sounds are made once, here, before the first drawn
+  // frame; a headless run makes them only when a scene needs them.
+  game::art::build_art();
+  if (s_->audio.open()) s_->audio.attach(*s_->world);
   // The harness's screenshot command, now that there is a picture to take.
   eng::add_builtin_script_commands();
   eng::ScriptCommands::add("screenshot", "screenshot FILE.png", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
@@ -198,6 +205,7 @@ int GameApp::run() {
 
 void GameApp::shut_down() {
   if (!s_) return;
+  s_->audio.close();
   s_->front.reset();
   if (s_->world) {
     s_->prefs.commit_now();
