@@ -361,9 +361,13 @@ void PhysicsWorld::sync_in(float dt) {
   for (Collider* c : colliders_) {
     btCollisionObject* o = c->object_.get();
     if (!o) continue;
-    const Transform& t = c->game_object().transform();
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    // Most colliders are static scenery on root objects: their world pose is
+    // their local pose, read without walking a parent chain.
+    const GameObject& g = c->game_object();
+    const Transform& t = g.transform();
+    const bool root = g.parent() == nullptr;
+    const Vec3 p = root ? t.local_position() : t.position();
+    const Quat q = root ? t.local_rotation() : t.rotation();
     if (p == c->last_position_ && q == c->last_rotation_) continue;
     c->last_position_ = p;
     c->last_rotation_ = q;
@@ -401,8 +405,9 @@ void PhysicsWorld::step(float dt) {
   sync_out();
   collect_contacts();
   in_step_ = false;
+  World* world = world_;  // callbacks may end this physics
   dispatch_contacts();
-  if (PhysicsWorld* self = find(*world_); self == this) release_if_empty();
+  if (PhysicsWorld* self = find(*world); self == this) release_if_empty();
 }
 
 // ------------------------------------------------------------ contacts
@@ -469,11 +474,11 @@ void PhysicsWorld::collect_contacts() {
 }
 
 void PhysicsWorld::dispatch_contacts() {
-  struct Event {
-    PairState state;
-    Phase phase;
-  };
-  std::vector<Event> events;
+  // The buffers are kept from step to step; a step run from inside a callback
+  // finds them taken and uses fresh ones.
+  std::vector<Event> events = std::move(events_);
+  std::vector<Ref<Component>> receivers = std::move(receivers_);
+  events.clear();
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     PairState& s = it->second;
     if (s.seen_step != step_count_) {
@@ -484,19 +489,22 @@ void PhysicsWorld::dispatch_contacts() {
     events.push_back({s, s.entered_step == step_count_ ? Phase::enter : Phase::stay});
     ++it;
   }
-  for (const Event& e : events) deliver(e.state, e.phase);
+  World* world = world_;
+  for (const Event& e : events) deliver(e.state, e.phase, receivers);
+  if (find(*world) != this) return;  // a callback took the last collider away
+  events_ = std::move(events);
+  receivers_ = std::move(receivers);
 }
 
 namespace {
 
-std::vector<Ref<Component>> receivers_of(Collider& c) {
-  std::vector<Ref<Component>> out;
+void collect_receivers(Collider& c, std::vector<Ref<Component>>& out) {
+  out.clear();
   auto add_all = [&out](GameObject& o) {
     for (const auto& comp : o.components()) out.emplace_back(comp.get());
   };
   add_all(c.game_object());
   if (Rigidbody* b = c.attached_rigidbody(); b && &b->game_object() != &c.game_object()) add_all(b->game_object());
-  return out;
 }
 
 void call(Component& target, bool trigger, int phase, const Contact& contact) {
@@ -514,7 +522,7 @@ void call(Component& target, bool trigger, int phase, const Contact& contact) {
 
 }  // namespace
 
-void PhysicsWorld::deliver(const PairState& p, Phase phase) {
+void PhysicsWorld::deliver(const PairState& p, Phase phase, std::vector<Ref<Component>>& receivers) {
   const int ph = static_cast<int>(phase);
   for (int side = 0; side < 2; ++side) {
     auto* self = static_cast<Collider*>(side == 0 ? p.a.get() : p.b.get());
@@ -528,7 +536,8 @@ void PhysicsWorld::deliver(const PairState& p, Phase phase) {
     contact.normal = side == 0 ? p.normal : -p.normal;
     contact.relative_velocity = side == 0 ? p.relative_velocity : -p.relative_velocity;
     contact.impulse = p.impulse;
-    for (const Ref<Component>& r : receivers_of(*self)) {
+    collect_receivers(*self, receivers);
+    for (const Ref<Component>& r : receivers) {
       if (Component* c = r.get()) call(*c, p.trigger, ph, contact);
     }
   }

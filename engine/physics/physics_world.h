@@ -104,6 +104,10 @@ class PhysicsWorld {
     std::uint64_t entered_step = 0;
   };
   enum class Phase { enter, stay, exit };
+  struct Event {
+    PairState state;  // a copy: callbacks may change the pairs
+    Phase phase;
+  };
 
   void build_collider(Collider& c);
   void build_body(Rigidbody& b);
@@ -113,7 +117,7 @@ class PhysicsWorld {
   void sync_out();
   void collect_contacts();
   void dispatch_contacts();
-  void deliver(const PairState& p, Phase phase);
+  void deliver(const PairState& p, Phase phase, std::vector<Ref<Component>>& receivers);
   void release_if_empty();
 
   struct Owner {
@@ -135,6 +139,8 @@ class PhysicsWorld {
   std::vector<Collider*> dirty_colliders_;
   std::vector<Rigidbody*> dirty_bodies_;
   std::map<PairKey, PairState> pairs_;
+  std::vector<Event> events_;                // scratch of dispatch_contacts
+  std::vector<Ref<Component>> receivers_;    // scratch of deliver
   std::uint64_t step_count_ = 0;
   bool in_step_ = false;
 };
