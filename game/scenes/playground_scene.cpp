@@ -1,6 +1,9 @@
 // The free-drive playground: a flat lot with a ring of cones, a few crates to
 // knock about, a low wall and a finish gate, and one car to drive. Input is
-// released at once (no countdown here).
+// released at once (no countdown here). The driving camera starts as the chase
+// camera; the view button cycles chase, orbit and follow, the camera button
+// (held) lets a finger swing the orbit camera, and the orbit's own button
+// steps through its preset views.
 #include <cmath>
 #include <string>
 
@@ -9,12 +12,18 @@
 #include "engine/media/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/vehicle/car_builder.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/mesh_slot.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
+#include "game/garage/came.h"
+#include "game/garage/camera_follow.h"
+#include "game/garage/camera_orbit.h"
+#include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/hold_button.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -33,6 +42,60 @@ eng::GameObject& prop(eng::World& world, const std::string& name, eng::Vec3 at, 
   slot.size = size;
   slot.materials.push_back(eng::Material::make(mesh));
   return o;
+}
+
+// One camera object carrying every driving view; the switcher keeps one on.
+eng::GameObject& driving_camera(eng::World& world) {
+  auto& cam = world.create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 3, -7});
+  cam.add<eng::Camera>().field_of_view = 50;
+  auto& chase = cam.add<came>();
+  auto& orbit = cam.add<camera_orbit>();
+  orbit.distance = 8;
+  orbit.isdrag = true;
+  orbit.lookspeed = 3;
+  auto& follow = cam.add<Camera_follow>();
+  follow.offset = {0, 2.5f, -7};
+  follow.followspeed = 4;
+  follow.lookspeed = 6;
+  auto& views = cam.add<CameraSwitcher>();
+  views.views = {eng::Ref<eng::Component>(chase), eng::Ref<eng::Component>(orbit), eng::Ref<eng::Component>(follow)};
+  orbit.set_enabled(false);
+  follow.set_enabled(false);
+  return cam;
+}
+
+HoldButton& hold_button(eng::GameObject& canvas, const std::string& name, eng::ui::Anchors at, eng::Vec2 pos,
+                        eng::Vec2 size, eng::Color color) {
+  auto& img = eng::ui::image(canvas, name, at, pos, size, color);
+  return img.game_object().add<HoldButton>();
+}
+
+void pedal(eng::GameObject& canvas, const std::string& name, eng::DriveButtonKind kind, eng::ui::Anchors at,
+           eng::Vec2 pos, eng::Vec2 size) {
+  auto& held = hold_button(canvas, name, at, pos, size, eng::ui::rgb(60, 60, 70, 0.6f));
+  eng::GameObject& o = held.game_object();
+  o.add<eng::DriveButton>().kind = kind;
+  held.on_hold.push_back({eng::Ref<eng::GameObject>(o), "DriveButton", "press", {}});
+}
+
+// Pedals and arrows for the mouse or a finger, and the camera buttons.
+void driving_controls(eng::World& world, eng::GameObject& cam) {
+  auto& canvas = eng::ui::canvas(world, "Canvas");
+  using A = eng::ui::Anchors;
+  pedal(canvas, "accelerator_btn", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160}, {150, 240});
+  pedal(canvas, "brake_btn", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
+  pedal(canvas, "handbrake_btn", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
+  pedal(canvas, "left_btn", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
+  pedal(canvas, "right_btn", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
+
+  auto& view = eng::ui::button(canvas, "camera_view_btn", "VIEW", A::top_right(), {-110, -70}, {180, 90});
+  eng::ui::bind(view, cam, "CameraSwitcher", "next_camera");
+  auto& angle = eng::ui::button(canvas, "orbit_angle_btn", "ANGLE", A::top_right(), {-310, -70}, {180, 90});
+  eng::ui::bind(angle, cam, "camera_orbit", "changecameraangle");
+  auto& swing = hold_button(canvas, "camera_btn", A::top_right(), {-510, -70}, {180, 90}, eng::ui::rgb(40, 120, 200, 0.8f));
+  swing.on_hold.push_back({eng::Ref<eng::GameObject>(cam), "camera_orbit", "cam_press", {}});
 }
 
 }  // namespace
@@ -61,10 +124,8 @@ void build_playground_scene(eng::World& world) {
   eng::GameObject& car = build_roster_car(world, t);
   car.transform().set_position({0, 1.0f, 0});
 
-  auto& cam = world.create("Main Camera");
-  cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 3, -7});
-  cam.add<eng::Camera>().field_of_view = 50;
+  eng::GameObject& cam = driving_camera(world);
+  driving_controls(world, cam);
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);
   eng::VehicleTouchControls::canset = true;

@@ -1,0 +1,28 @@
+#pragma once
+// An on-screen button that is held rather than clicked (pedals, the camera
+// button): its bindings run with true when a pointer goes down on it and with
+// false when that pointer is lifted, wherever it is lifted. Hidden or disabled
+// while held, it lets go, so nothing stays pressed.
+#include "engine/ui/bound_operation.h"
+#include "engine/ui/selectable.h"
+
+namespace game {
+
+class HoldButton : public eng::Selectable {
+  KB_COMPONENT(HoldButton)
+ public:
+  eng::BoundOperations on_hold;  // bool operations get the held state
+  bool held() const { return held_; }
+
+  void on_pointer_down(const eng::PointerEvent&) override { set_held(true); }
+  void on_pointer_up(const eng::PointerEvent&) override { set_held(false); }
+
+ protected:
+  void on_disable() override { set_held(false); }
+
+ private:
+  void set_held(bool held);
+  bool held_ = false;
+};
+
+}  // namespace game
