@@ -237,6 +237,36 @@ std::shared_ptr<eng::AudioClip> ambience() {
   return std::move(b).clip("ambience");
 }
 
+// Air rushing past a moving car: a low noise band, looping seamlessly.
+std::shared_ptr<eng::AudioClip> wind() {
+  SoundBuffer b(2.0f);
+  const std::vector<float> low = loop_noise(b.size(), 0.04f, 62);
+  for (std::size_t i = 0; i < b.size(); ++i) b.at(i) = low[i];
+  b.normalise(0.5f);
+  return std::move(b).clip("wind");
+}
+
+// Tyres sliding: a bright noise band with a squeal riding on it, looping.
+std::shared_ptr<eng::AudioClip> skid() {
+  SoundBuffer b(1.0f);
+  const std::vector<float> hiss = loop_noise(b.size(), 0.5f, 63);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kClipRate;
+    const float squeal = static_cast<float>(std::sin(kTwoPi * 1100 * t) + 0.5 * std::sin(kTwoPi * 1650 * t));
+    b.at(i) = 0.6f * hiss[i] + 0.25f * squeal;
+  }
+  b.normalise(0.6f);
+  return std::move(b).clip("skid");
+}
+
+std::shared_ptr<eng::AudioClip> gear_shift() {
+  SoundBuffer b(0.18f);
+  b.noise(0, 0.05f, 0.5f, 0.4f, 64, 0.001f, 0.04f);
+  b.tone(0.02f, 0.12f, 140, 0.4f, Wave::sine, 0.001f, 0.1f, 90);
+  b.normalise(0.7f);
+  return std::move(b).clip("gear_shift");
+}
+
 }  // namespace
 
 std::vector<NamedClip> build_sounds() {
@@ -273,6 +303,9 @@ std::vector<NamedClip> build_sounds() {
     add(std::move(b).clip("hazard/alarm"));
   }
   add(ambience());
+  add(wind());
+  add(skid());
+  add(gear_shift());
   return out;
 }
 

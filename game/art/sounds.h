@@ -8,7 +8,7 @@
 //   "ui/carselect", "ui/buycash" the interface clicks, by the settings' click name
 //   "music/0" .. "music/5"       looping tracks (each clip's name is its title)
 //   "hit", "crash", "win", "fail", "finish", "count_stats", "panel_off", "xp_tick",
-//   "ambience" (a loop), "hazard/<kind>_up", "hazard/<kind>_down" for the kinds
+//   "ambience", "wind" and "skid" (loops), "gear_shift", "hazard/<kind>_up", "hazard/<kind>_down" for the kinds
 //   barrier, lifter, hydra, spike, half, and "hazard/alarm".
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "game/art/art.h"
 #include "game/art/car_specs.h"
+#include "game/garage/car_sounds.h"
 
 #include <string>
 
@@ -89,6 +90,7 @@ eng::GameObject& build_roster_car(eng::World& world, const CarTemplate& t) {
   eng::GameObject& car = eng::build_car(world, std::string(t.name), spec_of(t));
   car.set_tag("Player");
   art::attach_car_visuals(car, t.name);
+  attach_car_sounds(car, t.name);
   return car;
 }
 
