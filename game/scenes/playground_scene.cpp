@@ -24,6 +24,7 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/hold_button.h"
+#include "game/scenes/playground_dressing.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -101,6 +102,7 @@ void driving_controls(eng::World& world, eng::GameObject& cam) {
 }  // namespace
 
 void build_playground_scene(eng::World& world) {
+  dress_playground(world);
   auto& ground = world.create("ground");
   ground.add<eng::PlaneCollider>();
   auto& lot = ground.add<eng::MeshSlot>();

@@ -1,0 +1,152 @@
+#include "game/scenes/playground_dressing.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/media/light.h"
+#include "engine/media/render_settings.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/vehicle/mesh_slot.h"
+#include "game/art/art.h"
+#include "game/art/mesh_builder.h"
+#include "game/art/track_kit.h"
+
+namespace game {
+namespace {
+
+using eng::Vec3;
+
+// The loop: straights along x = 0 and x = 50 joined by half circles, so the
+// car starts on the road at the origin facing up the left straight.
+constexpr float kLoopRadius = 25;
+constexpr float kStraight = 80;
+
+std::vector<Vec3> loop_centre_line() {
+  std::vector<Vec3> points;
+  const int steps = 24;
+  for (int i = 0; i < 8; ++i) points.push_back({0, 0, kStraight * static_cast<float>(i) / 8});
+  for (int i = 0; i < steps; ++i) {  // over the top, x = 0 to x = 50
+    float a = eng::kPi * (1 - static_cast<float>(i) / steps);
+    points.push_back({kLoopRadius + kLoopRadius * std::cos(a), 0, kStraight + kLoopRadius * std::sin(a)});
+  }
+  for (int i = 0; i < 8; ++i) points.push_back({2 * kLoopRadius, 0, kStraight * (1 - static_cast<float>(i) / 8)});
+  for (int i = 0; i < steps; ++i) {  // round the bottom, back to the start
+    float a = -eng::kPi * static_cast<float>(i) / steps;
+    points.push_back({kLoopRadius + kLoopRadius * std::cos(a), 0, kLoopRadius * std::sin(a)});
+  }
+  return points;
+}
+
+eng::GameObject& show(eng::World& world, const std::string& name, const std::string& mesh, Vec3 at, float yaw = 0,
+                      Vec3 scale = Vec3::one(), eng::GameObject* parent = nullptr) {
+  eng::GameObject& o = world.create(name, parent);
+  o.transform().set_local_position(at);
+  o.transform().set_local_euler_angles({0, yaw, 0});
+  o.transform().set_local_scale(scale);
+  o.add<eng::MeshRenderer>(eng::MeshLibrary::instance().find(mesh),
+                           std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  return o;
+}
+
+// Scenery that a car can hit: a static box collider of the piece's footprint.
+void solid(eng::GameObject& o, Vec3 size) {
+  eng::GameObject& box = o.world().create("collider", &o);
+  box.transform().set_local_position({0, size.y / 2, 0});
+  box.add<eng::BoxCollider>().size = size;
+}
+
+void light_the_day() {
+  auto sky = eng::Material::make("playground_sky");
+  sky->set_color("_SkyTint", {0.30f, 0.52f, 0.86f, 1});
+  sky->set_color("_HorizonColor", {0.78f, 0.85f, 0.92f, 1});
+  sky->set_color("_GroundColor", {0.36f, 0.42f, 0.32f, 1});
+  eng::RenderSettings::skybox = sky;
+  eng::RenderSettings::fog = true;
+  eng::RenderSettings::fog_mode = eng::FogMode::linear;
+  eng::RenderSettings::fog_color = {0.78f, 0.85f, 0.92f, 1};
+  eng::RenderSettings::fog_start_distance = 90;
+  eng::RenderSettings::fog_end_distance = 320;
+  eng::RenderSettings::ambient_light = {0.42f, 0.44f, 0.48f, 1};
+}
+
+void add_sun(eng::World& world) {
+  eng::GameObject& sun = world.create("Sun");
+  sun.transform().set_euler_angles({52, -35, 0});
+  eng::Light& light = sun.add<eng::Light>();
+  light.color = {1.0f, 0.95f, 0.86f, 1};
+  light.intensity = 1.0f;
+}
+
+// The lot's props were given a size and a mesh name; give them the kit's look,
+// stretched to that size.
+void show_props(eng::World& world) {
+  art::MeshBuilder crate;
+  crate.color = {0.62f, 0.45f, 0.25f, 1};
+  crate.box({0, 0.5f, 0}, {1, 1, 1});
+  crate.color = {0.45f, 0.31f, 0.16f, 1};
+  for (float y : {0.05f, 0.95f}) crate.box({0, y, 0}, {1.04f, 0.1f, 1.04f});
+  eng::MeshLibrary::instance().add(crate.finish("playground/crate"));
+  struct Look {
+    const char* slot;
+    const char* mesh;
+    Vec3 native;  // the mesh's own size
+  } looks[] = {{"cone", "kit/cone", {0.4f, 0.55f, 0.4f}},
+               {"crate", "playground/crate", {1, 1, 1}},
+               {"concrete_wall", "kit/wall", {4, 1.09f, 0.36f}}};
+  for (eng::MeshSlot* slot : world.find_all<eng::MeshSlot>()) {
+    for (const Look& look : looks) {
+      if (slot->mesh != look.slot) continue;
+      Vec3 s = slot->size;
+      show(world, "visual", look.mesh, {0, -s.y / 2, 0}, 0,
+           {s.x / look.native.x, s.y / look.native.y, s.z / look.native.z}, &slot->game_object());
+    }
+  }
+}
+
+void add_scenery(eng::World& world) {
+  for (int i = 0; i < 6; ++i) {  // parking bays beside the start, a place to practise
+    eng::GameObject& bay = show(world, "bay" + std::to_string(i), "kit/parking_bay",
+                                {-14.0f - 3.1f * static_cast<float>(i), 0.01f, 6}, 180);
+    (void)bay;
+  }
+  for (int i = 0; i < 10; ++i) {  // barriers along the outside of the far straight
+    eng::GameObject& b = show(world, "barrier" + std::to_string(i), "kit/barrier",
+                              {2 * kLoopRadius + 7, 0, 5.0f + 7.5f * static_cast<float>(i)}, 90);
+    solid(b, {0.5f, 1.0f, 3});
+  }
+  const Vec3 buildings[] = {{95, 0, 20}, {100, 0, 60}, {-55, 0, 90}, {-60, 0, 40}, {30, 0, 150}};
+  for (int i = 0; i < 5; ++i) {
+    eng::GameObject& b = show(world, "building" + std::to_string(i), "kit/building_" + std::to_string(i % 3),
+                              buildings[i], 20.0f * static_cast<float>(i));
+    (void)b;
+  }
+  for (int i = 0; i < 24; ++i) {  // a ring of trees round the loop, clear of the road
+    float a = 2 * eng::kPi * static_cast<float>(i) / 24;
+    Vec3 at{kLoopRadius + 62 * std::cos(a), 0, kStraight / 2 + 82 * std::sin(a)};
+    show(world, "tree" + std::to_string(i), i % 3 == 0 ? "kit/pine" : "kit/tree", at, 37.0f * static_cast<float>(i));
+  }
+  show(world, "flag", "kit/flag", {-6, 0, kStraight});
+}
+
+}  // namespace
+
+void dress_playground(eng::World& world) {
+  art::build_art();
+  light_the_day();
+  add_sun(world);
+  show(world, "grass", "kit/ground", {kLoopRadius, 0, kStraight / 2}, 0, {2, 1, 2});
+  art::RoadStyle style;
+  style.width = 9;
+  style.closed = true;
+  auto road = art::build_road("playground/road", loop_centre_line(), style);
+  eng::MeshLibrary::instance().add(road);
+  show(world, "road", "playground/road", {0, 0.02f, 0});
+  show_props(world);
+  add_scenery(world);
+}
+
+}  // namespace game
