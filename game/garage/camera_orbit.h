@@ -29,8 +29,10 @@ namespace game {
 class camera_orbit : public eng::Component, public eng::CarFollower {
   KB_COMPONENT(camera_orbit)
  public:
-  std::array<float, 5> yangle{};
-  std::array<float, 5> xangle{};
+  // (Re)set when started; the same views before then, so a view button
+  // pressed before the orbit camera ever ran still picks a real view.
+  std::array<float, 5> yangle{-45, -45, 20, 140, 260};
+  std::array<float, 5> xangle{40, 20, 20, 20, 20};
   static inline eng::Ref<camera_orbit> gc;  // the orbit camera enabled last
   eng::Ref<eng::GameObject> target;
   bool autoRotateOn = false;

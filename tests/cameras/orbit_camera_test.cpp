@@ -88,9 +88,9 @@ TEST_F(OrbitCamera, AFingerHeldStillAfterADragKeepsTurning) {
   eng::Input::instance().begin_touch(0, finger);
   frame();
   drag(40, 3);
-  const float before = orbit->rotationYAxis;
-  frames(10);  // stationary touch: the last step still counts
-  EXPECT_GT(orbit->rotationYAxis, before + 10);
+  const float speed_before = orbit->velocity_x();
+  frames(10);  // stationary touch: the last step still adds to the turning speed
+  EXPECT_GT(orbit->velocity_x(), speed_before + 5);
   eng::Input::instance().end_touch(0, finger);
   frame();
   const float speed_after_lift = orbit->velocity_x();
