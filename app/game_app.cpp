@@ -103,6 +103,9 @@ bool GameApp::set_up() {
     }
   });
   platform::install_standins(w, dir);
+  // Meshes, pictures and sounds are made once, before the first scene; a
+  // headless run makes them only when a scene needs them.
+  if (!options_.headless) game::art::build_art();
   game::register_templates(w);
   game::register_scenes(w);
   w.load_scene_now(options_.scene.value_or(0));
@@ -118,9 +121,6 @@ void GameApp::open_front_end() {
     return;
   }
   s_->application.set_headless(false);
-  // Meshes, pictures and sounds are made once, here, before the first drawn
-  // frame; a headless run makes them only when a scene needs them.
-  game::art::build_art();
   if (s_->audio.open()) s_->audio.attach(*s_->world);
   // The harness's screenshot command, now that there is a picture to take.
   eng::add_builtin_script_commands();

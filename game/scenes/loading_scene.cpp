@@ -7,6 +7,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
 #include "game/menu/startup_components.h"
+#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -67,7 +68,12 @@ std::shared_ptr<const eng::AnimatorController> tips_animation() {
 void build_loading_scene(eng::World& world) {
   using namespace eng::ui;
   eng::GameObject& canvas = eng::ui::canvas(world);
-  image(canvas, "background", Anchors::stretch(), {}, {}, rgb(28, 31, 38));
+  eng::Image& background = image(canvas, "background", Anchors::stretch(), {}, {}, rgb(28, 31, 38));
+  // The painted backdrop when the art has been made (a windowed run).
+  if (auto picture = art::texture("ui/loading")) {
+    background.sprite = eng::Sprite::whole(picture);
+    background.color = eng::Color::white();
+  }
   text(canvas, "title", "LOADING", Anchors::center(), {0, 220}, {900, 140}, 110, eng::TextAlignment::middle_center,
        rgb(250, 250, 250));
 

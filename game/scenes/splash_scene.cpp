@@ -9,6 +9,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
 #include "game/menu/startup_components.h"
+#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -32,7 +33,12 @@ std::shared_ptr<const eng::AnimatorController> logo_animation() {
 void build_splash_scene(eng::World& world) {
   using namespace eng::ui;
   eng::GameObject& canvas = eng::ui::canvas(world);
-  image(canvas, "background", Anchors::stretch(), {}, {}, rgb(22, 24, 30));
+  eng::Image& background = image(canvas, "background", Anchors::stretch(), {}, {}, rgb(22, 24, 30));
+  // The painted backdrop when the art has been made (a windowed run).
+  if (auto picture = art::texture("ui/splash")) {
+    background.sprite = eng::Sprite::whole(picture);
+    background.color = eng::Color::white();
+  }
   image(canvas, "kerb_stripe", {{0, 0.22f}, {1, 0.26f}}, {}, {}, rgb(214, 48, 49));
 
   eng::GameObject& logo = rect(canvas, "logo", Anchors::center(), {0, 40}, {1100, 360});
