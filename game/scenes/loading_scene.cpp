@@ -73,6 +73,9 @@ void build_loading_scene(eng::World& world) {
   if (auto picture = art::texture("ui/loading")) {
     background.sprite = eng::Sprite::whole(picture);
     background.color = eng::Color::white();
+    // Dark bands keep the words readable over the painting.
+    image(canvas, "title_band", Anchors::center(), {0, 120}, {1400, 420}, rgb(10, 12, 18, 0.55f));
+    image(canvas, "tip_band", {{0, 0}, {1, 0}}, {0, 160}, {0, 150}, rgb(10, 12, 18, 0.6f));
   }
   text(canvas, "title", "LOADING", Anchors::center(), {0, 220}, {900, 140}, 110, eng::TextAlignment::middle_center,
        rgb(250, 250, 250));

@@ -34,21 +34,27 @@ void build_splash_scene(eng::World& world) {
   using namespace eng::ui;
   eng::GameObject& canvas = eng::ui::canvas(world);
   eng::Image& background = image(canvas, "background", Anchors::stretch(), {}, {}, rgb(22, 24, 30));
-  // The painted backdrop when the art has been made (a windowed run).
-  if (auto picture = art::texture("ui/splash")) {
+  // The painted backdrop (with its emblem) when the art has been made, a
+  // windowed run; the name then stands under the emblem.
+  auto picture = art::texture("ui/splash");
+  if (picture) {
     background.sprite = eng::Sprite::whole(picture);
     background.color = eng::Color::white();
+  } else {
+    image(canvas, "kerb_stripe", {{0, 0.22f}, {1, 0.26f}}, {}, {}, rgb(214, 48, 49));
   }
-  image(canvas, "kerb_stripe", {{0, 0.22f}, {1, 0.26f}}, {}, {}, rgb(214, 48, 49));
 
-  eng::GameObject& logo = rect(canvas, "logo", Anchors::center(), {0, 40}, {1100, 360});
-  text(logo, "title", "KERBSIDE", Anchors::stretch(), {0, 40}, {}, 200, eng::TextAlignment::middle_center,
-       rgb(250, 250, 250));
-  text(logo, "subtitle", "park it, race it, own it", Anchors::bottom(), {0, 10}, {900, 70}, 44,
+  eng::GameObject& logo = picture ? rect(canvas, "logo", Anchors::center(), {0, -330}, {1100, 220})
+                                  : rect(canvas, "logo", Anchors::center(), {0, 40}, {1100, 360});
+  const int title_size = picture ? 120 : 200;
+  text(logo, "title", "KERBSIDE", Anchors::stretch(), {0, picture ? 30.0f : 40.0f}, {}, title_size,
+       eng::TextAlignment::middle_center, rgb(250, 250, 250));
+  text(logo, "subtitle", "park it, race it, own it", Anchors::bottom(), {0, picture ? -10.0f : 10.0f}, {900, 70}, 44,
        eng::TextAlignment::middle_center, rgb(245, 176, 65));
   eng::AudioSource& spark_sound = logo.add<eng::AudioSource>();
   spark_sound.play_on_awake = false;
-  spark_sound.clip = eng::AudioClip::silent("logo_spark", 0.6f);
+  auto spark = art::clip("count_stats");
+  spark_sound.clip = spark ? spark : eng::AudioClip::silent("logo_spark", 0.6f);
   logo.add<LogoSpark>().sound = &spark_sound;
   logo.add<eng::Animator>(logo_animation());
 
