@@ -4,6 +4,7 @@
 // camera; the view button cycles chase, orbit and follow, the camera button
 // (held) lets a finger swing the orbit camera, and the orbit's own button
 // steps through its preset views.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,15 +68,17 @@ eng::GameObject& driving_camera(eng::World& world) {
   return cam;
 }
 
-HoldButton& hold_button(eng::GameObject& canvas, const std::string& name, eng::ui::Anchors at, eng::Vec2 pos,
-                        eng::Vec2 size, eng::Color color) {
+HoldButton& hold_button(eng::GameObject& canvas, const std::string& name, const std::string& label, eng::ui::Anchors at,
+                        eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
   auto& img = eng::ui::image(canvas, name, at, pos, size, color);
+  eng::ui::text(img.game_object(), "label", label, eng::ui::Anchors::stretch(), {}, {},
+                static_cast<int>(std::min(44.0f, std::min(size.x, size.y) * 0.4f)));
   return img.game_object().add<HoldButton>();
 }
 
-void pedal(eng::GameObject& canvas, const std::string& name, eng::DriveButtonKind kind, eng::ui::Anchors at,
-           eng::Vec2 pos, eng::Vec2 size) {
-  auto& held = hold_button(canvas, name, at, pos, size, eng::ui::rgb(60, 60, 70, 0.6f));
+void pedal(eng::GameObject& canvas, const std::string& name, const std::string& label, eng::DriveButtonKind kind,
+           eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size) {
+  auto& held = hold_button(canvas, name, label, at, pos, size, eng::ui::rgb(60, 60, 70, 0.6f));
   eng::GameObject& o = held.game_object();
   o.add<eng::DriveButton>().kind = kind;
   held.on_hold.push_back({eng::Ref<eng::GameObject>(o), "DriveButton", "press", {}});
@@ -85,17 +88,17 @@ void pedal(eng::GameObject& canvas, const std::string& name, eng::DriveButtonKin
 void driving_controls(eng::World& world, eng::GameObject& cam) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   using A = eng::ui::Anchors;
-  pedal(canvas, "accelerator_btn", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160}, {150, 240});
-  pedal(canvas, "brake_btn", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
-  pedal(canvas, "handbrake_btn", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
-  pedal(canvas, "left_btn", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
-  pedal(canvas, "right_btn", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
+  pedal(canvas, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160}, {150, 240});
+  pedal(canvas, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
+  pedal(canvas, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
+  pedal(canvas, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
+  pedal(canvas, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
 
   auto& view = eng::ui::button(canvas, "camera_view_btn", "VIEW", A::top_right(), {-110, -70}, {180, 90});
   eng::ui::bind(view, cam, "CameraSwitcher", "next_camera");
   auto& angle = eng::ui::button(canvas, "orbit_angle_btn", "ANGLE", A::top_right(), {-310, -70}, {180, 90});
   eng::ui::bind(angle, cam, "camera_orbit", "changecameraangle");
-  auto& swing = hold_button(canvas, "camera_btn", A::top_right(), {-510, -70}, {180, 90}, eng::ui::rgb(40, 120, 200, 0.8f));
+  auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90}, eng::ui::rgb(40, 120, 200, 0.8f));
   swing.on_hold.push_back({eng::Ref<eng::GameObject>(cam), "camera_orbit", "cam_press", {}});
 }
 
