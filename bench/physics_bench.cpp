@@ -10,12 +10,14 @@
 // cars follow their lane round the loop at about 80 km/h, so every step has
 // wheels on the road and, now and then, cars passing through gates. Both sides
 // use the same Bullet settings: dynamic AABB tree, static AABBs updated only
-// when moved, bodies never sleeping (our layer keeps every body awake).
+// when moved, and the same sleeping: resting bodies sleep after the same time
+// under the same speed thresholds (sleep:1), or every body stays awake (sleep:0,
+// how our layer used to run).
 //
-// Twenty crates resting awake on a triangle mesh are most of the cost on both
-// sides (box-against-triangle contacts every step; our layer never lets a body
-// sleep), so each benchmark also runs without them (crates:0) to show the cost
-// of everything else.
+// Twenty crates resting awake on a triangle mesh are most of the cost of an
+// awake world (box-against-triangle contacts every step); asleep they cost
+// next to nothing. Each benchmark also runs without them (crates:0) to show the
+// cost of everything else.
 //
 // Counters: `off_lane` is how many cars ended more than 3 m off their lane (0
 // means the world stayed a race); `gates` is the checkpoint enters per car lap
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/physics/physics.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -134,6 +137,14 @@ class Checkpoint : public eng::Component {
   void on_trigger_enter(const eng::Contact&) override { ++passes; }
 };
 
+// The sleep settings of both sides: ours, or none at all.
+void set_sleeping(bool on) {
+  eng::Physics::sleep_time = on ? 1.0f : 0.0f;
+  eng::Physics::sleep_velocity = 0.05f;
+  eng::Physics::sleep_angular_velocity = 0.05f;
+  gDeactivationTime = eng::Physics::sleep_time;
+}
+
 void place(eng::GameObject& o, const Pose& p) { o.transform().set_position_and_rotation(p.position, p.rotation); }
 
 struct OurWorld {
@@ -191,6 +202,7 @@ struct OurWorld {
 };
 
 void BM_OurStep(benchmark::State& state) {
+  set_sleeping(state.range(1) != 0);
   OurWorld ours(static_cast<int>(state.range(0)));
   for (int i = 0; i < kWarmUpSteps; ++i) ours.step();
   Checkpoint::passes = 0;
@@ -204,8 +216,19 @@ void BM_OurStep(benchmark::State& state) {
   state.counters["off_lane"] = off;
   const double laps = distance / (2 * eng::kPi * (kRadius - kLane));
   state.counters["gates"] = laps > 0 ? Checkpoint::passes / (2 * laps) : 0;
+  int asleep = 0;
+  for (const eng::Component* c : ours.world.components()) {
+    if (auto* rb = dynamic_cast<const eng::Rigidbody*>(c)) asleep += rb->is_sleeping();
+  }
+  state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_OurStep)->ArgName("crates")->Arg(kCrates)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void world_sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"crates", "sleep"});
+  for (int sleep : {1, 0})
+    for (int crates : {kCrates, 0}) b->Args({crates, sleep});
+}
+BENCHMARK(BM_OurStep)->Apply(world_sizes)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // ------------------------------------------------------------ bare Bullet
 
@@ -246,7 +269,7 @@ struct BareWorld {
     if (mass > 0) s->calculateLocalInertia(mass, inertia);
     auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, s, inertia));
     body->setWorldTransform(at);
-    if (mass > 0) body->setActivationState(DISABLE_DEACTIVATION);
+    if (mass > 0) body->setSleepingThresholds(eng::Physics::sleep_velocity, eng::Physics::sleep_angular_velocity);
     btRigidBody* raw = body.get();
     world.addRigidBody(raw, group, mask);
     objects.push_back(std::move(body));
@@ -359,14 +382,21 @@ struct BareWorld {
 };
 
 void BM_BareBulletStep(benchmark::State& state) {
+  set_sleeping(state.range(1) != 0);
   BareWorld bare(static_cast<int>(state.range(0)));
   for (int i = 0; i < kWarmUpSteps; ++i) bare.step();
   for (auto _ : state) bare.step();
   int off = 0;
   for (int i = 0; i < 2; ++i) off += lane_error(bare.position_of(i), lane_of(i)) > 3;
   state.counters["off_lane"] = off;
+  int asleep = 0;
+  for (int i = 0; i < bare.world.getNumCollisionObjects(); ++i) {
+    const btCollisionObject* o = bare.world.getCollisionObjectArray()[i];
+    asleep += !o->isStaticOrKinematicObject() && !o->isActive();
+  }
+  state.counters["asleep"] = asleep;
 }
-BENCHMARK(BM_BareBulletStep)->ArgName("crates")->Arg(kCrates)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_BareBulletStep)->Apply(world_sizes)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -37,6 +37,18 @@ struct Physics {
   // the next step. Process-wide, like the rest of the physics settings.
   static inline Vec3 gravity{0, -9.81f, 0};
 
+  // Resting bodies sleep, as in any game engine: a dynamic body whose speed
+  // stays under sleep_velocity (m/s) and whose spin stays under
+  // sleep_angular_velocity (rad/s) for sleep_time seconds, together with every
+  // body it rests on or against, stops being simulated (velocities read zero)
+  // until something touches it: game code (see Rigidbody) or a body colliding
+  // with it. Sleeping bodies keep their trigger and collision stay callbacks.
+  // Kinematic bodies never sleep. sleep_time <= 0 keeps every body awake.
+  // Changes take effect at the next step.
+  static inline float sleep_velocity = 0.05f;
+  static inline float sleep_angular_velocity = 0.05f;
+  static inline float sleep_time = 1.0f;
+
   // Everything on every layer.
   static constexpr std::uint32_t kAllLayers = 0xffffffffu;
 

@@ -183,6 +183,7 @@ void PhysicsWorld::prepare() {
 
 void PhysicsWorld::destroy_collider_object(Collider& c) {
   if (c.object_) {
+    if (!c.is_trigger) wake_bodies_around(*c.object_);
     dynamics_->removeCollisionObject(c.object_.get());
     c.object_.reset();
   }
@@ -192,7 +193,10 @@ void PhysicsWorld::destroy_body_object(Rigidbody& b) {
   if (!b.body_) return;
   b.velocity_ = bt::from_bt(b.body_->getLinearVelocity());
   b.angular_velocity_ = bt::from_bt(b.body_->getAngularVelocity());
-  if (b.in_world_) dynamics_->removeRigidBody(b.body_.get());
+  if (b.in_world_) {
+    wake_bodies_around(*b.body_);
+    dynamics_->removeRigidBody(b.body_.get());
+  }
   b.in_world_ = false;
   b.body_.reset();
   b.compound_.reset();
@@ -235,7 +239,12 @@ void PhysicsWorld::build_collider(Collider& c) {
     group = body ? collision_group::body_trigger : collision_group::trigger;
     flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
             (body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+    // Awake, so that bodies asleep inside keep their overlap (and their stay).
     o.setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    // Scenery never moves by itself: a body asleep on it is not tested against
+    // it again until one of them is touched.
+    o.setActivationState(ISLAND_SLEEPING);
   }
   o.setCollisionFlags(flags);
   const Transform& t = c.game_object().transform();
@@ -300,7 +309,9 @@ void PhysicsWorld::build_body(Rigidbody& b) {
   btRigidBody& body = *b.body_;
   body.setUserPointer(&b);
   body.setUserIndex(kBodyObject);
-  body.setActivationState(DISABLE_DEACTIVATION);
+  // Kinematic bodies follow game code every step; they never sleep.
+  if (b.kinematic_) body.setActivationState(DISABLE_DEACTIVATION);
+  body.setSleepingThresholds(Physics::sleep_velocity, Physics::sleep_angular_velocity);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   const btTransform pose = bt::to_bt(b.body_position_of(pos, rot), rot);
   body.setWorldTransform(pose);
@@ -323,6 +334,27 @@ void PhysicsWorld::build_body(Rigidbody& b) {
   }
 }
 
+namespace {
+
+struct WakeSleepers : btBroadphaseAabbCallback {
+  bool process(const btBroadphaseProxy* proxy) override {
+    btRigidBody* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    if (rb && !rb->isStaticOrKinematicObject() && !rb->isActive()) rb->activate(true);
+    return true;
+  }
+};
+
+}  // namespace
+
+void PhysicsWorld::wake_bodies_in(const btVector3& aabb_min, const btVector3& aabb_max) {
+  WakeSleepers wake;
+  broadphase_->aabbTest(aabb_min, aabb_max, wake);
+}
+
+void PhysicsWorld::wake_bodies_around(const btCollisionObject& o) {
+  if (const btBroadphaseProxy* proxy = o.getBroadphaseHandle()) wake_bodies_in(proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
 // ------------------------------------------------------------ stepping
 
 void PhysicsWorld::sync_in(float dt) {
@@ -341,11 +373,24 @@ void PhysicsWorld::sync_in(float dt) {
       body->setWorldTransform(bt::to_bt(b->body_position_of(p, q), q));
       continue;
     }
+    if (b->has_move_target_) {
+      p = b->move_position_;
+      q = b->move_rotation_;
+      b->has_move_target_ = false;
+    }
     if (!(p == b->synced_position_) || !(q == b->synced_rotation_)) {
       const btTransform pose = bt::to_bt(b->body_position_of(p, q), q);
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
+      body->activate(true);
     }
+    if (!body->isActive()) {
+      // Forces of the physics itself (vehicle actions) on a sleeping body.
+      b->pending_force_ = {};
+      b->pending_torque_ = {};
+      continue;
+    }
+    body->setSleepingThresholds(Physics::sleep_velocity, Physics::sleep_angular_velocity);
     body->setGravity(b->use_gravity ? gravity : btVector3(0, 0, 0));
     body->setLinearVelocity(body->getLinearVelocity() * (1.0f / (1.0f + b->drag * dt)));
     btVector3 w = body->getAngularVelocity() * (1.0f / (1.0f + b->angular_drag * dt));
@@ -371,8 +416,12 @@ void PhysicsWorld::sync_in(float dt) {
     if (p == c->last_position_ && q == c->last_rotation_) continue;
     c->last_position_ = p;
     c->last_rotation_ = q;
+    // Bodies asleep on scenery that moves, where it was or where it lands, wake.
+    const bool scenery = !c->is_trigger;
+    if (scenery) wake_bodies_around(*o);
     o->setWorldTransform(collider_pose(*c));
     dynamics_->updateSingleAabb(o);
+    if (scenery) wake_bodies_around(*o);
   }
 }
 
@@ -380,6 +429,7 @@ void PhysicsWorld::sync_out() {
   for (Rigidbody* b : bodies_) {
     btRigidBody* body = b->body_.get();
     if (!body) continue;
+    if (!b->kinematic_ && !body->isActive()) continue;  // asleep: it has not moved
     Transform& t = b->game_object().transform();
     if (b->kinematic_) {
       if (b->has_move_target_) t.set_position_and_rotation(b->move_position_, b->move_rotation_);
@@ -398,6 +448,7 @@ void PhysicsWorld::sync_out() {
 void PhysicsWorld::step(float dt) {
   if (dt <= 0) return;
   in_step_ = true;
+  gDeactivationTime = std::max(0.0f, Physics::sleep_time);  // Bullet: 0 means never
   prepare();
   sync_in(dt);
   dynamics_->stepSimulation(dt, 0, dt);

@@ -7,7 +7,7 @@
 //   1. colliders and bodies enabled or changed since the last step are built;
 //   2. transforms moved by game code are carried into the simulation;
 //   3. drag, then the forces of the step, then exactly one Bullet step of 0.02 s
-//      (actions such as vehicles run inside it);
+//      (actions such as vehicles run inside it); sleeping bodies are skipped;
 //   4. bodies' poses go back to their transforms;
 //   5. the contacts of the step are compared with the previous step's and the
 //      enter / stay / exit callbacks are delivered, in a fixed order, to every
@@ -26,6 +26,7 @@
 #include "engine/physics/physics.h"
 
 class btActionInterface;
+class btVector3;
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -119,6 +120,10 @@ class PhysicsWorld {
   void dispatch_contacts();
   void deliver(const PairState& p, Phase phase, std::vector<Ref<Component>>& receivers);
   void release_if_empty();
+  // Wakes the sleeping bodies whose bounds overlap the box (something they may
+  // rest on moved or went away).
+  void wake_bodies_in(const btVector3& aabb_min, const btVector3& aabb_max);
+  void wake_bodies_around(const btCollisionObject& o);
 
   struct Owner {
     PhysicsWorld* physics = nullptr;

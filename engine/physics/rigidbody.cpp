@@ -23,6 +23,13 @@ void Rigidbody::on_disable() {
 void Rigidbody::set_mass(float kg) {
   mass_ = std::max(kg, 1e-4f);
   apply_mass_properties();
+  wake_up();
+}
+
+bool Rigidbody::is_sleeping() const { return body_ && !kinematic_ && !body_->isActive(); }
+
+void Rigidbody::wake_up() {
+  if (body_ && !kinematic_) body_->activate(true);
 }
 
 void Rigidbody::apply_mass_properties() {
@@ -44,6 +51,7 @@ void Rigidbody::set_kinematic(bool kinematic) {
 void Rigidbody::set_constraints(int flags) {
   constraints_ = flags;
   apply_constraints();
+  wake_up();
 }
 
 void Rigidbody::apply_constraints() {
@@ -64,12 +72,14 @@ void Rigidbody::set_velocity(Vec3 v) {
   if (kinematic_) return;
   velocity_ = v;
   if (body_) body_->setLinearVelocity(bt::to_bt(v) * body_->getLinearFactor());
+  wake_up();
 }
 Vec3 Rigidbody::angular_velocity() const { return body_ ? bt::from_bt(body_->getAngularVelocity()) : angular_velocity_; }
 void Rigidbody::set_angular_velocity(Vec3 w) {
   if (kinematic_) return;
   angular_velocity_ = w;
   if (body_) body_->setAngularVelocity(bt::to_bt(w) * body_->getAngularFactor());
+  wake_up();
 }
 
 Vec3 Rigidbody::point_velocity(Vec3 world_point) const {
@@ -97,7 +107,8 @@ Vec3 Rigidbody::world_center_of_mass() const {
 }
 
 void Rigidbody::add_force(Vec3 force, ForceMode mode) {
-  if (kinematic_) return;
+  if (kinematic_ || force == Vec3{}) return;
+  wake_up();
   switch (mode) {
     case ForceMode::force: pending_force_ += force; break;
     case ForceMode::acceleration: pending_force_ += force * mass_; break;
@@ -109,7 +120,8 @@ void Rigidbody::add_force(Vec3 force, ForceMode mode) {
 void Rigidbody::add_relative_force(Vec3 f, ForceMode mode) { add_force(rotation() * f, mode); }
 
 void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
-  if (kinematic_) return;
+  if (kinematic_ || torque == Vec3{}) return;
+  wake_up();
   if (mode == ForceMode::force || mode == ForceMode::acceleration) {
     pending_torque_ += mode == ForceMode::acceleration ? torque * mass_ : torque;
     return;
@@ -119,6 +131,12 @@ void Rigidbody::add_torque(Vec3 torque, ForceMode mode) {
     return;
   }
   body_->applyTorqueImpulse(bt::to_bt(torque));
+}
+
+void Rigidbody::add_step_force(Vec3 force, Vec3 torque) {
+  if (kinematic_) return;
+  pending_force_ += force;
+  pending_torque_ += torque;
 }
 
 void Rigidbody::add_relative_torque(Vec3 t, ForceMode mode) { add_torque(rotation() * t, mode); }
@@ -135,6 +153,7 @@ void Rigidbody::teleport(Vec3 p, Quat q) {
   transform().set_position_and_rotation(p, q);
   has_move_target_ = false;
   if (!body_) return;
+  wake_up();
   const btTransform pose = bt::to_bt(body_position_of(p, q), q.normalized());
   body_->setWorldTransform(pose);
   body_->setInterpolationWorldTransform(pose);
@@ -146,12 +165,14 @@ void Rigidbody::move_position(Vec3 p) {
   if (!has_move_target_) move_rotation_ = transform().rotation();
   move_position_ = p;
   has_move_target_ = true;
+  wake_up();
 }
 
 void Rigidbody::move_rotation(Quat q) {
   if (!has_move_target_) move_position_ = transform().position();
   move_rotation_ = q.normalized();
   has_move_target_ = true;
+  wake_up();
 }
 
 }  // namespace eng

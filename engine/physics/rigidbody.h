@@ -10,6 +10,14 @@
 //   3. forces and torques added since the last step act over the step;
 //   4. the simulation runs, then the transform takes the body's pose.
 // Frozen axes (constraints) are world axes; nothing moves or turns along them.
+//
+// A resting body falls asleep (physics.h) and wakes when game code touches it:
+// setting its velocity or angular velocity, a non-zero force, torque or impulse
+// of any mode, teleport / move_position / move_rotation, moving its transform,
+// a change of mass, kinematic flag, constraints, centre of mass or colliders;
+// and when another body collides with it or the static collider it rests on
+// moves or goes away. A zero force does not wake it, nor does changing
+// use_gravity, drag or Physics::gravity.
 // Angular velocities are in radians per second, world frame.
 #include <memory>
 #include <vector>
@@ -62,6 +70,10 @@ class Rigidbody : public Component {
   void set_velocity(Vec3 v);
   Vec3 angular_velocity() const;
   void set_angular_velocity(Vec3 w);
+  // Asleep: not simulated until touched (see above). Kinematic bodies never sleep.
+  bool is_sleeping() const;
+  void wake_up();
+
   // Velocity of a world point moving with the body.
   Vec3 point_velocity(Vec3 world_point) const;
 
@@ -83,8 +95,14 @@ class Rigidbody : public Component {
   // Puts the body there at once, transform included; velocities are kept.
   void teleport(Vec3 position, Quat rotation);
   // Kinematic bodies: where the next step moves them (they sweep and push).
+  // Dynamic bodies are put there at the next step, velocities kept.
   void move_position(Vec3 position);
   void move_rotation(Quat rotation);
+
+  // Forces the physics computes itself inside a step (vehicle actions): they
+  // act over the next step like add_force / add_torque but leave a sleeping body
+  // asleep, and are dropped while it sleeps.
+  void add_step_force(Vec3 force, Vec3 torque);
 
   // The underlying body once the physics built it (nullptr before the first step).
   btRigidBody* bullet_body() const { return body_.get(); }

@@ -37,6 +37,7 @@ void add_wheel(GameObject& car, CarController& controller, const CarSpec& s, con
   w.suspension_spring.target_position = 0.5f;
   w.forward_friction.stiffness = s.grip;
   w.sideways_friction.stiffness = s.grip;
+  w.rolling_resistance = s.rolling_resistance;
 
   auto& visual = world.create(place.name, &car);
   auto& slot = visual.add<MeshSlot>();
@@ -72,6 +73,7 @@ GameObject& build_car(World& world, const std::string& name, const CarSpec& s) {
   controller.engine.max_rpm = s.max_rpm;
   controller.top_speed_kmh = s.top_speed_kmh;
   controller.max_steer_angle = s.max_steer_angle;
+  controller.engine.engine_braking = s.engine_braking;
   // Top gear at the limiter gives top speed (a little over, so the limit is the speed cap).
   const float v_top = s.top_speed_kmh / 3.6f * 1.05f;
   const float limiter = s.max_rpm * 2 * kPi / 60;

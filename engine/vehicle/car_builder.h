@@ -36,6 +36,8 @@ struct CarSpec {
   float suspension_distance = 0.22f;
   float centre_of_mass_height = 0.25f;  // above the body's bottom
   float max_steer_angle = 35;
+  float engine_braking = 0.16f;      // CarEngine::engine_braking
+  float rolling_resistance = 0.013f; // WheelCollider::rolling_resistance
   std::string mesh = "car";
   std::shared_ptr<Material> body_material;
 };

@@ -68,6 +68,16 @@ float CarController::driven_wheel_omega() const {
   return n ? sum / static_cast<float>(n) : 0.0f;
 }
 
+float CarController::engine_braking_torque(const WheelCollider& w, float ratio, int powered) const {
+  if (drive_selector == 0 || shift_timer_ > 0 || ratio == 0 || powered == 0) return 0;
+  // Drag grows with the revs the wheel turns the engine at; proportional to the
+  // wheel's spin, it fades smoothly to nothing at a standstill.
+  const float omega = w.rpm() * 2 * kPi / 60.0f;
+  const float span = std::max(1.0f, engine.max_rpm - engine.idle_rpm) * 2 * kPi / 60.0f;
+  const float revs = std::clamp(omega * std::fabs(ratio) / span, -1.2f, 1.2f);
+  return -engine.engine_braking * engine.max_torque * revs * std::fabs(ratio) / static_cast<float>(powered);
+}
+
 void CarController::update_gear(float dt) {
   shift_timer_ = std::max(0.0f, shift_timer_ - dt);
   if (reversing()) {
@@ -92,6 +102,7 @@ void CarController::fixed_update() {
   if (!b) return;
   const float dt = world().time().fixed_delta_time;
   const DriverInput in = can_control ? input : DriverInput{};
+  if (!(in == DriverInput{})) b->wake_up();
   const float v = speed();
   choose_direction(in, v);
 
@@ -137,6 +148,7 @@ void CarController::fixed_update() {
     // Traction control and anti-lock: ease off a wheel that slips far past its grip.
     const float spin = on_ground ? last.forward_slip : 0.0f;
     c->motor_torque = w.power ? drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f) : 0.0f;
+    if (w.power) c->motor_torque += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
     float bt = brake * max_brake_torque * (spin < -0.25f && !w.handbrake ? 0.5f : 1.0f);
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
@@ -144,7 +156,8 @@ void CarController::fixed_update() {
     if (on_ground) slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
   }
   const Vec3 vel = b->velocity();
-  b->add_force(vel * (-aero_drag * vel.length()));
+  // The car's own drag: it never keeps a car at rest from falling asleep.
+  b->add_step_force(vel * (-aero_drag * vel.length()), {});
   skid_volume_ = clamp01(slip) * VehicleSettings::max_brake_sound_volume;
 }
 

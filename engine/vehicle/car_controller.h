@@ -9,7 +9,9 @@
 // top_speed_kmh the engine gives no torque. Steering lock narrows with speed.
 // Gears shift on road speed; traction control and anti-lock ease off a wheel
 // slipping far past its grip.
+// Off the throttle in gear, the engine brakes the driven wheels (CarEngine).
 // While can_control is off the car gets no throttle, no brake and no steering.
+// A car whose driver input is not all zero never falls asleep (physics.h).
 //
 // Sounds (each optional): the engine loop's volume goes from the minimum to the
 // maximum engine volume with throttle and its pitch with revs; the idle loop
@@ -94,6 +96,7 @@ class CarController : public Component {
   void update_gear(float dt);
   float driven_wheel_omega() const;
   float road_rpm(int gear) const;  // revs the car's speed gives in that gear
+  float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
 
   float rpm_ = 0;
   int gear_ = 1;

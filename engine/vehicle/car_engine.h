@@ -22,6 +22,10 @@ struct CarEngine {
   float shift_up_fraction = 0.88f;    // of max_rpm
   float shift_down_fraction = 0.42f;  // of max_rpm
   float shift_time = 0.25f;           // seconds without drive while shifting
+  // Engine braking: with the throttle off and a gear engaged, the engine drags
+  // the driven wheels with this fraction of max_torque at the crank at max_rpm,
+  // less in proportion at lower revs (none at idle).
+  float engine_braking = 0.16f;
 
   // Torque at the crank for revs at full throttle (the curve between its points).
   float torque_at(float rpm) const;

@@ -60,7 +60,26 @@ void VehicleAction::remove(WheelCollider& w) { std::erase(wheels_, &w); }
 
 void VehicleAction::updateAction(btCollisionWorld*, btScalar dt) {
   if (!body_ || !body_->bullet_body() || body_->is_kinematic()) return;
+  if (body_->is_sleeping()) {
+    if (!wheels_want_the_body_awake()) {
+      for (WheelCollider* w : wheels_) w->state_.omega = 0;
+      return;
+    }
+    body_->wake_up();
+  }
   for (WheelCollider* w : wheels_) simulate(*w, dt);
+}
+
+bool VehicleAction::wheels_want_the_body_awake() const {
+  for (const WheelCollider* w : wheels_) {
+    // Engine braking leaves a trace of torque on a wheel coming to rest.
+    if (std::fabs(w->motor_torque) > 1 || w->steer_angle != w->simulated_steer_angle_) return true;
+    if (!w->grounded_) continue;
+    const auto* c = static_cast<const Collider*>(w->hit_.collider.get());
+    const Rigidbody* ground = c ? c->attached_rigidbody() : nullptr;
+    if (ground && ground->point_velocity(w->hit_.point).length() > Physics::sleep_velocity) return true;
+  }
+  return false;
 }
 
 void VehicleAction::simulate(WheelCollider& w, float dt) {
@@ -111,13 +130,16 @@ void VehicleAction::simulate(WheelCollider& w, float dt) {
     if (hit.rigidbody) v -= hit.rigidbody->point_velocity(hit.point);
     tyre::Contact contact{force, dot(v, fwd), dot(v, side), sprung};
     const tyre::Result r = tyre::step(w.state_, spec, contact, dt);
+    // Rolling resistance acts on the body at the contact: as a torque on the
+    // wheel the slip model would pass it on amplified at low speed.
+    const float rolling = -std::max(0.0f, w.rolling_resistance) * force * std::clamp(contact.v_long / 0.1f, -1.0f, 1.0f);
 
     // The forces act over the next step, with gravity, so that velocities read
     // between steps are the car's own (a car at rest reads zero).
     const Vec3 at = hit.point + up * w.force_app_point_distance;
-    const Vec3 total = up * force + fwd * r.force_long + side * r.force_lat;
-    body.add_force(total);
-    body.add_torque(cross(at - com, total));
+    const Vec3 total = up * force + fwd * (r.force_long + rolling) + side * r.force_lat;
+    // The car's own forces leave a resting car free to fall asleep.
+    body.add_step_force(total, cross(at - com, total));
     if (hit.rigidbody && !hit.rigidbody->is_kinematic()) hit.rigidbody->add_force_at_position(-total, hit.point);
 
     w.hit_.point = hit.point;
@@ -133,6 +155,7 @@ void VehicleAction::simulate(WheelCollider& w, float dt) {
     tyre::spin_free(w.state_, spec, dt);
   }
   w.grounded_ = grounded;
+  w.simulated_steer_angle_ = w.steer_angle;
   w.spin_angle_ = std::fmod(w.spin_angle_ + w.state_.omega * dt * kRadToDeg, 360.0f);
   w.pose_position_ = top - up * centre_drop;
   w.pose_rotation_ = (steer * q * Quat::angle_axis(w.spin_angle_, Vec3::right())).normalized();

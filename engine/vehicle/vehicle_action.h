@@ -5,6 +5,9 @@
 // applies as one impulse with gravity (a force handed to Bullet from inside a
 // step would be added again on every substep).
 //
+// A sleeping body is left asleep (its wheels stop turning) until a wheel wants it
+// awake: see wheel_collider.h.
+//
 // The wheels of a body share one action; it is created with the first wheel and
 // goes with the last.
 #include <LinearMath/btScalar.h>
@@ -38,6 +41,7 @@ class VehicleAction : public btActionInterface {
  private:
   explicit VehicleAction(Rigidbody& body);
   void simulate(WheelCollider& w, float dt);
+  bool wheels_want_the_body_awake() const;
 
   Ref<Rigidbody> body_;
   World* world_;

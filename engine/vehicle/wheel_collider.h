@@ -9,11 +9,16 @@
 //   spring force = sprung_mass · g + spring · (compression − target_position ·
 //   suspension_distance) + damper · compression speed   (never pulling)
 // acts along the body's up axis at force_app_point_distance above the contact,
-// together with the tyre forces of the slip-based model (tyre_model.h).
+// together with the tyre forces of the slip-based model (tyre_model.h) and the
+// rolling resistance: rolling_resistance · spring force against the contact's
+// rolling speed (fading to nothing below 0.1 m/s, so a car at rest stays put).
 // sprung_mass ≤ 0 means an equal share of the body's mass.
 //
 // Torques are per wheel, in N·m; steer_angle in degrees about the body's up axis
 // (positive turns right).
+//
+// A sleeping car (physics.h) is not simulated; a motor torque over 1 N·m, a change of steer
+// angle or the ground body under a wheel moving wakes it.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -60,6 +65,7 @@ class WheelCollider : public Component {
   float motor_torque = 0;
   float brake_torque = 0;
   float steer_angle = 0;
+  float rolling_resistance = 0.013f;
   WheelFrictionCurve forward_friction{0.15f, 1.0f, 0.6f, 0.75f, 1.0f};
   WheelFrictionCurve sideways_friction{0.15f, 1.0f, 0.5f, 0.75f, 1.0f};
 
@@ -90,6 +96,7 @@ class WheelCollider : public Component {
   float compression_ = 0;
   float spin_angle_ = 0;  // degrees
   float effective_sprung_mass_ = 0;
+  float simulated_steer_angle_ = 0;
   WheelHit hit_;
   Vec3 pose_position_;
   Quat pose_rotation_;

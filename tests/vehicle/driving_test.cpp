@@ -128,6 +128,53 @@ TEST_P(EachClass, FullLockTurnsOnAPlausibleCircle) {
   EXPECT_GT(min_x, -1.5f) << "full right lock circles to the right";
 }
 
+// Off the throttle in gear, engine braking and rolling resistance slow the car
+// the way a real one coasts: from 50 km/h to walking pace in ten to twenty-five
+// seconds. Then it comes to rest, falls asleep and stays exactly where it is.
+struct Coast {
+  CarClass cls;
+  float lo, hi;  // seconds from 50 to 10 km/h
+};
+
+void PrintTo(const Coast& c, std::ostream* os) { *os << name_of(c.cls); }
+
+class Coasting : public ::testing::TestWithParam<Coast> {};
+
+TEST_P(Coasting, FromFiftyToTenTakesTheClassTimeThenTheCarRestsExactlyStill) {
+  Drive d(game::class_spec(GetParam().cls));
+  d.run(1.0f);
+  d.ctl->input.throttle = 1;
+  for (int i = 0; i < 1000 && d.kmh() < 50; ++i) d.run(0.02f);
+  ASSERT_GE(d.kmh(), 50);
+  d.ctl->input.throttle = 0;
+  float seconds = 0;
+  float last = d.kmh();
+  for (; seconds < 40 && d.kmh() > 10; seconds += 0.02f) {
+    d.run(0.02f);
+    // The last throttle step still acts on the first step off it.
+    if (seconds > 0.1f) {
+      EXPECT_LE(d.kmh(), last + 0.05f) << "coasting never speeds up, at " << seconds << " s";
+    }
+    last = d.kmh();
+  }
+  EXPECT_GT(seconds, GetParam().lo);
+  EXPECT_LT(seconds, GetParam().hi);
+  EXPECT_NEAR(d.car->transform().position().x, 0, 0.5f) << "rolls straight";
+
+  d.run(15);
+  EXPECT_TRUE(d.rb->is_sleeping()) << "came to rest";
+  const Vec3 parked = d.car->transform().position();
+  const eng::Quat pose = d.car->transform().rotation();
+  d.run(5);
+  EXPECT_EQ(d.car->transform().position(), parked) << "no creep";
+  EXPECT_EQ(d.car->transform().rotation(), pose) << "no jitter";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, Coasting,
+                         ::testing::Values(Coast{CarClass::hatchback, 14, 25}, Coast{CarClass::sedan, 14, 25},
+                                           Coast{CarClass::sports, 10, 18}, Coast{CarClass::suv, 14, 25}),
+                         [](const auto& info) { return std::string(name_of(info.param.cls)); });
+
 INSTANTIATE_TEST_SUITE_P(Classes, EachClass,
                          ::testing::Values(CarClass::hatchback, CarClass::sedan, CarClass::sports, CarClass::suv),
                          [](const auto& info) { return std::string(name_of(info.param)); });
@@ -187,5 +234,49 @@ TEST(Driving, NoControlMeansNoDrive) {
   d.run(2.0f);
   EXPECT_NEAR(d.car->transform().position().z, z0, 0.01f);
 }
+
+// A car with its driver's foot on a pedal never sleeps, even when it cannot
+// move; a parked car with no input does, and wakes when it is driven again
+// or its wheels get a motor torque.
+struct CarWake {
+  const char* name;
+  void (*drive)(Drive&);
+};
+
+void PrintTo(const CarWake& w, std::ostream* os) { *os << w.name; }
+
+class CarSleep : public ::testing::TestWithParam<CarWake> {};
+
+TEST_P(CarSleep, ThrottleKeepsItAwakeParkedItSleepsAndDrivingWakesIt) {
+  Drive d(game::class_spec(CarClass::hatchback));
+  d.run(1.0f);
+  d.ctl->set_drive_selector(0);
+  d.ctl->input.throttle = 1;
+  d.run(4.0f);
+  EXPECT_FALSE(d.rb->is_sleeping()) << "throttle held in park";
+  EXPECT_LT(d.kmh(), 0.5f);
+  d.ctl->input = {};
+  d.run(1.5f);
+  ASSERT_TRUE(d.rb->is_sleeping()) << "parked with no input";
+  const Vec3 parked = d.car->transform().position();
+
+  d.ctl->set_drive_selector(1);
+  GetParam().drive(d);
+  d.run(1.0f);
+  EXPECT_FALSE(d.rb->is_sleeping());
+  EXPECT_GT(d.car->transform().position().z, parked.z + 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wakes, CarSleep,
+                         ::testing::Values(CarWake{"throttle", [](Drive& d) { d.ctl->input.throttle = 0.5f; }},
+                                           CarWake{"wheel_torque",
+                                                   [](Drive& d) {
+                                                     d.ctl->set_enabled(false);  // the wheels alone
+                                                     for (auto& w : d.ctl->wheels) {
+                                                       w.collider->brake_torque = 0;  // off the park brake
+                                                       if (w.power) w.collider->motor_torque = 400;
+                                                     }
+                                                   }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
