@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Inside the renderer: its programs, buffers and the passes of a frame.
 #include <epoxy/gl.h>
 
@@ -75,7 +76,9 @@ struct Renderer::Impl {
   void draw_shadow_map(World& world);
   void draw_camera(World& world, Camera& camera, int width, int height);
   void draw_sky(const Mat4& projection, Quat rotation);
-  void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling);
+  // `between` runs after the opaque meshes and before the blended ones (the sky).
+  void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
+                   const std::function<void()>& between = {});
   void draw_blob_shadows(World& world, const Mat4& view_proj);
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 

@@ -134,8 +134,11 @@ void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int he
   Vec3 eye = t.position();
   Mat4 projection = camera.projection_matrix(static_cast<float>(w) / static_cast<float>(h));
   Mat4 view_proj = multiply(projection, view_matrix(eye, rotation));
-  if (RenderSettings::skybox) draw_sky(projection, rotation);
-  draw_meshes(world, view_proj, eye, camera.invert_culling);
+  // The sky goes in after the opaque meshes, at the far plane, so only the
+  // pixels they left uncovered pay for it.
+  draw_meshes(world, view_proj, eye, camera.invert_culling, [&] {
+    if (RenderSettings::skybox) draw_sky(projection, rotation);
+  });
   if (!shadows_on) draw_blob_shadows(world, view_proj);
   draw_particles(world, view_proj, rotation);
   glDisable(GL_SCISSOR_TEST);
@@ -157,7 +160,8 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindSampler(0, repeat_sampler);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the triangle lies on the far plane: only where nothing was drawn
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -167,7 +171,8 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   ++stats.draw_calls;
 }
 
-void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling) {
+void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
+                                 const std::function<void()>& between) {
   std::vector<DrawItem> opaque, blended;
   for (const MeshRenderer* r : visible_renderers(world)) {
     const GpuMesh* gpu = cache.mesh(r->mesh);
@@ -265,6 +270,20 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const DrawItem& item : opaque) draw(item);
+  if (between) {
+    between();
+    scene.use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(invert_culling ? GL_CW : GL_CCW);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_texture);
+    glBindSampler(1, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, repeat_sampler);
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -52,6 +52,15 @@ eng::GameObject& show(eng::World& world, const std::string& name, const std::str
   return o;
 }
 
+// Flat things on the ground receive shadows but cast none: drawn into the
+// shadow map they would cover all of it for nothing.
+eng::GameObject& show_flat(eng::World& world, const std::string& name, const std::string& mesh, Vec3 at, float yaw = 0,
+                           Vec3 scale = Vec3::one()) {
+  eng::GameObject& o = show(world, name, mesh, at, yaw, scale);
+  o.get<eng::MeshRenderer>()->cast_shadows = false;
+  return o;
+}
+
 // Scenery that a car can hit: a static box collider of the piece's footprint.
 void solid(eng::GameObject& o, Vec3 size) {
   eng::GameObject& box = o.world().create("collider", &o);
@@ -109,9 +118,7 @@ void show_props(eng::World& world) {
 
 void add_scenery(eng::World& world) {
   for (int i = 0; i < 6; ++i) {  // parking bays beside the start, a place to practise
-    eng::GameObject& bay = show(world, "bay" + std::to_string(i), "kit/parking_bay",
-                                {-14.0f - 3.1f * static_cast<float>(i), 0.01f, 6}, 180);
-    (void)bay;
+    show_flat(world, "bay" + std::to_string(i), "kit/parking_bay", {-14.0f - 3.1f * static_cast<float>(i), 0.01f, 6}, 180);
   }
   for (int i = 0; i < 10; ++i) {  // barriers along the outside of the far straight
     eng::GameObject& b = show(world, "barrier" + std::to_string(i), "kit/barrier",
@@ -120,9 +127,8 @@ void add_scenery(eng::World& world) {
   }
   const Vec3 buildings[] = {{95, 0, 20}, {100, 0, 60}, {-55, 0, 90}, {-60, 0, 40}, {30, 0, 150}};
   for (int i = 0; i < 5; ++i) {
-    eng::GameObject& b = show(world, "building" + std::to_string(i), "kit/building_" + std::to_string(i % 3),
-                              buildings[i], 20.0f * static_cast<float>(i));
-    (void)b;
+    show(world, "building" + std::to_string(i), "kit/building_" + std::to_string(i % 3), buildings[i],
+         20.0f * static_cast<float>(i));
   }
   for (int i = 0; i < 24; ++i) {  // a ring of trees round the loop, clear of the road
     float a = 2 * eng::kPi * static_cast<float>(i) / 24;
@@ -138,13 +144,13 @@ void dress_playground(eng::World& world) {
   art::build_art();
   light_the_day();
   add_sun(world);
-  show(world, "grass", "kit/ground", {kLoopRadius, 0, kStraight / 2}, 0, {2, 1, 2});
+  show_flat(world, "grass", "kit/ground", {kLoopRadius, 0, kStraight / 2}, 0, {2, 1, 2});
   art::RoadStyle style;
   style.width = 9;
   style.closed = true;
   auto road = art::build_road("playground/road", loop_centre_line(), style);
   eng::MeshLibrary::instance().add(road);
-  show(world, "road", "playground/road", {0, 0.02f, 0});
+  show_flat(world, "road", "playground/road", {0, 0.02f, 0});
   show_props(world);
   add_scenery(world);
 }
