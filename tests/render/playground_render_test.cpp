@@ -1,0 +1,59 @@
+// The free-drive playground as a player first sees it: the car, the road and
+// the on-screen controls are all on the picture. Each is proved by drawing the
+// frame again without it and counting the pixels that change.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "game/scenes/scenes.h"
+#include "render_fixture.h"
+
+namespace {
+
+using render_test::RenderTest;
+
+class PlaygroundRender : public RenderTest {
+ protected:
+  static constexpr int kW = 640, kH = 360;
+
+  void SetUp() override {
+    RenderTest::SetUp();
+    game::register_templates(*world_);
+    game::register_scenes(*world_);
+    world_->load_scene_now(8);
+    for (int i = 0; i < 30; ++i) world_->tick(1.0 / 60);  // the car settles, the chase camera catches up
+  }
+
+  // Pixels that differ by more than a little once `path` is hidden.
+  int pixels_owed_to(const std::string& path) {
+    draw(kW, kH);
+    eng::Texture with = frame_;
+    eng::GameObject* o = world_->find(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) return 0;
+    o->set_active(false);
+    draw(kW, kH);
+    o->set_active(true);
+    int changed = 0;
+    for (std::size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
+      int d = std::abs(with.rgba[i] - frame_.rgba[i]) + std::abs(with.rgba[i + 1] - frame_.rgba[i + 1]) +
+              std::abs(with.rgba[i + 2] - frame_.rgba[i + 2]);
+      if (d > 24) ++changed;
+    }
+    return changed;
+  }
+};
+
+TEST_F(PlaygroundRender, CarRoadAndControlsAreOnThePicture) {
+  const int frame = kW * kH;
+  int car = pixels_owed_to("vw_golf_2011_final offline 1_2/body");
+  int road = pixels_owed_to("road");
+  int controls = pixels_owed_to("Canvas");
+  // The car fills a good patch in front of the chase camera, the road much of
+  // the lower half, the controls their corners.
+  EXPECT_GT(car, frame / 50) << car;
+  EXPECT_GT(road, frame / 10) << road;
+  EXPECT_GT(controls, frame / 40) << controls;
+  EXPECT_LT(controls, frame / 3) << controls;
+}
+
+}  // namespace
