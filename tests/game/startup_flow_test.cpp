@@ -70,11 +70,11 @@ TEST_F(StartupFlow, LoadingLoaderTakesTheRouteStoredInEnterInGame) {
     game::register_scenes(*world);
     store.set_int(pref_keys::enter_in_game, c.enter_in_game);
     world->load_scene_now(1);
-    run_seconds(2.5);
+    run_seconds(0.1);
+    ASSERT_TRUE(game::LoadScene::ins);
+    EXPECT_EQ(game::LoadScene::ins->scene, c.route_after) << c.enter_in_game;
+    run_seconds(2.4);
     EXPECT_EQ(world->active_scene_build_index() == 2, c.loads_menu) << c.enter_in_game;
-    if (!c.loads_menu) {
-      EXPECT_EQ(game::LoadScene::ins->scene, c.route_after);
-    }
   }
 }
 
