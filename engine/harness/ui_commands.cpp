@@ -6,6 +6,7 @@
 #include "engine/harness/runner.h"
 #include "engine/harness/targets.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -66,7 +67,9 @@ ScriptResult cmd_slide(ScriptContext& ctx) {
   return with_target(ctx, [&](GameObject& o) -> ScriptResult {
     Slider* slider = o.get<Slider>();
     if (!slider) return script_fail(fmt::format("a slider at {}", ctx.arg(1)), "an object without one");
-    if (slider->is_interactable()) slider->set_value(static_cast<float>(*v));
+    // As a finger would: only a slider the pointer can reach at its centre moves.
+    bool reachable = o.active_in_hierarchy() && router(*ctx.world).handler_at(screen_rect_of(o).center()) == slider;
+    if (reachable && slider->is_interactable()) slider->set_value(static_cast<float>(*v));
     return {};
   });
 }

@@ -180,3 +180,14 @@ TEST_F(Harness, KeysAndAxesReachTheInputModel) {
   EXPECT_TRUE(run("key Escape up\n").ok);
   EXPECT_FALSE(eng::Input::instance().key_held("Escape"));
 }
+
+TEST_F(Harness, SlideMovesOnlyASliderAPlayerCouldReach) {
+  // A panel over the slider takes the finger; the slider keeps its value.
+  eng::GameObject& canvas = *world.find("Canvas");
+  eng::ui::image(canvas, "cover", Anchors::left(), {300, 0}, {500, 100}, eng::Color::black());
+  EXPECT_TRUE(run("slide Canvas/volume 0.8\n").ok);
+  EXPECT_TRUE(panel->calls.empty());
+  world.find("Canvas/cover")->set_active(false);
+  EXPECT_TRUE(run("slide Canvas/volume 0.8\n").ok);
+  EXPECT_EQ(panel->calls, (std::vector<std::string>{"volume 80"}));
+}
