@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/media/quality_settings.h"
 #include "game/profile/pref_keys.h"
@@ -82,6 +83,14 @@ void SceneSwitch::register_operations(eng::OperationTable& ops) {
 
 void SceneSwitch::SceneswitchForward() { world().load_scene(world().active_scene_build_index() + 1); }
 void SceneSwitch::SceneswitchBackward() { world().load_scene(world().active_scene_build_index() - 1); }
+
+void OpenScene::register_operations(eng::OperationTable& ops) { ops.add("open_scene", &OpenScene::open_scene); }
+
+void OpenScene::open_scene(int build_index) { world().load_scene(build_index); }
+
+void OpenScene::update() {
+  if (back_index >= 0 && eng::Input::instance().key_pressed("Escape")) open_scene(back_index);
+}
 
 void NW_load::start() { start_routine(load_after_delay()); }
 

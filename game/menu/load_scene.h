@@ -69,4 +69,17 @@ class NW_load : public eng::Component {
   eng::Routine load_after_delay();
 };
 
+// Opens a build index when a control asks (open_scene), and `back_index` on the
+// device back key (Escape) when set: the ways into and out of the free drive.
+class OpenScene : public eng::Component {
+  KB_COMPONENT(OpenScene)
+ public:
+  static void register_operations(eng::OperationTable& ops);
+  int back_index = -1;
+  void open_scene(int build_index);
+
+ protected:
+  void update() override;
+};
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/ui/ui_builder.h"
+#include "game/menu/load_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -28,6 +29,15 @@ void build_placeholder_scene(eng::World& world, int build_index) {
   image(canvas, "background", Anchors::stretch(), {}, {}, rgb(28, 31, 38));
   text(canvas, "caption", fmt::format("{} (scene {})", screen_name(build_index), build_index), Anchors::center(), {},
        {1600, 160}, 72);
+  // Until the menu's own screens exist, the way to the free drive (and back
+  // from any other unbuilt screen).
+  OpenScene& opener = world.create("scene_opener").add<OpenScene>();
+  if (build_index == 2) {
+    eng::Button& drive = button(canvas, "free_drive_btn", "FREE DRIVE", Anchors::center(), {0, -200}, {460, 120});
+    bind(drive, opener.game_object(), "OpenScene", "open_scene", 8);
+  } else {
+    opener.back_index = 2;
+  }
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/hold_button.h"
+#include "game/menu/load_scene.h"
 #include "game/scenes/playground_dressing.h"
 #include "game/scenes/scenes.h"
 
@@ -98,6 +99,10 @@ void driving_controls(eng::World& world, eng::GameObject& cam) {
   eng::ui::bind(view, cam, "CameraSwitcher", "next_camera");
   auto& angle = eng::ui::button(canvas, "orbit_angle_btn", "ANGLE", A::top_right(), {-310, -70}, {180, 90});
   eng::ui::bind(angle, cam, "camera_orbit", "changecameraangle");
+  auto& menu = eng::ui::button(canvas, "menu_btn", "MENU", A::top_left(), {110, -70}, {180, 90});
+  auto& opener = world.create("scene_opener").add<OpenScene>();
+  opener.back_index = 2;  // the back key leaves the free drive too
+  eng::ui::bind(menu, opener.game_object(), "OpenScene", "open_scene", 2);
   auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90}, eng::ui::rgb(40, 120, 200, 0.8f));
   swing.on_hold.push_back({eng::Ref<eng::GameObject>(cam), "camera_orbit", "cam_press", {}});
 }
