@@ -145,11 +145,15 @@ void CarController::fixed_update() {
     if (!c) continue;
     WheelHit last;
     const bool on_ground = c->get_ground_hit(last);
-    // Traction control and anti-lock: ease off a wheel that slips far past its grip.
+    // Traction control: ease the drive on a wheel spinning far past its grip.
     const float spin = on_ground ? last.forward_slip : 0.0f;
     c->motor_torque = w.power ? drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f) : 0.0f;
     if (w.power) c->motor_torque += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
-    float bt = brake * max_brake_torque * (spin < -0.25f && !w.handbrake ? 0.5f : 1.0f);
+    // Anti-lock lets go of the foot brake on a wheel locking past its grip; a
+    // locked wheel needs the brake off to spin up again (eased, the lightly
+    // loaded rear stays locked under weight transfer). The handbrake is meant to
+    // lock the rear, so it is left alone.
+    float bt = brake * max_brake_torque * (spin < -0.25f ? 0.0f : 1.0f);
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
     if (w.steer) c->steer_angle = steer;

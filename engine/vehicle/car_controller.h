@@ -7,8 +7,9 @@
 // engages reverse, in which the brake input drives backwards and the throttle
 // brakes; pressing the throttle at a standstill goes back to drive. Above
 // top_speed_kmh the engine gives no torque. Steering lock narrows with speed.
-// Gears shift on road speed; traction control and anti-lock ease off a wheel
-// slipping far past its grip.
+// Gears shift on road speed; traction control eases the drive on a wheel
+// spinning far past its grip, and anti-lock lets go of the foot brake on a wheel
+// locking far past it until it rolls again (the handbrake is left to lock).
 // Off the throttle in gear, the engine brakes the driven wheels (CarEngine).
 // While can_control is off the car gets no throttle, no brake and no steering.
 // A car whose driver input is not all zero never falls asleep (physics.h).

@@ -29,6 +29,10 @@ float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
 // Signed grip force of a curve for a signed slip.
 float curve_force(const WheelFrictionCurve& c, float slip, float load) { return -sign(slip) * c.evaluate(slip) * load; }
 
+// A brake is friction on the spin: it takes up to `most` off the spin the other
+// torques leave, towards zero, and holds a wheel at zero rather than reverse it.
+float brake_spin(float omega, float most) { return std::fabs(omega) <= most ? 0.0f : omega - sign(omega) * most; }
+
 }  // namespace
 
 float slip_ratio(float omega, float radius, float v_long) {
@@ -39,10 +43,9 @@ float slip_angle(float v_long, float v_lat) { return std::atan2(v_lat, std::max(
 
 void spin_free(WheelState& w, const WheelSpec& spec, float dt) {
   const float inertia = std::max(spec.inertia, 1e-3f);
-  w.omega += dt * spec.motor_torque / inertia;
-  const float brake = dt * (spec.brake_torque + 2.0f) / inertia;  // bearings slow it a little
-  w.omega = std::fabs(w.omega) <= brake ? 0.0f : w.omega - sign(w.omega) * brake;
-  w.omega = std::clamp(w.omega, -kMaxOmega, kMaxOmega);
+  // Bearings slow it a little on top of the brake.
+  const float omega = brake_spin(w.omega + dt * spec.motor_torque / inertia, dt * (spec.brake_torque + 2.0f) / inertia);
+  w.omega = std::clamp(omega, -kMaxOmega, kMaxOmega);
 }
 
 Result step(WheelState& w, const WheelSpec& spec, const Contact& c, float dt) {
@@ -55,22 +58,23 @@ Result step(WheelState& w, const WheelSpec& spec, const Contact& c, float dt) {
   const float slope = fc.extremum_slip > 0 ? fc.extremum_value * std::max(0.0f, fc.stiffness) / fc.extremum_slip : 0;
   const float stiffness = load * slope;  // N per unit slip ratio in the linear part
 
-  // Spin under motor and ground, implicit in the stiff linear part of the curve:
-  // ω' = ω + dt (T − C (ω' r − v) / s · r) / I.
+  // Spin under motor, brake and ground, implicit in the stiff linear part of the
+  // curve: ω' = ω + dt (T − B sgn ω' − C (ω' r − v) / s · r) / I. The brake sits
+  // inside the solve: taken off afterwards, the ground would pass (1 + a)·B / r
+  // to the car (a ≫ 1 at low speed) instead of at most B / r.
+  const float brake = dt * spec.brake_torque / inertia;
   const float a = dt * stiffness * r * r / (s * inertia);
-  float omega = (w.omega + dt * (spec.motor_torque + stiffness * c.v_long * r / s) / inertia) / (1 + a);
+  const float rolling = (w.omega + dt * (spec.motor_torque + stiffness * c.v_long * r / s) / inertia) / (1 + a);
+  float omega = brake_spin(rolling, brake / (1 + a));
   const float linear_slip = slip_ratio(omega, r, c.v_long);
   if (std::fabs(linear_slip) > fc.extremum_slip) {
     // Past the peak the tyre slides: the force is bounded, explicit is stable.
     // Never fall back inside the peak from there within one step.
     const float f = -curve_force(fc, linear_slip, load);
-    const float sliding = w.omega + dt * (spec.motor_torque - f * r) / inertia;
+    const float sliding = brake_spin(w.omega + dt * (spec.motor_torque - f * r) / inertia, brake);
     const float peak_omega = (c.v_long + sign(linear_slip) * fc.extremum_slip * s) / r;
     omega = linear_slip > 0 ? std::max(sliding, peak_omega) : std::min(sliding, peak_omega);
   }
-  // Brakes slow the spin towards zero and hold it there; they never reverse it.
-  const float brake = dt * spec.brake_torque / inertia;
-  omega = std::fabs(omega) <= brake ? 0.0f : omega - sign(omega) * brake;
   w.omega = std::clamp(omega, -kMaxOmega, kMaxOmega);
 
   out.slip_ratio = slip_ratio(w.omega, r, c.v_long);

@@ -57,9 +57,13 @@ float slip_ratio(float omega, float radius, float v_long);
 float slip_angle(float v_long, float v_lat);
 
 // Advances the wheel's spin by dt under its torques and the ground, and returns
-// the force the ground puts on the car. Forces never exceed what would stop the
-// sliding within the step (no overshoot at a standstill) and stay inside the
-// friction ellipse of the two curves.
+// the force the ground puts on the car. The brake torque is friction on the
+// spin, solved with the ground's answer to it: it slows the wheel towards zero
+// and holds it there but never reverses it, and a rolling wheel passes at most
+// brake_torque / radius to the road (less what slowing the wheel itself takes).
+// Forces never exceed what would stop the sliding within the step (no overshoot
+// at a standstill; at a crawl this trims the brake force too) and stay inside
+// the friction ellipse of the two curves.
 Result step(WheelState& wheel, const WheelSpec& spec, const Contact& contact, float dt);
 
 // A wheel in the air: spin changes by its torques only, slowly losing speed.
