@@ -33,7 +33,29 @@ float curve_force(const WheelFrictionCurve& c, float slip, float load) { return 
 // torques leave, towards zero, and holds a wheel at zero rather than reverse it.
 float brake_spin(float omega, float most) { return std::fabs(omega) <= most ? 0.0f : omega - sign(omega) * most; }
 
+// Scales (fx, fy) back onto the friction ellipse when outside it.
+void keep_in_ellipse(float& fx, float& fy, float fx_max, float fy_max) {
+  if (fx_max <= 0 || fy_max <= 0) return;
+  const float e = std::sqrt((fx / fx_max) * (fx / fx_max) + (fy / fy_max) * (fy / fy_max));
+  if (e > 1) {
+    fx /= e;
+    fy /= e;
+  }
+}
+
+// The force that brings the contact to rest at the end of the step, ignoring
+// what the slip curve would say: its speed answered with the contact's
+// effective mass, the other forces' pull with the mass they act on.
+float cancelling_force(float hold_mass, float share_mass, float v, float accel, float dt) {
+  return -(hold_mass * v / dt + share_mass * accel);
+}
+
 }  // namespace
+
+float static_grip_share(float contact_speed) {
+  const float t = std::clamp((contact_speed - kStaticGripSpeed) / (kSlidingSpeed - kStaticGripSpeed), 0.0f, 1.0f);
+  return 1 - t * t * (3 - 2 * t);
+}
 
 float slip_ratio(float omega, float radius, float v_long) {
   return (omega * radius - v_long) / std::max(std::fabs(v_long), kMinSlipSpeed);
@@ -85,19 +107,31 @@ Result step(WheelState& w, const WheelSpec& spec, const Contact& c, float dt) {
   // Friction ellipse: the two directions share the grip.
   const float fx_max = fc.evaluate(fc.extremum_slip) * load;
   const float fy_max = spec.sideways.evaluate(spec.sideways.extremum_slip) * load;
-  if (fx_max > 0 && fy_max > 0) {
-    const float e = std::sqrt((fx / fx_max) * (fx / fx_max) + (fy / fy_max) * (fy / fy_max));
-    if (e > 1) {
-      fx /= e;
-      fy /= e;
-    }
-  }
-  // Never push past a standstill of the sliding within one step.
+  keep_in_ellipse(fx, fy, fx_max, fy_max);
   if (c.share_mass > 0 && dt > 0) {
+    // Never push past a standstill of the sliding within one step.
     const float fx_stop = c.share_mass * std::fabs(w.omega * r - c.v_long) / dt;
     const float fy_stop = c.share_mass * std::fabs(c.v_lat) / dt;
     fx = std::clamp(fx, -fx_stop, fx_stop);
     fy = std::clamp(fy, -fy_stop, fy_stop);
+
+    const float slip_speed = std::hypot(w.omega * r - c.v_long, c.v_lat);
+    const float share = static_grip_share(std::max(slip_speed, std::fabs(c.v_long)));
+    if (share > 0) {
+      // A wheel the brake holds still grips along its heading as well, as hard
+      // as the brake holds it against the motor: |T − F·r| ≤ B.
+      const bool held = w.omega == 0 && spec.brake_torque > 0;
+      float hx = fx;
+      if (held) {
+        hx = std::clamp(cancelling_force(c.hold_mass_long > 0 ? c.hold_mass_long : c.share_mass, c.share_mass, c.v_long,
+                                         c.accel_long, dt),
+                        (spec.motor_torque - spec.brake_torque) / r, (spec.motor_torque + spec.brake_torque) / r);
+      }
+      float hy = cancelling_force(c.hold_mass_lat > 0 ? c.hold_mass_lat : c.share_mass, c.share_mass, c.v_lat, c.accel_lat, dt);
+      keep_in_ellipse(hx, hy, fx_max, fy_max);
+      fx += share * (hx - fx);
+      fy += share * (hy - fy);
+    }
   }
   out.force_long = fx;
   out.force_lat = fy;

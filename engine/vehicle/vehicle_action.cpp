@@ -29,6 +29,14 @@ std::uint64_t key_of(const Rigidbody& b) {
   return (static_cast<std::uint64_t>(b.slot_id().index) << 32) | b.slot_id().generation;
 }
 
+// The mass a push along `dir` at `offset` from the centre of mass meets: the
+// body's mass, less for the part of the push that turns the body instead.
+float effective_mass(const btRigidBody& rb, Vec3 offset, Vec3 dir) {
+  const btVector3 arm = bt::to_bt(offset).cross(bt::to_bt(dir));
+  const float k = rb.getInvMass() + arm.dot(rb.getInvInertiaTensorWorld() * arm);
+  return k > 0 ? 1 / k : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<VehicleAction> VehicleAction::for_body(Rigidbody& body) {
@@ -67,7 +75,18 @@ void VehicleAction::updateAction(btCollisionWorld*, btScalar dt) {
     }
     body_->wake_up();
   }
-  for (WheelCollider* w : wheels_) simulate(*w, dt);
+  const Holding holding = count_holding_wheels();
+  for (WheelCollider* w : wheels_) simulate(*w, holding, dt);
+}
+
+VehicleAction::Holding VehicleAction::count_holding_wheels() const {
+  Holding h;
+  for (const WheelCollider* w : wheels_) {
+    if (!w->grounded_) continue;
+    ++h.grounded;
+    h.held += w->brake_torque > 0 && w->state_.omega == 0;
+  }
+  return h;
 }
 
 bool VehicleAction::wheels_want_the_body_awake() const {
@@ -82,7 +101,7 @@ bool VehicleAction::wheels_want_the_body_awake() const {
   return false;
 }
 
-void VehicleAction::simulate(WheelCollider& w, float dt) {
+void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt) {
   Rigidbody& body = *body_;
   btRigidBody& rb = *body.bullet_body();
   const btTransform& pose = rb.getWorldTransform();
@@ -128,7 +147,19 @@ void VehicleAction::simulate(WheelCollider& w, float dt) {
     const Vec3 side = cross(n, fwd);
     Vec3 v = bt::from_bt(rb.getVelocityInLocalPoint(bt::to_bt(hit.point - com)));
     if (hit.rigidbody) v -= hit.rigidbody->point_velocity(hit.point);
+    // The tyre's static grip answers what the rest of the car does to this
+    // wheel's share over the next step: gravity, and this spring where it leans
+    // with the body off the contact normal.
+    const Vec3 push = (body.use_gravity ? Physics::gravity : Vec3{}) + up * (force / sprung);
+    // Along the heading only braked, still wheels hold: they take on the pull
+    // on the rolling ones too.
+    const float grounded_wheels = static_cast<float>(std::max(1, holding.grounded));
+    const float held_wheels = static_cast<float>(std::max(1, holding.held));
     tyre::Contact contact{force, dot(v, fwd), dot(v, side), sprung};
+    contact.accel_long = dot(push, fwd) * grounded_wheels / held_wheels;
+    contact.accel_lat = dot(push, side);
+    contact.hold_mass_long = effective_mass(rb, hit.point - com, fwd) / held_wheels;
+    contact.hold_mass_lat = effective_mass(rb, hit.point - com, side) / grounded_wheels;
     const tyre::Result r = tyre::step(w.state_, spec, contact, dt);
     // Rolling resistance acts on the body at the contact: as a torque on the
     // wheel the slip model would pass it on amplified at low speed.

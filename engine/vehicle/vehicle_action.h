@@ -40,7 +40,13 @@ class VehicleAction : public btActionInterface {
 
  private:
   explicit VehicleAction(Rigidbody& body);
-  void simulate(WheelCollider& w, float dt);
+  // Wheels on the ground, and those of them the brakes held still, last step.
+  struct Holding {
+    int grounded = 0;
+    int held = 0;
+  };
+  Holding count_holding_wheels() const;
+  void simulate(WheelCollider& w, const Holding& holding, float dt);
   bool wheels_want_the_body_awake() const;
 
   Ref<Rigidbody> body_;
