@@ -91,17 +91,19 @@ bool GameApp::set_up() {
   eng::Input::instance().attach_to_frame(w);
   s_->ui = std::make_unique<eng::UiEvents>(w);
   s_->ui->attach_to_frame();
+  // A scene load is carried out just before the end-of-frame step, so this
+  // commit also writes whatever the old scene's teardown and the new scene's
+  // build stored.
   w.add_hook(eng::Hook::end_of_frame, [this] { s_->prefs.commit_frame(); });
   w.add_hook(eng::Hook::focus, [this] {
     if (!s_->application.has_focus()) s_->prefs.commit_now();
   });
-  w.add_hook(eng::Hook::scene_loaded, [this] {
-    s_->prefs.commit_now();
-    if (options_.trace) {
+  if (options_.trace) {
+    w.add_hook(eng::Hook::scene_loaded, [this] {
       out_ << fmt::format("t={:.2f} load {}", s_->world->time().unscaled_time, s_->world->active_scene_build_index())
            << std::endl;
-    }
-  });
+    });
+  }
   platform::install_standins(w, dir);
   // Meshes, pictures and sounds are made once, before the first scene; a
   // headless run makes them only when a scene needs them.

@@ -35,7 +35,6 @@ class SlotTable {
     const Slot& s = slots_[id.index];
     return s.generation == id.generation ? s.entity : nullptr;
   }
-  std::size_t live_count() const { return slots_.size() - free_.size(); }
 
   static SlotTable* current() { return current_; }
   static void set_current(SlotTable* table) { current_ = table; }

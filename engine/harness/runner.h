@@ -30,7 +30,6 @@ class ScriptRunner {
 
   // Stops waiting commands once this many seconds of frames have run in all.
   void set_time_limit(double seconds) { time_limit_ = seconds; }
-  double seconds_run() const { return seconds_run_; }
 
  private:
   ScriptResult run_line(ScriptContext& ctx);

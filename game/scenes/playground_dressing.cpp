@@ -10,7 +10,6 @@
 #include "engine/media/render_settings.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
 #include "game/art/track_kit.h"
@@ -90,30 +89,13 @@ void add_sun(eng::World& world) {
   light.intensity = 1.0f;
 }
 
-// The lot's props were given a size and a mesh name; give them the kit's look,
-// stretched to that size.
-void show_props(eng::World& world) {
+void add_crate_mesh() {
   art::MeshBuilder crate;
   crate.color = {0.62f, 0.45f, 0.25f, 1};
   crate.box({0, 0.5f, 0}, {1, 1, 1});
   crate.color = {0.45f, 0.31f, 0.16f, 1};
   for (float y : {0.05f, 0.95f}) crate.box({0, y, 0}, {1.04f, 0.1f, 1.04f});
   eng::MeshLibrary::instance().add(crate.finish("playground/crate"));
-  struct Look {
-    const char* slot;
-    const char* mesh;
-    Vec3 native;  // the mesh's own size
-  } looks[] = {{"cone", "kit/cone", {0.4f, 0.55f, 0.4f}},
-               {"crate", "playground/crate", {1, 1, 1}},
-               {"concrete_wall", "kit/wall", {4, 1.09f, 0.36f}}};
-  for (eng::MeshSlot* slot : world.find_all<eng::MeshSlot>()) {
-    for (const Look& look : looks) {
-      if (slot->mesh != look.slot) continue;
-      Vec3 s = slot->size;
-      show(world, "visual", look.mesh, {0, -s.y / 2, 0}, 0,
-           {s.x / look.native.x, s.y / look.native.y, s.z / look.native.z}, &slot->game_object());
-    }
-  }
 }
 
 void add_scenery(eng::World& world) {
@@ -151,8 +133,23 @@ void dress_playground(eng::World& world) {
   auto road = art::build_road("playground/road", loop_centre_line(), style);
   eng::MeshLibrary::instance().add(road);
   show_flat(world, "road", "playground/road", {0, 0.02f, 0});
-  show_props(world);
+  add_crate_mesh();
   add_scenery(world);
+}
+
+bool show_prop(eng::GameObject& prop, PropKind kind, Vec3 size) {
+  struct Look {
+    const char* mesh;
+    Vec3 native;  // the mesh's own size
+  };
+  static constexpr Look looks[] = {{"kit/cone", {0.4f, 0.55f, 0.4f}},
+                                   {"playground/crate", {1, 1, 1}},
+                                   {"kit/wall", {4, 1.09f, 0.36f}}};
+  const Look& look = looks[static_cast<int>(kind)];
+  if (!eng::MeshLibrary::instance().find(look.mesh)) return false;
+  show(prop.world(), "visual", look.mesh, {0, -size.y / 2, 0}, 0,
+       {size.x / look.native.x, size.y / look.native.y, size.z / look.native.z}, &prop);
+  return true;
 }
 
 }  // namespace game

@@ -16,7 +16,6 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/vehicle/car_builder.h"
 #include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/mesh_slot.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/garage/came.h"
@@ -35,15 +34,12 @@ namespace {
 constexpr int kPlaygroundCar = 2;  // the hatchback every player can earn
 
 eng::GameObject& prop(eng::World& world, const std::string& name, eng::Vec3 at, eng::Vec3 size, float mass,
-                      const std::string& mesh) {
+                      PropKind kind) {
   auto& o = world.create(name);
   o.transform().set_position(at);
   o.add<eng::BoxCollider>().size = size;
   if (mass > 0) o.add<eng::Rigidbody>().set_mass(mass);
-  auto& slot = o.add<eng::MeshSlot>();
-  slot.mesh = mesh;
-  slot.size = size;
-  slot.materials.push_back(eng::Material::make(mesh));
+  show_prop(o, kind, size);
   return o;
 }
 
@@ -111,19 +107,14 @@ void driving_controls(eng::World& world, eng::GameObject& cam) {
 
 void build_playground_scene(eng::World& world) {
   dress_playground(world);
-  auto& ground = world.create("ground");
-  ground.add<eng::PlaneCollider>();
-  auto& lot = ground.add<eng::MeshSlot>();
-  lot.mesh = "tarmac_lot";
-  lot.size = {200, 0, 200};
-  lot.materials.push_back(eng::Material::make("tarmac"));
+  world.create("ground").add<eng::PlaneCollider>();  // the grass and road lie on it
 
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) * 30 * eng::kDegToRad;
-    prop(world, "cone" + std::to_string(i), {30 + 8 * std::cos(a), 0.35f, 40 + 8 * std::sin(a)}, {0.4f, 0.7f, 0.4f}, 3, "cone");
+    prop(world, "cone" + std::to_string(i), {30 + 8 * std::cos(a), 0.35f, 40 + 8 * std::sin(a)}, {0.4f, 0.7f, 0.4f}, 3, PropKind::cone);
   }
-  for (int i = 0; i < 4; ++i) prop(world, "crate" + std::to_string(i), {-12, 0.5f + static_cast<float>(i), 30}, {1, 1, 1}, 25, "crate");
-  prop(world, "wall", {0, 0.5f, -25}, {20, 1, 0.5f}, 0, "concrete_wall");
+  for (int i = 0; i < 4; ++i) prop(world, "crate" + std::to_string(i), {-12, 0.5f + static_cast<float>(i), 30}, {1, 1, 1}, 25, PropKind::crate);
+  prop(world, "wall", {0, 0.5f, -25}, {20, 1, 0.5f}, 0, PropKind::wall);
   auto& gate = world.create("finish_gate");
   gate.transform().set_position({0, 1.5f, 80});
   auto& zone = gate.add<eng::BoxCollider>();

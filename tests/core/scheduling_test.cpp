@@ -233,3 +233,31 @@ TEST(Scenes, AsyncLoadReportsCompletion) {
   EXPECT_TRUE(op->done);
   EXPECT_EQ(world.active_scene_build_index(), 1);
 }
+
+TEST(Routines, UnscaledWaitsRunThroughAPauseAndWaitUntilPolls) {
+  Journal j;
+  World world;
+  struct Waiter : eng::Component {
+    KB_COMPONENT(Waiter)
+    Journal* j = nullptr;
+    bool go = false;
+    eng::Routine unscaled() {
+      co_await eng::wait_unscaled(1);
+      j->push_back("unscaled");
+    }
+    eng::Routine until() {
+      co_await eng::wait_until([this] { return go; });
+      j->push_back("until");
+    }
+  };
+  Waiter& w = world.create("o").add<Waiter>();
+  w.j = &j;
+  w.start_routine(w.unscaled());
+  w.start_routine(w.until());
+  world.time().time_scale = 0;  // paused: scaled waits would never end
+  run_seconds(world, 1.1);
+  EXPECT_EQ(j, (Journal{"unscaled"}));
+  w.go = true;
+  world.tick(kFrame);
+  EXPECT_EQ(j, (Journal{"unscaled", "until"}));
+}

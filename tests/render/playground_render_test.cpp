@@ -56,4 +56,13 @@ TEST_F(PlaygroundRender, CarRoadAndControlsAreOnThePicture) {
   EXPECT_LT(controls, frame / 3) << controls;
 }
 
+TEST_F(PlaygroundRender, TheLotsPropsHaveTheirLooks) {
+  for (const char* prop : {"cone0", "crate0", "wall"}) {
+    eng::GameObject* o = world_->find(std::string(prop) + "/visual");
+    ASSERT_NE(o, nullptr) << prop;
+    EXPECT_NE(o->get<eng::MeshRenderer>(), nullptr) << prop;
+  }
+  EXPECT_GT(pixels_owed_to("crate0/visual"), 0);  // ahead on the left of the start
+}
+
 }  // namespace
