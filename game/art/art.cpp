@@ -35,10 +35,12 @@ void build_cars(const TexturePtr& blank) {
     auto body = build_body_material(car, blank);
     MaterialLibrary::instance().add(body->name, body);
     add_texture(car_card(car));
-    add_texture(decal_icon(car, 0));
+    add_texture(decal_icon(car, 0, *blank));
     for (int d : decal_indices()) {
-      add_texture(decal_picture(car, d));
-      add_texture(decal_icon(car, d));
+      TexturePtr picture = decal_picture(car, d);
+      if (!picture) continue;
+      add_texture(picture);
+      add_texture(decal_icon(car, d, *picture));
     }
   }
 }
@@ -136,9 +138,8 @@ bool fit_to_existing_wheels(eng::GameObject& car, const CarSpec& spec, const std
   if (auto* slot = wheels[0]->get<eng::MeshSlot>()) radius = slot->size.y / 2;
   const float wheel_scale = radius / spec.wheel_radius;
   for (eng::GameObject* w : wheels) {
-    auto& r = w->add<eng::MeshRenderer>(eng::MeshLibrary::instance().find("car_wheel/" + key),
-                                        std::vector{material("car_tyre"), material("car_rim")});
-    (void)r;
+    w->add<eng::MeshRenderer>(eng::MeshLibrary::instance().find("car_wheel/" + key),
+                              std::vector{material("car_tyre"), material("car_rim")});
     w->transform().set_local_scale({wheel_scale, wheel_scale, wheel_scale});
   }
   return true;

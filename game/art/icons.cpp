@@ -43,13 +43,9 @@ TexturePtr paint_icon(int c) {
   return canvas.take_shared("icon/paint/" + std::to_string(c));
 }
 
-TexturePtr decal_icon(const CarSpec& car, int d) {
-  TexturePtr decal = d == 0 ? blank_decal() : decal_picture(car, d);
-  if (!decal) return nullptr;
+TexturePtr decal_icon(const CarSpec& car, int d, const eng::Texture& decal) {
   Canvas canvas(kIconSize, kIconSize, car.factory);
-  // The middle band of the decal, where the flank is.
-  eng::Texture band = *decal;
-  canvas.draw_scaled(band, 0, 0, kIconSize, kIconSize);
+  canvas.draw_scaled(decal, 0, 0, kIconSize, kIconSize);
   Canvas tinted(kIconSize, kIconSize, car.factory);
   for (int y = 0; y < kIconSize; ++y) {
     for (int x = 0; x < kIconSize; ++x) {

@@ -50,7 +50,8 @@ const std::vector<std::string>& flag_codes();
 TexturePtr flag_picture(std::string_view code);
 
 TexturePtr paint_icon(int c);
-TexturePtr decal_icon(const CarSpec& car, int d);
+// The thumbnail of decal d (0 the bare body) drawn from its picture, on the car's paint.
+TexturePtr decal_icon(const CarSpec& car, int d, const eng::Texture& decal);
 TexturePtr car_card(const CarSpec& car);
 TexturePtr splash_picture();
 TexturePtr loading_picture();

@@ -13,16 +13,6 @@ namespace game {
 
 using eng::Drivetrain;
 
-std::string_view class_label(CarClass c) {
-  switch (c) {
-    case CarClass::hatchback: return "HATCH BACK";
-    case CarClass::sedan: return "SEDAN";
-    case CarClass::sports: return "SPORTS";
-    case CarClass::suv: return "SUV";
-  }
-  return "";
-}
-
 eng::CarSpec class_spec(CarClass c) {
   eng::CarSpec s;
   switch (c) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/vehicle/car_builder.h"
+#include "game/art/car_specs.h"
 
 namespace eng {
 class World;
@@ -19,8 +20,8 @@ class World;
 
 namespace game {
 
-enum class CarClass { hatchback, sedan, sports, suv };
-std::string_view class_label(CarClass c);  // "HATCH BACK", "SEDAN", "SPORTS", "SUV"
+// The same classes the art draws by (labels: art::car_class_label).
+using art::CarClass;
 
 // Typical figures of a class.
 eng::CarSpec class_spec(CarClass c);

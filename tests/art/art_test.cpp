@@ -299,17 +299,36 @@ TEST_F(ArtTest, LoopsJoinWithoutAClick) {
 }
 
 TEST_F(ArtTest, EnginesSoundDifferentByClass) {
-  // Lower firing for SUVs than sports cars: count upward zero crossings of the idle.
-  auto crossings = [](const std::string& key) {
-    const auto& s = art::clip("engine_idle/" + key)->samples;
-    int n = 0;
-    for (std::size_t i = 1; i < s.size(); ++i) n += s[i - 1] < 0 && s[i] >= 0;
-    return n;
+  // Lower firing for SUVs than sports cars: the strongest whole-hertz partial
+  // between 10 and 80 Hz of the one-second idle loop is its firing rate.
+  auto firing_hz = [](const art::CarSpec& car) {
+    const auto& s = art::clip("engine_idle/" + std::string(car.key))->samples;
+    int best_hz = 0;
+    double best = -1;
+    for (int hz = 10; hz <= 80; ++hz) {
+      double re = 0, im = 0;
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        const double a = 2 * 3.141592653589793 * hz * static_cast<double>(i) / static_cast<double>(s.size());
+        re += s[i] * std::cos(a);
+        im += s[i] * std::sin(a);
+      }
+      if (re * re + im * im > best) best = re * re + im * im, best_hz = hz;
+    }
+    return best_hz;
   };
+  int fastest_suv = 0, slowest_sports = 1000;
+  for (const art::CarSpec& car : art::car_specs()) {
+    if (car.car_class == art::CarClass::suv) fastest_suv = std::max(fastest_suv, firing_hz(car));
+    if (car.car_class == art::CarClass::sports) slowest_sports = std::min(slowest_sports, firing_hz(car));
+  }
+  EXPECT_LT(fastest_suv, slowest_sports);
   EXPECT_NE(art::clip("engine_idle/jeep")->samples, art::clip("engine_idle/ferrari")->samples);
   EXPECT_NE(art::clip("ignition/fiat")->samples, art::clip("ignition/rangerover")->samples);
   EXPECT_LT(art::clip("ignition/ferrari")->length, art::clip("ignition/jeep")->length);
-  EXPECT_GT(crossings("ferrari"), 0);
+  int upward_crossings = 0;  // the idle swings through zero, it is no flat hum
+  const auto& ferrari = art::clip("engine_idle/ferrari")->samples;
+  for (std::size_t i = 1; i < ferrari.size(); ++i) upward_crossings += ferrari[i - 1] < 0 && ferrari[i] >= 0;
+  EXPECT_GT(upward_crossings, 0);
 }
 
 TEST_F(ArtTest, GenerationIsDeterministic) {
@@ -344,7 +363,7 @@ TEST_F(ArtTest, RoadsFollowTheirCentreLineWithKerbsAndDashedLines) {
   const eng::Bounds b = road->bounds();
   EXPECT_NEAR(b.size().x, 10 + 2 * style.kerb_width, 1e-3f);
   EXPECT_NEAR(b.size().z, 40, 1e-3f);
-  // Kerb blocks alternate red and white; dashes are boxes of 8 triangles... 12.
+  // Kerb blocks alternate red and white; every painted line piece is a box (12 triangles, 36 indices).
   std::set<std::tuple<float, float, float>> kerb_colours;
   const eng::Submesh kerbs = road->submeshes[1];
   for (std::uint32_t i = kerbs.first_index; i < kerbs.first_index + kerbs.index_count; ++i) {
