@@ -66,7 +66,6 @@ void Font::clear_atlas() {
   shelf_x_ = shelf_y_ = shelf_height_ = 0;
   dirty_top_ = 0;
   dirty_bottom_ = kAtlasSide;
-  ++generation_;
 }
 
 void Font::begin_frame() {

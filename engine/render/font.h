@@ -4,8 +4,8 @@
 // Unicode code point the font has; others show the font's missing-glyph box).
 //
 // The atlas is kAtlasSide² bytes, rows from the top. When it fills up it is
-// cleared and generation() moves on; texts are laid out again every frame, so
-// at worst one frame shows stale glyphs. begin_frame() clears it early, between
+// cleared; texts are laid out again every frame, so at worst one frame shows
+// stale glyphs. begin_frame() clears it early, between
 // frames, once it is three-quarters full.
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +48,6 @@ class Font {
 
   void begin_frame();
   const std::vector<std::uint8_t>& atlas() const { return atlas_; }
-  std::uint64_t generation() const { return generation_; }
   // Rows touched since the last mark_uploaded() (the renderer uploads them).
   bool dirty() const { return dirty_top_ < dirty_bottom_; }
   int dirty_top() const { return dirty_top_; }
@@ -66,7 +65,6 @@ class Font {
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   int shelf_x_ = 0, shelf_y_ = 0, shelf_height_ = 0;
   int dirty_top_ = 0, dirty_bottom_ = 0;
-  std::uint64_t generation_ = 0;
 };
 
 // Code points of a UTF-8 string; a malformed sequence gives U+FFFD and

@@ -25,8 +25,6 @@ class FrameTarget {
   // Resolved pixels, bottom row first, alpha forced opaque.
   Texture read() const;
   void blit_to_default(int width, int height) const;
-  int width() const { return width_; }
-  int height() const { return height_; }
 
  private:
   void release();

@@ -67,7 +67,7 @@ bool GlProgram::build(std::string_view name, const char* vs, const char* fs, std
 }
 
 GLint GlProgram::uniform(const char* name) {
-  auto it = uniforms_.find(name);
+  auto it = uniforms_.find(std::string_view(name));
   if (it != uniforms_.end()) return it->second;
   GLint location = glGetUniformLocation(id_, name);
   uniforms_.emplace(name, location);

@@ -2,6 +2,7 @@
 // A linked GLSL program with its uniform locations looked up once by name.
 #include <epoxy/gl.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,8 +24,13 @@ class GlProgram {
   GLuint id() const { return id_; }
 
  private:
+  // Looked up by the caller's name as it is: no string is built per call.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   GLuint id_ = 0;
-  std::unordered_map<std::string, GLint> uniforms_;
+  std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> uniforms_;
 };
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #include "engine/render/gpu_cache.h"
 
+#include <algorithm>
 #include <cstddef>
 
-#include "engine/core/log.h"
 #include "engine/media/quality_settings.h"
 
 namespace eng {

@@ -41,8 +41,6 @@ class GpuCache {
   GLuint texture(const std::shared_ptr<Texture>& texture);
   void forget(const Texture* texture);
   void collect_garbage();
-  std::size_t mesh_count() const { return meshes_.size(); }
-  std::size_t texture_count() const { return textures_.size(); }
 
  private:
   std::unordered_map<const Mesh*, GpuMesh> meshes_;

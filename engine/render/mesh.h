@@ -54,7 +54,7 @@ struct Mesh {
 
   std::size_t triangle_count() const { return indices.size() / 3; }
   Bounds bounds() const;
-  // Appends another mesh's triangles as a new submesh, transformed by `at`.
+  // Appends another mesh's triangles as a new submesh, scaled, rotated, then moved by `offset`.
   void append(const Mesh& other, Vec3 offset = {}, Quat rotation = {}, Vec3 scale = Vec3::one());
   // Closes the current run of indices as a submesh.
   void end_submesh();

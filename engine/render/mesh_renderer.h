@@ -18,7 +18,6 @@ class MeshRenderer : public Component {
   std::shared_ptr<Mesh> mesh;
   std::vector<std::shared_ptr<Material>> materials;  // by submesh; shared with other renderers
   bool cast_shadows = true;
-  bool receive_shadows = true;
 };
 
 }  // namespace eng

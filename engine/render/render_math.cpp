@@ -6,14 +6,6 @@ namespace eng {
 
 Mat4 identity_matrix() { return scale_matrix(Vec3::one()); }
 
-Mat4 translation_matrix(Vec3 t) {
-  Mat4 m = identity_matrix();
-  m[12] = t.x;
-  m[13] = t.y;
-  m[14] = t.z;
-  return m;
-}
-
 Mat4 rotation_matrix(Quat q) {
   Vec3 x = q * Vec3::right(), y = q * Vec3::up(), z = q * Vec3::forward();
   return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, 0, 0, 0, 1};

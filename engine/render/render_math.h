@@ -12,7 +12,6 @@
 namespace eng {
 
 Mat4 identity_matrix();
-Mat4 translation_matrix(Vec3 t);
 Mat4 rotation_matrix(Quat q);
 // Translate * rotate * scale.
 Mat4 model_matrix(Vec3 position, Quat rotation, Vec3 scale);

@@ -1,8 +1,8 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <fstream>
 
-#include "engine/core/log.h"
 #include "engine/media/png.h"
 #include "engine/media/quality_settings.h"
 #include "engine/render/renderer_impl.h"
@@ -142,9 +142,10 @@ void Renderer::draw_frame(World& world, int width, int height) {
   if (++r.frame_number % 120 == 0) r.cache.collect_garbage();
   r.font.begin_frame();
   if (!r.target.prepare(width, height, QualitySettings::anti_aliasing)) return;
-  r.find_sun();
+  r.find_sun(world);
+  r.find_renderers(world);
   r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
-  if (r.shadows_on) r.draw_shadow_map(world);
+  if (r.shadows_on) r.draw_shadow_map();
   r.target.bind_for_drawing();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);

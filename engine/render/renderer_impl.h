@@ -18,6 +18,7 @@ namespace eng {
 
 class Graphic;
 class GameObject;
+class MeshRenderer;
 
 struct SpriteVertex {
   Vec3 position;
@@ -54,7 +55,6 @@ struct Renderer::Impl {
   GLuint empty_vao = 0;
   GLuint repeat_sampler = 0, clamp_sampler = 0;
   GLuint font_texture = 0;
-  std::uint64_t font_generation = ~0ull;
   GLuint shadow_fbo = 0, shadow_texture = 0;
   int shadow_size = 2048;
   Font font;
@@ -65,6 +65,7 @@ struct Renderer::Impl {
 
   // Per frame
   SunState sun;
+  std::vector<const MeshRenderer*> renderers;  // active and enabled, with a mesh
   bool shadows_on = false;
   Mat4 shadow_view_proj = identity_matrix();
 
@@ -72,8 +73,9 @@ struct Renderer::Impl {
   bool build(std::string* error);
 
   // scene_pass.cpp
-  void find_sun();
-  void draw_shadow_map(World& world);
+  void find_sun(World& world);
+  void find_renderers(World& world);
+  void draw_shadow_map();
   void draw_camera(World& world, Camera& camera, int width, int height);
   void draw_sky(const Mat4& projection, Quat rotation);
   // `between` runs after the opaque meshes and before the blended ones (the sky).
@@ -84,8 +86,8 @@ struct Renderer::Impl {
 
   // ui_pass.cpp
   void draw_ui(World& world, int width, int height);
-  void draw_tree(GameObject& object, int width, int height);
-  void draw_graphic(const Graphic& g, int width, int height);
+  void draw_tree(GameObject& object);
+  void draw_graphic(const Graphic& g);
   void draw_text_quads(const std::vector<UiDrawVertex>& vertices);
   void draw_overlay(int width, int height);
   void sync_font_texture();

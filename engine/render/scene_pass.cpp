@@ -2,6 +2,7 @@
 // particles.
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -28,7 +29,6 @@ void set_rgba(GlProgram& p, const char* name, Color c) { glUniform4f(p.uniform(n
 Color scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
 struct DrawItem {
-  const MeshRenderer* renderer;
   const GpuMesh* gpu;
   Submesh range;
   const Material* material;
@@ -37,17 +37,11 @@ struct DrawItem {
   float distance;
 };
 
-std::vector<Submesh> submeshes_of(const Mesh& mesh) {
+// A mesh without submeshes is one range over every index, kept in `whole`.
+std::span<const Submesh> submeshes_of(const Mesh& mesh, Submesh& whole) {
   if (!mesh.submeshes.empty()) return mesh.submeshes;
-  return {Submesh{0, static_cast<std::uint32_t>(mesh.indices.size())}};
-}
-
-std::vector<const MeshRenderer*> visible_renderers(World& world) {
-  std::vector<const MeshRenderer*> out;
-  for (MeshRenderer* r : world.find_all<MeshRenderer>()) {
-    if (r->is_active_and_enabled() && r->mesh) out.push_back(r);
-  }
-  return out;
+  whole = {0, static_cast<std::uint32_t>(mesh.indices.size())};
+  return {&whole, 1};
 }
 
 Mat4 model_of(const Transform& t) { return model_matrix(t.position(), t.rotation(), t.lossy_scale()); }
@@ -60,11 +54,9 @@ void draw_range(const GpuMesh& gpu, Submesh range) {
 
 }  // namespace
 
-void Renderer::Impl::find_sun() {
+void Renderer::Impl::find_sun(World& world) {
   sun = {};
-  World* w = World::current();
-  if (!w) return;
-  for (Light* light : w->find_all<Light>()) {
+  for (Light* light : world.find_all<Light>()) {
     if (!light->is_active_and_enabled() || light->type != LightType::directional) continue;
     sun.direction = light->transform().forward().normalized();
     sun.color = scaled(light->color, light->intensity);
@@ -73,7 +65,14 @@ void Renderer::Impl::find_sun() {
   }
 }
 
-void Renderer::Impl::draw_shadow_map(World& world) {
+void Renderer::Impl::find_renderers(World& world) {
+  renderers.clear();
+  for (MeshRenderer* r : world.find_all<MeshRenderer>()) {
+    if (r->is_active_and_enabled() && r->mesh) renderers.push_back(r);
+  }
+}
+
+void Renderer::Impl::draw_shadow_map() {
   Camera* focus_camera = Camera::main();
   std::vector<Camera*> cameras = Camera::all();
   if (!focus_camera && !cameras.empty()) focus_camera = cameras.front();
@@ -101,7 +100,7 @@ void Renderer::Impl::draw_shadow_map(World& world) {
   glPolygonOffset(2.0f, 4.0f);
   depth.use();
   set_matrix(depth, "u_view_proj", shadow_view_proj);
-  for (const MeshRenderer* r : visible_renderers(world)) {
+  for (const MeshRenderer* r : renderers) {
     if (!r->cast_shadows) continue;
     const GpuMesh* gpu = cache.mesh(r->mesh);
     if (!gpu) continue;
@@ -174,18 +173,19 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
 void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                                  const std::function<void()>& between) {
   std::vector<DrawItem> opaque, blended;
-  for (const MeshRenderer* r : visible_renderers(world)) {
+  for (const MeshRenderer* r : renderers) {
     const GpuMesh* gpu = cache.mesh(r->mesh);
     if (!gpu || r->materials.empty()) continue;
     const Transform& t = r->transform();
     Mat4 model = model_of(t);
     Mat3 normal = normal_matrix(t.rotation(), t.lossy_scale());
     float d = distance(t.position(), eye);
-    std::vector<Submesh> ranges = submeshes_of(*r->mesh);
+    Submesh whole;
+    std::span<const Submesh> ranges = submeshes_of(*r->mesh, whole);
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       const Material* m = r->materials[std::min(i, r->materials.size() - 1)].get();
       if (!m) continue;
-      DrawItem item{r, gpu, ranges[i], m, model, normal, d};
+      DrawItem item{gpu, ranges[i], m, model, normal, d};
       (m->color().a < 0.999f ? blended : opaque).push_back(item);
     }
   }

@@ -247,6 +247,4 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBlitVertex = kSkyVertex;
-
 }  // namespace eng::shaders

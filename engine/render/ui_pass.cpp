@@ -83,20 +83,20 @@ void Renderer::Impl::draw_ui(World& world, int width, int height) {
   glUniform1i(ui.uniform("u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, clamp_sampler);
-  for (Canvas* canvas : canvases) draw_tree(canvas->game_object(), width, height);
+  for (Canvas* canvas : canvases) draw_tree(canvas->game_object());
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 
-void Renderer::Impl::draw_tree(GameObject& o, int width, int height) {
+void Renderer::Impl::draw_tree(GameObject& o) {
   if (!o.active_in_hierarchy()) return;
   for (Graphic* g : o.get_all<Graphic>()) {
-    if (g->is_active_and_enabled()) draw_graphic(*g, width, height);
+    if (g->is_active_and_enabled()) draw_graphic(*g);
   }
-  for (GameObject* child : o.children()) draw_tree(*child, width, height);
+  for (GameObject* child : o.children()) draw_tree(*child);
 }
 
-void Renderer::Impl::draw_graphic(const Graphic& g, int, int) {
+void Renderer::Impl::draw_graphic(const Graphic& g) {
   std::vector<UiVertex> q = g.build_vertices();
   if (q.size() != 4) return;
   Color tint = button_tint(g);

@@ -22,7 +22,6 @@
 
 #include <map>
 #include <optional>
-#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
