@@ -6,7 +6,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/ui/text.h"
 #include "platform/focus.h"
 #include "platform/overlay_panel.h"
 #include "platform/timers.h"
@@ -21,6 +20,7 @@ AdvertScreen& AdvertScreen::open(const std::string& title, double seconds, Ended
   OverlayParts parts = build_overlay_panel(world, kObjectName, title, std::string(static_type_name()));
   auto& screen = parts.root->add<AdvertScreen>();
   screen.seconds_left_ = seconds;
+  screen.countdown_ = parts.body;
   screen.ended_ = std::move(ended);
   screen.show_countdown();
   current_screen = screen;
@@ -50,8 +50,7 @@ void AdvertScreen::update() {
 }
 
 void AdvertScreen::show_countdown() {
-  auto* body = game_object().find("panel/body");
-  if (auto* text = body ? body->get<eng::Text>() : nullptr) {
+  if (eng::Text* text = countdown_.get()) {
     text->text = fmt::format("{}", static_cast<int>(std::ceil(std::max(0.0, seconds_left_))));
   }
 }

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "engine/ui/text.h"
 
 namespace platform {
 
@@ -31,7 +33,6 @@ class AdvertScreen : public eng::Component {
 
   static void register_operations(eng::OperationTable& ops);
   void close();  // the close control: ends the advert unwatched
-  double seconds_left() const { return seconds_left_; }
 
  protected:
   void update() override;
@@ -41,6 +42,7 @@ class AdvertScreen : public eng::Component {
   void show_countdown();
 
   double seconds_left_ = 0;
+  eng::Ref<eng::Text> countdown_;  // the panel's body text
   Ended ended_;
   bool over_ = false;
 };

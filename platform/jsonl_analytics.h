@@ -33,8 +33,6 @@ class EventJournal {
   // Appends the buffered lines; an unwritable file is reported once and the
   // lines are kept for the next try.
   void flush();
-  const std::filesystem::path& file() const { return file_; }
-  std::size_t buffered() const { return lines_.size(); }
 
  private:
   std::filesystem::path file_;

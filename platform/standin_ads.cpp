@@ -94,7 +94,6 @@ class Rewarded : public FirstRewarded, Loadable {
 // ------------------------------------------------------------ first network
 
 void StandinFirstNetwork::initialize(std::string_view app_id) {
-  initialized_ = true;
   eng::log::info("first ad network (stand-in) initialised for {}", app_id);
 }
 
@@ -118,8 +117,8 @@ int StandinFirstNetwork::shown(std::string_view format) const {
 // ----------------------------------------------------------- second network
 
 StandinSecondNetwork::StandinSecondNetwork(std::string interstitial_placement, std::string rewarded_placement) {
-  placements_[std::move(interstitial_placement)].rewarded = false;
-  placements_[std::move(rewarded_placement)].rewarded = true;
+  placements_[std::move(interstitial_placement)].format = AdFormat::interstitial;
+  placements_[std::move(rewarded_placement)].format = AdFormat::rewarded;
 }
 
 void StandinSecondNetwork::add_listener(SecondAdListener* listener) {
@@ -145,15 +144,13 @@ const StandinSecondNetwork::Placement* StandinSecondNetwork::find(std::string_vi
 }
 
 void StandinSecondNetwork::reload(Placement& p) {
-  const AdFormat format = p.rewarded ? AdFormat::rewarded : AdFormat::interstitial;
-  p.ready_at = standin_timers().now() + ad_settings(AdNetworkId::second, format).load_delay;
+  p.ready_at = standin_timers().now() + ad_settings(AdNetworkId::second, p.format).load_delay;
 }
 
 bool StandinSecondNetwork::is_ready(std::string_view placement) const {
   const Placement* p = find(placement);
   if (!initialized_ || !p) return false;
-  const AdFormat format = p->rewarded ? AdFormat::rewarded : AdFormat::interstitial;
-  return ad_settings(AdNetworkId::second, format).fill && standin_timers().now() >= p->ready_at;
+  return ad_settings(AdNetworkId::second, p->format).fill && standin_timers().now() >= p->ready_at;
 }
 
 int StandinSecondNetwork::shown(std::string_view placement) const {
@@ -176,8 +173,8 @@ void StandinSecondNetwork::show(std::string_view placement) {
   ++p->shown;
   p->ready_at = std::numeric_limits<double>::infinity();  // the next advert loads once this one ends
   for (SecondAdListener* l : std::vector<SecondAdListener*>(listeners_)) l->on_ad_started(placement);
-  const AdFormat format = p->rewarded ? AdFormat::rewarded : AdFormat::interstitial;
-  AdvertScreen::open(p->rewarded ? "Rewarded video" : "Advert", ad_settings(AdNetworkId::second, format).show_seconds,
+  const char* title = p->format == AdFormat::rewarded ? "Rewarded video" : "Advert";
+  AdvertScreen::open(title, ad_settings(AdNetworkId::second, p->format).show_seconds,
                      [this, name = std::string(placement)](bool watched) {
                        if (Placement* shown = find(name)) reload(*shown);
                        ShowResult result = ShowResult::skipped;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ad_networks.h"
+#include "platform/platform_config.h"
 
 namespace platform {
 
@@ -22,13 +23,11 @@ class StandinFirstNetwork : public FirstAdNetwork {
   std::unique_ptr<FirstInterstitial> create_interstitial(std::string_view unit_id) override;
   std::unique_ptr<FirstRewarded> create_rewarded(std::string_view unit_id) override;
 
-  bool initialized() const { return initialized_; }
   // Adverts shown so far, by format ("interstitial", "rewarded").
   int shown(std::string_view format) const;
   void count_show(std::string_view format) { ++shown_[std::string(format)]; }
 
  private:
-  bool initialized_ = false;
   std::map<std::string, int, std::less<>> shown_;
 };
 
@@ -43,12 +42,11 @@ class StandinSecondNetwork : public SecondAdNetwork {
   bool is_ready(std::string_view placement) const override;
   void show(std::string_view placement) override;
 
-  bool initialized() const { return initialized_; }
   int shown(std::string_view placement) const;
 
  private:
   struct Placement {
-    bool rewarded = false;
+    AdFormat format = AdFormat::interstitial;
     double ready_at = 0;  // unscaled time from which it is loaded
     int shown = 0;
   };

@@ -19,7 +19,6 @@ class Timers {
   void tick();
   void clear() { entries_.clear(); }
   double now() const { return now_(); }
-  std::size_t pending() const { return entries_.size(); }
 
  private:
   struct Entry {

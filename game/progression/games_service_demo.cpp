@@ -147,15 +147,13 @@ void GamesServiceDemo::signed_in_as(const std::string& name) {
 }
 
 void GamesServiceDemo::log_in_cont() {
-  eng::PrefStore& store = eng::prefs();
-  store.set_int(pref_keys::log_with_google, 1);
+  eng::prefs().set_int(pref_keys::log_with_google, 1);
   platform::GamesService* service = platform::games_service();
   std::shared_ptr<eng::Texture> picture = service ? service->user_picture() : nullptr;
   if (!picture) return;
   // The poll keeps running for the object's life; a picture already shown is not rebuilt.
   if (!icon_sprite || icon_sprite->texture != picture) icon_sprite = eng::Sprite::whole(picture, "player_picture");
   show_picture(icon_sprite);
-  store.set_int(pref_keys::log_with_google, 1);
 }
 
 void GamesServiceDemo::show_picture(std::shared_ptr<eng::Sprite> sprite) {

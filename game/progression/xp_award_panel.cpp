@@ -24,7 +24,9 @@ void xpanim::start() {
   rank = store.get_string(pref_keys::rank);
   fixedxp_ = SessionState::isofflinemode ? kCareerAward : kOtherAward;
   const int xp = store.get_int(pref_keys::xp);
-  if (auto* t = xptext.get()) t->text = fmt::format("{}", getxplevel(xp));
+  // Stored first, text or not: the level before the award is read back from the store.
+  const int level_before = getxplevel(xp);
+  if (auto* t = xptext.get()) t->text = fmt::format("{}", level_before);
   xplevel = store.get_int(pref_keys::xplevel);
   increaselevel = getxplevel(xp + fixedxp_) != xplevel;
   if (auto* t = ranktext.get()) t->text = store.get_string(pref_keys::rank);

@@ -109,6 +109,16 @@ TEST_F(Panels, AwardPanelRankUpShowsTheNewRankThenCloses) {
   EXPECT_FALSE(p.object->active_self()) << "closed 4 seconds after the rank was shown";
 }
 
+TEST_F(Panels, AwardPanelWithoutALevelTextStillComparesAgainstTheLevelOfTheTotal) {
+  store.set_int(pref_keys::xp, 150);  // level 2, and still level 2 after the online award
+  AwardPanel p(world);
+  p.panel->xptext = nullptr;
+  p.object->set_active(true);
+  run_seconds(0.05);
+  EXPECT_EQ(p.panel->xplevel, 2) << "not the level stored before the panel opened";
+  EXPECT_FALSE(p.panel->increaselevel);
+}
+
 TEST_F(Panels, AwardPanelLadderUsesTheStoredTotalAndTheAmateurSpelling) {
   store.set_int(pref_keys::xp, 500);
   AwardPanel p(world);
