@@ -33,8 +33,10 @@ void Input::end_frame() {
   for (auto& [name, key] : keys_) key.clear_edges();
   for (Edge& b : buttons_) b.clear_edges();
   pointer_delta_ = {};
-  axes_.erase("Mouse X");
-  axes_.erase("Mouse Y");
+  // Zeroed rather than erased: the next mouse move would only insert them again.
+  for (std::string_view mouse_axis : {"Mouse X", "Mouse Y"}) {
+    if (auto it = axes_.find(mouse_axis); it != axes_.end()) it->second = 0;
+  }
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::stationary;

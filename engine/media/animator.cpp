@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -61,7 +60,8 @@ float Animator::normalized_time() const {
 // --- parameters ---
 
 int Animator::parameter_index(std::string_view name, AnimatorParameter::Kind kind) const {
-  const auto& params = controller_ ? controller_->parameters() : std::vector<AnimatorParameter>{};
+  static const std::vector<AnimatorParameter> none;
+  const std::vector<AnimatorParameter>& params = controller_ ? controller_->parameters() : none;
   for (std::size_t i = 0; i < params.size(); ++i) {
     if (params[i].name != name) continue;
     if (params[i].kind == kind) return static_cast<int>(i);

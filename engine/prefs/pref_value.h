@@ -4,7 +4,6 @@
 #include "engine/prefs/pref_type.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

@@ -25,7 +25,6 @@ class WalCheckpointer {
   void start(std::filesystem::path file, std::chrono::milliseconds period);
   // Wakes and joins the thread; safe to call when not running.
   void stop();
-  bool running() const { return thread_.joinable(); }
 
   // The first failure since the last call, for the frame thread to log (the
   // engine log is not thread-safe, so the checkpointer never logs itself).

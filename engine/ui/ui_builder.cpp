@@ -5,15 +5,14 @@
 namespace eng::ui {
 
 GameObject& canvas(World& world, std::string name, int sort_order) {
-  GameObject& o = world.create(std::move(name));
+  GameObject& o = create_ui_object(world, std::move(name), nullptr);
   o.add<Canvas>().sort_order = sort_order;
-  o.add<RectTransform>();
   return o;
 }
 
 GameObject& rect(GameObject& parent, std::string name, Anchors anchors, Vec2 position, Vec2 size) {
-  GameObject& o = parent.world().create(std::move(name), &parent);
-  RectTransform& r = o.add<RectTransform>();
+  GameObject& o = create_ui_object(parent.world(), std::move(name), &parent);
+  RectTransform& r = *rect_of(o);
   r.anchor_min = anchors.min;
   r.anchor_max = anchors.max;
   r.anchored_position = position;

@@ -54,10 +54,12 @@ Ref<GameObject> object_of(Component* c) { return c ? Ref<GameObject>(c->game_obj
 }  // namespace
 
 UiEvents::~UiEvents() {
+  if (attached_ == this) attached_ = nullptr;
   if (hook_id_ && World::current() == world_) world_->remove_hook(hook_id_);
 }
 
 void UiEvents::attach_to_frame() {
+  attached_ = this;
   if (hook_id_) return;
   hook_id_ = world_->add_hook(Hook::late, [this] { process_input(); });
 }

@@ -48,6 +48,8 @@ class UiEvents {
   UiEvents(const UiEvents&) = delete;
   UiEvents& operator=(const UiEvents&) = delete;
 
+  // Runs process_input() from the World's late hook and makes this the
+  // attached() router (until another router attaches or this one is destroyed).
   void attach_to_frame();
   // The router attached to the running frame loop, if any: the harness acts
   // through it so that its presses share state with the player's pointer.

@@ -213,4 +213,32 @@ TEST_F(Routing, MouseAndTapsFromInputClickButtonsEachFrame) {
   EXPECT_EQ(calls().size(), 2u) << "a tap is not repeated on later frames";
 }
 
+TEST_F(Routing, AttachingMakesTheRouterTheFrameLoopsUntilItGoes) {
+  EXPECT_EQ(eng::UiEvents::attached(), nullptr);
+  events.attach_to_frame();
+  EXPECT_EQ(eng::UiEvents::attached(), &events);
+  {
+    eng::UiEvents second{world};
+    second.attach_to_frame();
+    EXPECT_EQ(eng::UiEvents::attached(), &second) << "the latest router to attach is the frame loop's";
+  }
+  EXPECT_EQ(eng::UiEvents::attached(), nullptr) << "a destroyed router is never handed out";
+
+  // A press through the attached router is the same press the frame loop's input releases.
+  events.attach_to_frame();
+  ASSERT_EQ(eng::UiEvents::attached(), &events);
+  eng::Button& b = make_button("b", canvas, {bind("hit")});
+  eng::Input& in = eng::Input::instance();
+  in.attach_to_frame(world);
+  Vec2 centre = eng::screen_rect_of(b.game_object()).center();
+  eng::UiEvents::attached()->pointer_down(centre);
+  in.set_pointer_position(centre);
+  in.set_button(eng::PointerButton::left, true);
+  in.end_frame();
+  in.set_button(eng::PointerButton::left, false);
+  world.tick(0.016);
+  EXPECT_FALSE(b.is_pressed());
+  EXPECT_EQ(calls(), (std::vector<std::string>{"hit"}));
+}
+
 }  // namespace
