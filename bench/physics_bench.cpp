@@ -32,9 +32,10 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/physics/physics.h"
 #include "engine/core/world.h"
+#include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/car_builder.h"
 #include "engine/vehicle/car_controller.h"
@@ -232,11 +233,9 @@ BENCHMARK(BM_OurStep)->Apply(world_sizes)->Unit(benchmark::kMicrosecond)->MinTim
 
 // ------------------------------------------------------------ bare Bullet
 
-btTransform to_bt(const Pose& p) {
-  return btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
-                     btVector3(p.position.x, p.position.y, p.position.z));
-}
-btVector3 half_of(eng::Vec3 size) { return btVector3(size.x, size.y, size.z) * 0.5f; }
+using eng::bt::from_bt;
+btTransform to_bt(const Pose& p) { return eng::bt::to_bt(p.position, p.rotation); }
+btVector3 half_of(eng::Vec3 size) { return eng::bt::to_bt(size * 0.5f); }
 
 struct BareWorld {
   btDefaultCollisionConfiguration config;
@@ -351,19 +350,15 @@ struct BareWorld {
     vehicles.push_back(std::move(v));
   }
 
-  eng::Vec3 position_of(int car) const {
-    const btVector3 p = chassis[static_cast<std::size_t>(car)]->getCenterOfMassPosition();
-    return {p.x(), p.y(), p.z()};
-  }
+  eng::Vec3 position_of(int car) const { return from_bt(chassis[static_cast<std::size_t>(car)]->getCenterOfMassPosition()); }
 
   void drive() {
     const float max_steer = spec.max_steer_angle / eng::kRadToDeg;
     for (std::size_t i = 0; i < vehicles.size(); ++i) {
       btRaycastVehicle& v = *vehicles[i];
-      const btVector3 f = v.getForwardVector();
-      const float steer = std::clamp(steer_to_lane(position_of(static_cast<int>(i)), {f.x(), f.y(), f.z()},
-                                                   lane_of(static_cast<int>(i))),
-                                     -max_steer, max_steer);
+      const float steer = std::clamp(
+          steer_to_lane(position_of(static_cast<int>(i)), from_bt(v.getForwardVector()), lane_of(static_cast<int>(i))),
+          -max_steer, max_steer);
       const float speed = v.getCurrentSpeedKmHour() / 3.6f;
       const float throttle = std::clamp((kTargetSpeed - speed) * 0.5f, 0.0f, 1.0f);
       const float brake = std::clamp((speed - kTargetSpeed - 1) * 0.5f, 0.0f, 1.0f);

@@ -61,9 +61,7 @@ class PhysicsWorld {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld();
 
-  btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
   World& world() const { return *world_; }
-  std::uint64_t step_count() const { return step_count_; }
 
   // Bodies and colliders join when enabled and leave when disabled.
   void add(Collider& c);

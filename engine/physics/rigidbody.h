@@ -28,7 +28,6 @@
 
 class btRigidBody;
 class btCompoundShape;
-class btActionInterface;
 
 namespace eng {
 
@@ -106,8 +105,6 @@ class Rigidbody : public Component {
 
   // The underlying body once the physics built it (nullptr before the first step).
   btRigidBody* bullet_body() const { return body_.get(); }
-  // Physics internals: the solid colliders that make up this body.
-  const std::vector<Collider*>& colliders() const { return colliders_; }
 
  protected:
   void on_enable() override;

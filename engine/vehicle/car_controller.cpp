@@ -45,7 +45,7 @@ void CarController::choose_direction(const DriverInput& in, float v) {
   if (reversing_ && in.throttle > 0.1f && v > -kStandstill) reversing_ = false;
 }
 
-float CarController::road_rpm(int gear) const {
+float CarController::road_rpm(int gear, float v) const {
   float radius = 0.33f;
   for (const CarWheel& w : wheels) {
     if (w.power && w.collider) {
@@ -53,16 +53,16 @@ float CarController::road_rpm(int gear) const {
       break;
     }
   }
-  const float wheel_rpm = std::fabs(speed()) / std::max(0.05f, radius) * 60.0f / (2 * kPi);
+  const float wheel_rpm = std::fabs(v) / std::max(0.05f, radius) * 60.0f / (2 * kPi);
   return engine.idle_rpm + wheel_rpm * std::fabs(engine.gear_ratio(gear) * engine.final_drive);
 }
 
-float CarController::driven_wheel_omega() const {
+float CarController::driven_wheel_rpm() const {
   float sum = 0;
   int n = 0;
   for (const CarWheel& w : wheels) {
     if (!w.power || !w.collider) continue;
-    sum += w.collider->rpm() * 2 * kPi / 60.0f;
+    sum += w.collider->rpm();
     ++n;
   }
   return n ? sum / static_cast<float>(n) : 0.0f;
@@ -78,7 +78,7 @@ float CarController::engine_braking_torque(const WheelCollider& w, float ratio, 
   return -engine.engine_braking * engine.max_torque * revs * std::fabs(ratio) / static_cast<float>(powered);
 }
 
-void CarController::update_gear(float dt) {
+void CarController::update_gear(float dt, float v) {
   shift_timer_ = std::max(0.0f, shift_timer_ - dt);
   if (reversing()) {
     gear_ = -1;
@@ -87,9 +87,9 @@ void CarController::update_gear(float dt) {
   if (gear_ < 1) gear_ = 1;
   if (shift_timer_ > 0) return;
   // Shifts follow the road speed, so wheelspin does not run the gears up.
-  const float up_rpm = road_rpm(gear_);
+  const float up_rpm = road_rpm(gear_, v);
   const bool up = up_rpm > engine.shift_up_fraction * engine.max_rpm && gear_ < engine.gear_count();
-  const bool down = gear_ > 1 && road_rpm(gear_ - 1) < engine.shift_up_fraction * engine.max_rpm * 0.9f &&
+  const bool down = gear_ > 1 && road_rpm(gear_ - 1, v) < engine.shift_up_fraction * engine.max_rpm * 0.9f &&
                     up_rpm < engine.shift_down_fraction * engine.max_rpm;
   if (!up && !down) return;
   gear_ += up ? 1 : -1;
@@ -103,7 +103,10 @@ void CarController::fixed_update() {
   const float dt = world().time().fixed_delta_time;
   const DriverInput in = can_control ? input : DriverInput{};
   if (!(in == DriverInput{})) b->wake_up();
-  const float v = speed();
+  // The body does not move inside fixed_update: its velocity is read once.
+  const Vec3 vel = b->velocity();
+  const float v = dot(vel, transform().forward());
+  const float kmh = vel.length() * 3.6f;
   choose_direction(in, v);
 
   float throttle = std::clamp(in.throttle, 0.0f, 1.0f);
@@ -119,23 +122,21 @@ void CarController::fixed_update() {
     brake = std::max(brake, throttle);
     throttle = 0;
   }
-  update_gear(dt);
+  update_gear(dt, v);
 
   const float ratio = engine.gear_ratio(gear_) * engine.final_drive;
-  const float wheel_rpm = std::fabs(driven_wheel_omega()) * 60.0f / (2 * kPi);
-  const float coupled = engine.idle_rpm + wheel_rpm * std::fabs(ratio);
+  const float coupled = engine.idle_rpm + std::fabs(driven_wheel_rpm()) * std::fabs(ratio);
   const float free_rev = engine.idle_rpm + throttle * (engine.max_rpm - engine.idle_rpm) * 0.6f;
-  const float target = shift_timer_ > 0 ? free_rev : std::max({coupled, road_rpm(gear_), engine.idle_rpm + throttle * 1200});
+  const float target = shift_timer_ > 0 ? free_rev : std::max({coupled, road_rpm(gear_, v), engine.idle_rpm + throttle * 1200});
   rpm_ = std::clamp(rpm_ + (target - rpm_) * std::min(1.0f, dt * 12), engine.idle_rpm, engine.max_rpm);
   throttle_ = throttle;
 
   int powered = 0;
   for (const CarWheel& w : wheels) powered += w.power && w.collider;
   float drive = 0;
-  if (shift_timer_ <= 0 && speed_kmh() < top_speed_kmh && powered > 0)
+  if (shift_timer_ <= 0 && kmh < top_speed_kmh && powered > 0)
     drive = engine.torque_at(rpm_) * throttle * ratio * engine.efficiency / static_cast<float>(powered);
 
-  const float kmh = speed_kmh();
   const float lock = max_steer_angle + (high_speed_steer_angle - max_steer_angle) * clamp01(kmh / high_speed_steer_kmh);
   const float steer = std::clamp(in.steer, -1.0f, 1.0f) * lock;
   const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
@@ -159,7 +160,6 @@ void CarController::fixed_update() {
     if (w.steer) c->steer_angle = steer;
     if (on_ground) slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
   }
-  const Vec3 vel = b->velocity();
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});
   skid_volume_ = clamp01(slip) * VehicleSettings::max_brake_sound_volume;

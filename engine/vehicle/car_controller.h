@@ -94,9 +94,9 @@ class CarController : public Component {
 
  private:
   void choose_direction(const DriverInput& in, float v);
-  void update_gear(float dt);
-  float driven_wheel_omega() const;
-  float road_rpm(int gear) const;  // revs the car's speed gives in that gear
+  void update_gear(float dt, float v);
+  float driven_wheel_rpm() const;
+  float road_rpm(int gear, float v) const;  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
 
   float rpm_ = 0;

@@ -12,7 +12,4 @@ struct DriverInput {
   constexpr bool operator==(const DriverInput&) const = default;
 };
 
-// The drive selector: what the gear lever and the pedal selector set.
-enum class DriveSelector : int { reverse = -1, park = 0, drive = 1 };
-
 }  // namespace eng

@@ -33,7 +33,6 @@ class VehicleAction : public btActionInterface {
 
   void add(WheelCollider& w);
   void remove(WheelCollider& w);
-  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
   void updateAction(btCollisionWorld* world, btScalar dt) override;
   void debugDraw(btIDebugDraw*) override {}

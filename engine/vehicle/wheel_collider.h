@@ -28,7 +28,6 @@
 
 namespace eng {
 
-class Collider;
 class Rigidbody;
 class VehicleAction;
 

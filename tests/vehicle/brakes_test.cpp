@@ -8,17 +8,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/vehicle/car_builder.h"
-#include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/player_car_input.h"
 #include "engine/vehicle/tyre_model.h"
 #include "engine/vehicle/wheel_collider.h"
-#include "game/garage/car_templates.h"
+#include "tests/vehicle/car_fixture.h"
 
 namespace {
 
@@ -138,19 +130,13 @@ TEST(Brakes, InTheAirSlowTheSpinToZeroAndHoldIt) {
 // The whole car, rolling at 5 km/h on its four wheels with a light brake and
 // no engine: it slows by no more than the brakes and the rolling resistance.
 TEST(Brakes, ACarAtWalkingPaceSlowsByNoMoreThanItsBrakeTorque) {
-  eng::World world;
-  eng::Physics::gravity = {0, -9.81f, 0};
-  world.create("ground").add<eng::PlaneCollider>();
   const eng::CarSpec spec = game::class_spec(game::CarClass::hatchback);
-  eng::GameObject& car = eng::build_car(world, "car", spec);
-  car.transform().set_position({0, 1.2f, 0});
-  car.get<eng::PlayerCarInput>()->set_enabled(false);
-  auto* ctl = car.get<eng::CarController>();
-  auto* rb = car.get<eng::Rigidbody>();
-  for (int i = 0; i < 50; ++i) world.tick(kDt);
+  test::CarOnGround d(spec);
+  auto* ctl = d.ctl;
+  d.run(1.0f);
   ctl->set_enabled(false);  // the test sets the wheel torques itself
-  rb->set_velocity(car.transform().forward() * (5 / 3.6f));
-  for (int i = 0; i < 10; ++i) world.tick(kDt);  // the wheels spin up to the road
+  d.rb->set_velocity(d.car->transform().forward() * (5 / 3.6f));
+  d.run(0.2f);  // the wheels spin up to the road
 
   const float torque = 150;  // per wheel
   for (const auto& w : ctl->wheels) {
@@ -160,7 +146,7 @@ TEST(Brakes, ACarAtWalkingPaceSlowsByNoMoreThanItsBrakeTorque) {
   const float v0 = ctl->speed();
   ASSERT_GT(v0, 1.0f);
   const int steps = 10;
-  for (int i = 0; i < steps; ++i) world.tick(kDt);
+  d.run(steps * kDt);
   const float decel = (v0 - ctl->speed()) / (steps * kDt);
   const float most = (4 * torque / spec.wheel_radius + spec.rolling_resistance * spec.mass * 9.81f) / spec.mass;
   EXPECT_LT(decel, most * 1.05f);
@@ -172,20 +158,15 @@ TEST(Brakes, ACarAtWalkingPaceSlowsByNoMoreThanItsBrakeTorque) {
 // moment, the lightly loaded rear ones included.
 TEST(Brakes, AntiLockKeepsNoWheelLockedThroughAHardStop) {
   for (const auto cls : {game::CarClass::hatchback, game::CarClass::sedan, game::CarClass::sports, game::CarClass::suv}) {
-    eng::World world;
-    eng::Physics::gravity = {0, -9.81f, 0};
-    world.create("ground").add<eng::PlaneCollider>();
-    eng::GameObject& car = eng::build_car(world, "car", game::class_spec(cls));
-    car.transform().set_position({0, 1.2f, 0});
-    car.get<eng::PlayerCarInput>()->set_enabled(false);
-    auto* ctl = car.get<eng::CarController>();
-    for (int i = 0; i < 50; ++i) world.tick(kDt);
-    car.get<eng::Rigidbody>()->set_velocity(car.transform().forward() * (50 / 3.6f));
-    for (int i = 0; i < 10; ++i) world.tick(kDt);
+    test::CarOnGround d(game::class_spec(cls));
+    auto* ctl = d.ctl;
+    d.run(1.0f);
+    d.rb->set_velocity(d.car->transform().forward() * (50 / 3.6f));
+    d.run(0.2f);
     ctl->input.brake = 1;
     std::vector<int> locked_for(ctl->wheels.size(), 0);
     for (int i = 0; i < 200 && ctl->speed() > 3; ++i) {
-      world.tick(kDt);
+      d.run(kDt);
       for (std::size_t k = 0; k < ctl->wheels.size(); ++k) {
         locked_for[k] = ctl->wheels[k].collider->rpm() == 0.0f ? locked_for[k] + 1 : 0;
         ASSERT_LT(locked_for[k], 10) << static_cast<int>(cls) << ": wheel " << k << " locked for 0.2 s at "
@@ -209,26 +190,21 @@ void PrintTo(const Hold& h, std::ostream* os) { *os << h.name; }
 class HeldBrakes : public ::testing::TestWithParam<Hold> {};
 
 TEST_P(HeldBrakes, KeepAParkedCarStill) {
-  eng::World world;
-  eng::Physics::gravity = {0, -9.81f, 0};
-  world.create("ground").add<eng::PlaneCollider>();
-  eng::GameObject& car = eng::build_car(world, "car", game::class_spec(game::CarClass::sedan));
-  car.transform().set_position({0, 1.2f, 0});
-  car.get<eng::PlayerCarInput>()->set_enabled(false);
-  auto* ctl = car.get<eng::CarController>();
-  auto* rb = car.get<eng::Rigidbody>();
-  for (int i = 0; i < 50; ++i) world.tick(kDt);
+  test::CarOnGround d(game::class_spec(game::CarClass::sedan));
+  auto* ctl = d.ctl;
+  auto* rb = d.rb;
+  d.run(1.0f);
   ctl->set_drive_selector(GetParam().drive_selector);
   ctl->input = GetParam().input;
-  for (int i = 0; i < 25; ++i) world.tick(kDt);
-  const eng::Vec3 held = car.transform().position();
+  d.run(0.5f);
+  const eng::Vec3 held = d.car->transform().position();
   float fastest = 0;
   for (int i = 0; i < 200; ++i) {
-    world.tick(kDt);
+    d.run(kDt);
     fastest = std::max(fastest, rb->velocity().length());
   }
   EXPECT_FALSE(rb->is_sleeping());
-  EXPECT_LT(eng::distance(held, car.transform().position()), 2e-4f) << "creep";
+  EXPECT_LT(eng::distance(held, d.car->transform().position()), 2e-4f) << "creep";
   EXPECT_LT(fastest, 1e-3f) << "jitter";
   for (const auto& w : ctl->wheels) EXPECT_EQ(w.collider->rpm(), 0.0f);
 }

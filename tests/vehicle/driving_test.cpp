@@ -3,52 +3,15 @@
 
 #include <cmath>
 
-#include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/player_car_input.h"
 #include "engine/vehicle/wheel_collider.h"
-#include "game/garage/car_templates.h"
+#include "tests/vehicle/car_fixture.h"
 
 namespace {
 
 using eng::Vec3;
 using game::CarClass;
-
-struct Drive {
-  eng::World world;
-  eng::GameObject* car = nullptr;
-  eng::CarController* ctl = nullptr;
-  eng::Rigidbody* rb = nullptr;
-
-  explicit Drive(const eng::CarSpec& spec) {
-    eng::Physics::gravity = {0, -9.81f, 0};
-    world.create("ground").add<eng::PlaneCollider>();
-    car = &eng::build_car(world, "car", spec);
-    car->transform().set_position({0, 1.2f, 0});
-    ctl = car->get<eng::CarController>();
-    rb = car->get<eng::Rigidbody>();
-    car->get<eng::PlayerCarInput>()->set_enabled(false);  // the tests write the input record
-  }
-  void run(float seconds) {
-    const int steps = static_cast<int>(std::lround(seconds / 0.02f));
-    for (int i = 0; i < steps; ++i) world.tick(0.02);
-  }
-  float kmh() const { return ctl->speed_kmh(); }
-};
-
-const char* name_of(CarClass c) {
-  switch (c) {
-    case CarClass::hatchback: return "hatchback";
-    case CarClass::sedan: return "sedan";
-    case CarClass::sports: return "sports";
-    case CarClass::suv: return "suv";
-  }
-  return "?";
-}
+using test::name_of;
+using Drive = test::CarOnGround;
 
 class EachClass : public ::testing::TestWithParam<CarClass> {};
 

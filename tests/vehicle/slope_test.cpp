@@ -7,33 +7,16 @@
 #include <string>
 #include <tuple>
 
-#include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/vehicle/car_builder.h"
-#include "engine/vehicle/car_controller.h"
-#include "engine/vehicle/player_car_input.h"
 #include "engine/vehicle/tyre_model.h"
-#include "game/garage/car_templates.h"
+#include "tests/vehicle/car_fixture.h"
 
 namespace {
 
 using eng::Vec3;
 using game::CarClass;
+using test::name_of;
 
 constexpr float kDt = 0.02f;
-
-const char* name_of(CarClass c) {
-  switch (c) {
-    case CarClass::hatchback: return "hatchback";
-    case CarClass::sedan: return "sedan";
-    case CarClass::sports: return "sports";
-    case CarClass::suv: return "suv";
-  }
-  return "?";
-}
 
 enum class Hold { handbrake, park };
 enum class Heading { nose_down, across };
