@@ -21,6 +21,8 @@ struct SlotId {
   std::uint32_t generation = 0;  // 0 is never a live generation: the null id
   constexpr bool operator==(const SlotId&) const = default;
   constexpr bool is_null() const { return generation == 0; }
+  // One number per live object, for maps keyed by objects.
+  constexpr std::uint64_t key() const { return (static_cast<std::uint64_t>(index) << 32) | generation; }
 };
 
 class Entity;

@@ -36,9 +36,7 @@ int mask_of(int group) {
   }
 }
 
-std::uint64_t key_of(const Entity& e) {
-  return (static_cast<std::uint64_t>(e.slot_id().index) << 32) | e.slot_id().generation;
-}
+std::uint64_t key_of(const Entity& e) { return e.slot_id().key(); }
 
 // The collider's pose in the world: its object's pose moved by its scaled centre.
 btTransform collider_pose(const Collider& c) {

@@ -25,9 +25,7 @@ std::map<std::uint64_t, std::weak_ptr<VehicleAction>>& actions() {
   return all;
 }
 
-std::uint64_t key_of(const Rigidbody& b) {
-  return (static_cast<std::uint64_t>(b.slot_id().index) << 32) | b.slot_id().generation;
-}
+std::uint64_t key_of(const Rigidbody& b) { return b.slot_id().key(); }
 
 // The mass a push along `dir` at `offset` from the centre of mass meets: the
 // body's mass, less for the part of the push that turns the body instead.
