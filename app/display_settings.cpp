@@ -63,7 +63,8 @@ QualityChoice quality_from_config(const eng::Config& config) {
     return {config.get_bool("quality.shadows"), texture_limit_named(config.get_string("quality.texture_size")),
             valid_samples(config.get_int("quality.anti_aliasing"))};
   }
-  if (preset != "high") eng::log::warning("quality.preset \"{}\" is not low, medium, high or custom; using high", preset);
+  if (preset != "high")
+    eng::log::warning("quality.preset \"{}\" is not low, medium, high or custom; using high", preset);
   return {true, 0, 4};
 }
 
@@ -94,7 +95,8 @@ std::optional<WindowPlacement> load_window_state(const std::filesystem::path& fi
   std::string error;
   std::filesystem::path moved = eng::set_aside_broken(file, error);
   if (moved.empty()) {
-    eng::log::warning("the remembered window size in {} is unreadable and could not be set aside: {}", file.string(), error);
+    eng::log::warning("the remembered window size in {} is unreadable and could not be set aside: {}", file.string(),
+                      error);
   } else {
     eng::log::warning("the remembered window size in {} is unreadable; kept as {}", file.string(), moved.string());
   }

@@ -60,9 +60,10 @@ void FrontEnd::draw(eng::World& world) {
   auto start = Clock::now();
   if (overlay_) {
     const eng::RenderStats& s = renderer_.stats();
-    renderer_.set_overlay({fmt::format("{:.0f} fps", split_.fps),
-                           fmt::format("simulation {:.2f} ms, drawing {:.2f} ms", split_.simulation_ms, split_.drawing_ms),
-                           fmt::format("{} draw calls, {} triangles", s.draw_calls, s.triangles)});
+    renderer_.set_overlay(
+        {fmt::format("{:.0f} fps", split_.fps),
+         fmt::format("simulation {:.2f} ms, drawing {:.2f} ms", split_.simulation_ms, split_.drawing_ms),
+         fmt::format("{} draw calls, {} triangles", s.draw_calls, s.triangles)});
   } else {
     renderer_.set_overlay({});
   }

@@ -11,6 +11,7 @@
 #include "engine/app/application.h"
 #include "engine/app/config_file.h"
 #include "engine/app/current_config.h"
+#include "engine/audio_out/audio_output.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -19,7 +20,6 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
-#include "engine/audio_out/audio_output.h"
 #include "game/ads/ads_script_commands.h"
 #include "game/art/art.h"
 #include "game/scenes/scenes.h"
@@ -35,7 +35,7 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // as this long, so the game does not leap ahead.
 constexpr double kLongestFrameSeconds = 0.1;
 using Clock = std::chrono::steady_clock;
-}
+}  // namespace
 
 struct GameApp::State {
   eng::ConfigSchema schema;
@@ -127,7 +127,8 @@ void GameApp::open_front_end() {
   // The harness's screenshot command, now that there is a picture to take.
   eng::add_builtin_script_commands();
   eng::ScriptCommands::add("screenshot", "screenshot FILE.png", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
-    if (ctx.arg_count() != 1) return eng::script_fail("screenshot FILE.png", fmt::format("{} arguments", ctx.arg_count()));
+    if (ctx.arg_count() != 1)
+      return eng::script_fail("screenshot FILE.png", fmt::format("{} arguments", ctx.arg_count()));
     std::string error;
     if (!s_->front->capture(*s_->world, ctx.arg(1), &error)) return eng::script_fail("a saved screenshot", error);
     return {};
@@ -162,7 +163,8 @@ bool GameApp::take_final_screenshot() {
 int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
-  eng::ScriptRunner runner(*s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
+  eng::ScriptRunner runner(
+      *s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);
   if (!outcome.ok) {
@@ -179,8 +181,9 @@ int GameApp::run_loop() {
   const bool windowed = s_->front != nullptr;
   const bool paced = !options_.headless;
   const int max_fps = windowed ? s_->front->max_fps() : 60;
-  const auto min_frame = max_fps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
-                                     : Clock::duration::zero();
+  const auto min_frame = max_fps > 0
+                             ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
+                             : Clock::duration::zero();
   double limit = options_.max_seconds.value_or(1e300);
   auto last = Clock::now();
   double seconds = kFrameSeconds;

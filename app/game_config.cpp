@@ -12,10 +12,8 @@ void add_app(eng::ConfigSchema& schema) {
 
 void add_links(eng::ConfigSchema& schema) {
   schema.set_section_comment("links", "Pages opened in the browser from the menus");
-  schema.add_string("links.rate", "https://example.invalid/kerbside/rate",
-                    "Store page where players rate the game");
-  schema.add_string("links.app", "https://example.invalid/kerbside/store",
-                    "The game's own store page");
+  schema.add_string("links.rate", "https://example.invalid/kerbside/rate", "Store page where players rate the game");
+  schema.add_string("links.app", "https://example.invalid/kerbside/store", "The game's own store page");
   schema.add_string("links.privacy", "https://example.invalid/kerbside/privacy", "Privacy policy page");
   for (int i = 1; i <= our_games_link_count; ++i) {
     schema.add_string(fmt::format("links.our_games.game_{}", i),
@@ -31,8 +29,7 @@ void add_ads(eng::ConfigSchema& schema) {
   schema.add_string("ads.first.banner_id", "kerbside-first-banner", "Unit identifier of the bottom banner");
   schema.add_string("ads.first.interstitial_id", "kerbside-first-interstitial",
                     "Unit identifier of the interstitial shown after a result");
-  schema.add_string("ads.first.rewarded_id", "kerbside-first-rewarded",
-                    "Unit identifier of the rewarded video");
+  schema.add_string("ads.first.rewarded_id", "kerbside-first-rewarded", "Unit identifier of the rewarded video");
   schema.add_string("ads.second.game_id", "kerbside-second-game", "Game identifier at the second network");
   schema.add_string("ads.second.interstitial_placement", "video",
                     "Placement name of the second network's interstitial");
@@ -42,8 +39,7 @@ void add_ads(eng::ConfigSchema& schema) {
 
 void add_multiplayer(eng::ConfigSchema& schema) {
   schema.set_section_comment("multiplayer", "Online races (the version sent is app.version)");
-  schema.add_string("multiplayer.app_id", "kerbside-multiplayer",
-                    "Application identifier at the multiplayer service");
+  schema.add_string("multiplayer.app_id", "kerbside-multiplayer", "Application identifier at the multiplayer service");
   schema.add_string("multiplayer.region", "eu", "Region of the multiplayer servers to connect to");
   schema.add_string("multiplayer.lobby", "default", "Lobby joined after connecting; rooms are found in it");
 }

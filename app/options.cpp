@@ -57,8 +57,7 @@ struct RawOptions {
 
 void declare(CLI::App& app, Options& options, RawOptions& raw) {
   app.add_flag("--headless", options.headless, "Run without a window, audio or outside processes");
-  app.add_option("--profile", raw.profile, "Directory holding the preference store and the log")
-      ->type_name("DIR");
+  app.add_option("--profile", raw.profile, "Directory holding the preference store and the log")->type_name("DIR");
   app.add_option("--config", raw.config, "Configuration file to read (must exist)")->type_name("FILE");
   app.add_option("--seed", raw.seed, "Random seed, so a run can be repeated")
       ->check(accepts(decimal_u64, "a whole number from 0 to 18446744073709551615"))
@@ -95,8 +94,7 @@ void convert(const CLI::App& app, const RawOptions& raw, Options& options) {
 
 }  // namespace
 
-std::variant<Options, int> parse_options(int argc, const char* const* argv, std::ostream& out,
-                                         std::ostream& err) {
+std::variant<Options, int> parse_options(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   CLI::App app("Kerbside, a driving game", "kerbside");
   Options options;
   RawOptions raw;

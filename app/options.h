@@ -10,17 +10,17 @@
 #include <variant>
 
 struct Options {
-  bool headless = false;                             // no window, no audio, no outside processes
-  std::optional<std::filesystem::path> profile;      // directory holding the preference store and log
-  std::optional<std::filesystem::path> config;       // configuration file; must exist
-  std::optional<std::uint64_t> seed;                 // random seed; from the clock when absent
-  std::optional<int> scene;                          // build index to start in, 0..15
-  std::optional<std::filesystem::path> script;       // harness script to run; must exist
-  bool trace = false;                                // print "t=5.00 load 1" for each scene load
-  std::optional<double> max_seconds;                 // stop after this much game time, > 0
-  bool dump_prefs = false;                           // print the preference store and exit
-  bool print_config = false;                         // print the effective configuration and exit
-  std::optional<std::filesystem::path> screenshot;   // save the last frame as PNG here
+  bool headless = false;                            // no window, no audio, no outside processes
+  std::optional<std::filesystem::path> profile;     // directory holding the preference store and log
+  std::optional<std::filesystem::path> config;      // configuration file; must exist
+  std::optional<std::uint64_t> seed;                // random seed; from the clock when absent
+  std::optional<int> scene;                         // build index to start in, 0..15
+  std::optional<std::filesystem::path> script;      // harness script to run; must exist
+  bool trace = false;                               // print "t=5.00 load 1" for each scene load
+  std::optional<double> max_seconds;                // stop after this much game time, > 0
+  bool dump_prefs = false;                          // print the preference store and exit
+  bool print_config = false;                        // print the effective configuration and exit
+  std::optional<std::filesystem::path> screenshot;  // save the last frame as PNG here
 };
 
 // Exit codes when parse_options does not return Options.
@@ -31,5 +31,4 @@ inline constexpr int exit_bad_command_line = 2;
 // exit_after_help; an unknown option, a missing or malformed value, or a value
 // out of range prints a message naming the option to `err` and gives
 // exit_bad_command_line. Numbers are plain decimal ("010" is ten).
-std::variant<Options, int> parse_options(int argc, const char* const* argv, std::ostream& out,
-                                         std::ostream& err);
+std::variant<Options, int> parse_options(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

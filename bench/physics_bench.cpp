@@ -22,9 +22,9 @@
 // Counters: `off_lane` is how many cars ended more than 3 m off their lane (0
 // means the world stayed a race); `gates` is the checkpoint enters per car lap
 // seen by our callbacks.
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,13 +45,13 @@ namespace {
 
 // ------------------------------------------------------------ the track
 
-constexpr float kRadius = 160;         // centre line of the loop, m
-constexpr float kHalfWidth = 9;        // road 12 m plus a 3 m verge each side
+constexpr float kRadius = 160;   // centre line of the loop, m
+constexpr float kHalfWidth = 9;  // road 12 m plus a 3 m verge each side
 constexpr float kRoadHalfWidth = 6;
-constexpr int kSegments = 1250;        // along the loop
-constexpr int kStrips = 8;             // across: 1250 · 8 · 2 = 20k triangles
-constexpr float kLane = 2.5f;          // lanes at ±2.5 m from the centre line
-constexpr float kTargetSpeed = 22;     // m/s
+constexpr int kSegments = 1250;     // along the loop
+constexpr int kStrips = 8;          // across: 1250 · 8 · 2 = 20k triangles
+constexpr float kLane = 2.5f;       // lanes at ±2.5 m from the centre line
+constexpr float kTargetSpeed = 22;  // m/s
 constexpr int kWarmUpSteps = 100;
 
 float height_at(float theta) { return 1.5f * std::sin(3 * theta); }
@@ -289,7 +289,8 @@ struct BareWorld {
     btCollisionShape* bollard = shape(std::make_unique<btBoxShape>(half_of(kBollardSize)));
     for (int i = 0; i < kObstacles; ++i) add_body(bollard, 0, to_bt(obstacle_pose(i)), kStatic, kDynamic | kRay);
     btCollisionShape* crate = shape(std::make_unique<btBoxShape>(half_of(kCrateSize)));
-    for (int i = 0; i < crates; ++i) add_body(crate, 20, to_bt(crate_pose(i)), kDynamic, kStatic | kDynamic | kGhost | kRay);
+    for (int i = 0; i < crates; ++i)
+      add_body(crate, 20, to_bt(crate_pose(i)), kDynamic, kStatic | kDynamic | kGhost | kRay);
     btCollisionShape* gate = shape(std::make_unique<btBoxShape>(half_of(kGateSize)));
     for (int i = 0; i < kGates; ++i) {
       auto ghost = std::make_unique<btGhostObject>();
@@ -341,7 +342,8 @@ struct BareWorld {
     v->setCoordinateSystem(0, 1, 2);
     const float mount_y = -spec.body_size.y * 0.5f + 0.12f - com_y;
     for (int w = 0; w < 4; ++w) {
-      btVector3 mount(w % 2 ? spec.track / 2 : -spec.track / 2, mount_y, w < 2 ? spec.wheel_base / 2 : -spec.wheel_base / 2);
+      btVector3 mount(w % 2 ? spec.track / 2 : -spec.track / 2, mount_y,
+                      w < 2 ? spec.wheel_base / 2 : -spec.wheel_base / 2);
       btWheelInfo& wheel =
           v->addWheel(mount, {0, -1, 0}, {-1, 0, 0}, spec.suspension_distance, spec.wheel_radius, tuning, w < 2);
       wheel.m_rollInfluence = 0.1f;
@@ -350,7 +352,9 @@ struct BareWorld {
     vehicles.push_back(std::move(v));
   }
 
-  eng::Vec3 position_of(int car) const { return from_bt(chassis[static_cast<std::size_t>(car)]->getCenterOfMassPosition()); }
+  eng::Vec3 position_of(int car) const {
+    return from_bt(chassis[static_cast<std::size_t>(car)]->getCenterOfMassPosition());
+  }
 
   void drive() {
     const float max_steer = spec.max_steer_angle / eng::kRadToDeg;

@@ -77,8 +77,10 @@ void build_dense_scene(eng::World& w) {
   for (int m = 0; m < 100; ++m) {
     auto mesh = std::make_shared<eng::Mesh>();
     for (int i = 0; i < 125; ++i) {
-      add_box(*mesh, {static_cast<float>((m % 10) * 6 - 30) + (i % 5), static_cast<float>(i / 25),
-                      static_cast<float>((m / 10) * 6) + ((i / 5) % 5)}, 0.4f);
+      add_box(*mesh,
+              {static_cast<float>((m % 10) * 6 - 30) + (i % 5), static_cast<float>(i / 25),
+               static_cast<float>((m / 10) * 6) + ((i / 5) % 5)},
+              0.4f);
     }
     w.create("block").add<eng::MeshRenderer>(mesh, std::vector{material});
   }

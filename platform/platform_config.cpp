@@ -16,10 +16,8 @@ struct FormatDefaults {
 
 // Banners are never shown full screen, so they have no show length.
 constexpr FormatDefaults kFormats[] = {
-    {AdNetworkId::first, AdFormat::banner, 0.5, 0},
-    {AdNetworkId::first, AdFormat::interstitial, 1.0, 3},
-    {AdNetworkId::first, AdFormat::rewarded, 1.0, 5},
-    {AdNetworkId::second, AdFormat::interstitial, 1.0, 3},
+    {AdNetworkId::first, AdFormat::banner, 0.5, 0},    {AdNetworkId::first, AdFormat::interstitial, 1.0, 3},
+    {AdNetworkId::first, AdFormat::rewarded, 1.0, 5},  {AdNetworkId::second, AdFormat::interstitial, 1.0, 3},
     {AdNetworkId::second, AdFormat::rewarded, 1.0, 5},
 };
 

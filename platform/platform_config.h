@@ -26,9 +26,9 @@ bool network_has_format(AdNetworkId network, AdFormat format);
 std::string ad_setting_key(AdNetworkId network, AdFormat format, std::string_view setting);
 
 struct AdFormatSettings {
-  bool fill = true;           // an advert is available when asked for
-  double load_delay = 0.5;    // seconds from the request until it has loaded
-  double show_seconds = 5;    // length of the advert on screen
+  bool fill = true;         // an advert is available when asked for
+  double load_delay = 0.5;  // seconds from the request until it has loaded
+  double show_seconds = 5;  // length of the advert on screen
 };
 AdFormatSettings ad_settings(AdNetworkId network, AdFormat format);
 

@@ -77,7 +77,8 @@ eng::ScriptResult ads_command(eng::ScriptContext& ctx) {
     return fail_usage(kAdsUsage, ctx);
   }
   if (!network_has_format(*network, *format)) {
-    return eng::script_fail("a format the network serves", fmt::format("the {} network has no {}", ctx.arg(1), ctx.arg(2)));
+    return eng::script_fail("a format the network serves",
+                            fmt::format("the {} network has no {}", ctx.arg(1), ctx.arg(2)));
   }
   config.set_bool(ad_setting_key(*network, *format, "fill"), state == "on");
   return {};

@@ -67,7 +67,8 @@ bool StandinGamesService::answer_sign_in() {
   ++attempts_;
   const std::string mode = eng::config().get_string(kSignInKey);
   if (mode != "local") {
-    if (mode != "fail") eng::log::warning("{} is \"{}\", not \"local\" or \"fail\"; signing in fails", kSignInKey, mode);
+    if (mode != "fail")
+      eng::log::warning("{} is \"{}\", not \"local\" or \"fail\"; signing in fails", kSignInKey, mode);
     return false;
   }
   if (!signed_in_) {

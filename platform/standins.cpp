@@ -49,9 +49,9 @@ void install_standins(eng::World& world, const std::filesystem::path& profile_di
   s.first_analytics = std::make_unique<JsonlFirstAnalytics>(profile_dir / "analytics" / "first.jsonl");
   s.second_analytics = std::make_unique<JsonlSecondAnalytics>(profile_dir / "analytics" / "second.jsonl");
   s.first_network = std::make_unique<StandinFirstNetwork>();
-  s.second_network = std::make_unique<StandinSecondNetwork>(
-      placement_or("ads.second.interstitial_placement", "video"),
-      placement_or("ads.second.rewarded_placement", "rewardedVideo"));
+  s.second_network =
+      std::make_unique<StandinSecondNetwork>(placement_or("ads.second.interstitial_placement", "video"),
+                                             placement_or("ads.second.rewarded_placement", "rewardedVideo"));
   s.games = std::make_unique<StandinGamesService>();
   set_first_analytics(s.first_analytics.get());
   set_second_analytics(s.second_analytics.get());

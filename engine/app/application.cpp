@@ -86,8 +86,7 @@ Application& Application::instance() {
 
 bool Application::open_url(std::string_view url) {
   if (!is_openable_url(url)) {
-    log::warning("refusing to open \"{}\": only http:// and https:// links without control characters open",
-                 url);
+    log::warning("refusing to open \"{}\": only http:// and https:// links without control characters open", url);
     return false;
   }
   opened_urls_.emplace_back(url);

@@ -2,10 +2,10 @@
 // Services of the running application that the game asks of the system:
 // quitting, opening links in the browser, the machine's memory size, keeping
 // the screen awake and the window focus state.
+#include <sys/types.h>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace eng {

@@ -86,8 +86,8 @@ bool ConfigSchema::add(ConfigEntry entry) {
       return false;
     }
     if (is_table_of(existing.key, entry.key) || is_table_of(entry.key, existing.key)) {
-      log::error("configuration keys \"{}\" and \"{}\" clash: one would be a table holding the other",
-                 existing.key, entry.key);
+      log::error("configuration keys \"{}\" and \"{}\" clash: one would be a table holding the other", existing.key,
+                 entry.key);
       return false;
     }
   }

@@ -32,14 +32,13 @@ using GetEnv = std::function<const char*(const char*)>;
 GetEnv process_environment();
 
 struct ConfigPath {
-  bool ok = true;                              // false: --config names a missing file (logged)
+  bool ok = true;                             // false: --config names a missing file (logged)
   std::optional<std::filesystem::path> path;  // the file to read; empty: built-in defaults
 };
 
 // Decides which file to read (see the top of this header). An empty or
 // relative XDG_CONFIG_HOME is ignored, as the XDG rules ask.
-ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config,
-                               const GetEnv& getenv);
+ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv);
 
 // resolve_config_path, then load_config or the defaults. nullopt when either
 // step failed (already logged): the game should not start.

@@ -72,8 +72,8 @@ class TableReader {
   void apply(const ConfigEntry& entry, const toml::node& node) {
     std::optional<ConfigValue> value = convert(node, entry.type);
     if (!value) {
-      warn(node, fmt::format("\"{}\" should be {} but is {}; the default is kept", entry.key,
-                             eng::describe(entry.type), describe(node.type())));
+      warn(node, fmt::format("\"{}\" should be {} but is {}; the default is kept", entry.key, eng::describe(entry.type),
+                             describe(node.type())));
       return;
     }
     config_.set(entry.key, std::move(*value));
@@ -148,8 +148,7 @@ GetEnv process_environment() {
   return [](const char* name) -> const char* { return std::getenv(name); };
 }
 
-ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config,
-                               const GetEnv& getenv) {
+ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv) {
   if (command_line_config) {
     if (!is_file_present(*command_line_config)) {
       log::error("configuration file {} given with --config does not exist", command_line_config->string());

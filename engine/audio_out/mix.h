@@ -23,7 +23,7 @@ struct MixVoice {
   float volume = 1;     // reached at the end of the next block
   float pitch = 1;
   bool loop = false;
-  bool finished = false;  // a non-looping voice that ran past its clip's end
+  bool finished = false;     // a non-looping voice that ran past its clip's end
   float current_volume = 1;  // where the volume ramp of the next block starts
 };
 

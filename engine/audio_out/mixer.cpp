@@ -113,9 +113,8 @@ void Mixer::render(std::span<float> out) {
 }
 
 std::size_t Mixer::sounding_voices() const {
-  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(), [](const Playing& p) {
-    return !p.releasing && !p.voice.finished;
-  }));
+  return static_cast<std::size_t>(std::count_if(playing_.begin(), playing_.end(),
+                                                [](const Playing& p) { return !p.releasing && !p.voice.finished; }));
 }
 
 }  // namespace eng::audio_out

@@ -36,9 +36,9 @@ class World;
 
 // Declares the type name a component is known by to the operation registry and
 // the harness (`call LoadScene.invoke_load_scene`).
-#define KB_COMPONENT(Type)                                                   \
- public:                                                                     \
-  static constexpr std::string_view static_type_name() { return #Type; }     \
+#define KB_COMPONENT(Type)                                               \
+ public:                                                                 \
+  static constexpr std::string_view static_type_name() { return #Type; } \
   std::string_view type_name() const override { return static_type_name(); }
 
 class Component : public Entity {

@@ -9,8 +9,8 @@
 // the object is still readable and reports is_destroying().
 //
 // Refs are cheap values (8 bytes); keep Refs, never raw pointers, across frames.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -73,8 +73,7 @@ class Ref {
   Ref(const T* target) : id_(target ? target->slot_id() : SlotId{}) {}
   Ref(const T& target) : id_(target.slot_id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.id()) {}
 
   // The target while it lives, else nullptr.
   T* get() const {

@@ -38,9 +38,7 @@ Vec3 Transform::lossy_scale() const {
   return p ? scale(p->lossy_scale(), local_scale_) : local_scale_;
 }
 
-Vec3 Transform::transform_point(Vec3 local) const {
-  return rotation() * scale(lossy_scale(), local) + position();
-}
+Vec3 Transform::transform_point(Vec3 local) const { return rotation() * scale(lossy_scale(), local) + position(); }
 
 Vec3 Transform::inverse_transform_point(Vec3 world) const {
   Vec3 s = lossy_scale();
@@ -113,9 +111,7 @@ GameObject* GameObject::find(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;

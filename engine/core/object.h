@@ -59,7 +59,9 @@ class Transform {
 
   void look_at(Vec3 world_target, Vec3 world_up = Vec3::up());
   void translate(Vec3 delta_world) { set_position(position() + delta_world); }
-  void rotate(Vec3 euler_degrees_local) { local_rotation_ = (local_rotation_ * Quat::from_euler(euler_degrees_local)).normalized(); }
+  void rotate(Vec3 euler_degrees_local) {
+    local_rotation_ = (local_rotation_ * Quat::from_euler(euler_degrees_local)).normalized();
+  }
 
   // Between this object's frame and the world.
   Vec3 transform_point(Vec3 local) const;

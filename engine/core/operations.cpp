@@ -21,7 +21,7 @@ std::string_view arg_kind_name(ArgKind kind) {
 }
 
 ArgKind kind_of(const OpArg& arg) {
-  static constexpr ArgKind kinds[] = {ArgKind::none, ArgKind::int_, ArgKind::float_,
+  static constexpr ArgKind kinds[] = {ArgKind::none,  ArgKind::int_,   ArgKind::float_,
                                       ArgKind::bool_, ArgKind::string, ArgKind::object};
   return kinds[arg.index()];
 }
@@ -80,8 +80,8 @@ bool Operations::call(Component& target, std::string_view name, const OpArg& arg
   OpArg actual = arg;
   if (op->kind == ArgKind::float_ && kind_of(arg) == ArgKind::int_) actual = static_cast<float>(std::get<int>(arg));
   if (kind_of(actual) != op->kind) {
-    log::error("operation \"{}\" of component {} takes {} but was given {}", name, where,
-               arg_kind_name(op->kind), arg_kind_name(kind_of(arg)));
+    log::error("operation \"{}\" of component {} takes {} but was given {}", name, where, arg_kind_name(op->kind),
+               arg_kind_name(kind_of(arg)));
     return false;
   }
   op->call(target, actual);

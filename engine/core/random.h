@@ -44,8 +44,8 @@ class Random {
  private:
   // Uniform in [0, span), without modulo bias.
   std::uint64_t below(std::uint64_t span) {
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
-                                std::numeric_limits<std::uint64_t>::max() % span;
+    const std::uint64_t limit =
+        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
     std::uint64_t draw;
     do {
       draw = engine_();
@@ -66,11 +66,10 @@ inline Random& default_random() {
 // Seeds default_random() from --seed, or from the clock when absent; the seed
 // in use is logged so a run can be repeated. Returns it.
 inline std::uint64_t seed_default_random(std::optional<std::uint64_t> seed) {
-  std::uint64_t value = seed ? *seed
-                             : static_cast<std::uint64_t>(
-                                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                   static_cast<std::uint64_t>(
-                                       std::chrono::system_clock::now().time_since_epoch().count());
+  std::uint64_t value =
+      seed ? *seed
+           : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                 static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   default_random().reseed(value);
   log::info("random seed {}", value);
   return value;

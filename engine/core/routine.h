@@ -31,7 +31,7 @@ class Routine {
   struct promise_type {
     enum class Wait { none, frame, scaled, unscaled, until };
     Wait wait = Wait::none;
-    double amount = 0;     // seconds asked for, turned into a deadline by the scheduler
+    double amount = 0;  // seconds asked for, turned into a deadline by the scheduler
     double deadline = 0;
     std::uint64_t asked_on_frame = 0;
     bool deadline_set = false;

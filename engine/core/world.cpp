@@ -209,9 +209,9 @@ void World::carry_out_destruction() {
   }
   if (!components_dirty_) return;
   components_dirty_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [this](Component* c) { return slots_.get(c->id_) != c; }),
-                    components_.end());
+  components_.erase(
+      std::remove_if(components_.begin(), components_.end(), [this](Component* c) { return slots_.get(c->id_) != c; }),
+      components_.end());
   std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) { return slots_.get(o->id_) != o.get(); });
 }
 
@@ -402,9 +402,8 @@ void World::run_invokes() {
   if (split == invokes_.end()) return;
   std::vector<Invoke> due(std::make_move_iterator(split), std::make_move_iterator(invokes_.end()));
   invokes_.erase(split, invokes_.end());
-  std::sort(due.begin(), due.end(), [](const Invoke& a, const Invoke& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(due.begin(), due.end(),
+            [](const Invoke& a, const Invoke& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (Invoke& inv : due) {
     Component* c = inv.target.get();
     if (!c || c->destroying_) continue;

@@ -91,8 +91,8 @@ ScriptResult expect_pref(ScriptContext& ctx) {
   std::string want = fmt::format("pref {} {} {}", key, type, value);
   if (!prefs().has_key(key)) {
     // An absent key reads as its type's default, as the game sees it.
-    bool is_default = (type == "string" && value.empty()) ||
-                      ((type == "int" || type == "float") && parse_number(value) == 0.0);
+    bool is_default =
+        (type == "string" && value.empty()) || ((type == "int" || type == "float") && parse_number(value) == 0.0);
     if (is_default) return {};
     return script_fail(want, fmt::format("pref {} absent", key));
   }
@@ -178,14 +178,16 @@ ScriptResult print_pref(ScriptContext& ctx) {
 
 ScriptResult cmd_expect(ScriptContext& ctx) {
   const ScriptHandler* h = ScriptCommands::find_expect(ctx.arg(1));
-  if (!h) return script_fail("expect scene|pref|active|text|interactable|...", fmt::format("expect \"{}\"", ctx.arg(1)));
+  if (!h)
+    return script_fail("expect scene|pref|active|text|interactable|...", fmt::format("expect \"{}\"", ctx.arg(1)));
   return (*h)(ctx);
 }
 
 ScriptResult cmd_call(ScriptContext& ctx) {
   const std::string& spec = ctx.arg(1);
   std::size_t dot = spec.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) return usage_error(ctx, fmt::format("\"{}\"", spec));
+  if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
+    return usage_error(ctx, fmt::format("\"{}\"", spec));
   std::string type = spec.substr(0, dot);
   std::string op = spec.substr(dot + 1);
   Component* target = nullptr;

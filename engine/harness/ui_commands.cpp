@@ -52,7 +52,7 @@ ScriptResult cmd_type(ScriptContext& ctx) {
   return with_target(ctx, [&](GameObject& o) -> ScriptResult {
     InputField* field = o.get<InputField>();
     if (!field) return script_fail(fmt::format("an input field at {}", ctx.arg(1)), "an object without one");
-    router(*ctx.world).click_object(o);  // a player taps the field first
+    router(*ctx.world).click_object(o);   // a player taps the field first
     if (!field->is_editing()) return {};  // it could not be reached; as for a player, nothing happens
     field->set_text("");
     field->type_text(ctx.arg(2));

@@ -37,7 +37,8 @@ void Input::end_frame() {
   for (std::string_view mouse_axis : {"Mouse X", "Mouse Y"}) {
     if (auto it = axes_.find(mouse_axis); it != axes_.end()) it->second = 0;
   }
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::stationary;
     t.delta = {};

@@ -171,7 +171,8 @@ void Animator::fire_events(float from, float to) {
   const AnimatorState& s = *state();
   const bool looping = s.loop && s.length > 0;
   const int first_loop = looping ? std::max(0, static_cast<int>(std::floor(from / s.length)) - 1) : 0;
-  const int last_loop = looping ? std::min(first_loop + kMaxLoopsPerPass, static_cast<int>(std::floor(to / s.length))) : 0;
+  const int last_loop =
+      looping ? std::min(first_loop + kMaxLoopsPerPass, static_cast<int>(std::floor(to / s.length))) : 0;
   for (int loop = first_loop; loop <= last_loop; ++loop) {
     for (const AnimationEvent& e : s.events) {
       const float at = static_cast<float>(loop) * s.length + e.time;

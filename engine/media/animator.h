@@ -107,7 +107,7 @@ class Animator : public Component {
   std::vector<bool> values_;  // by parameter index
   int state_ = -1;
   float time_ = 0;
-  unsigned entry_count_ = 0;  // changes whenever a state is entered
+  unsigned entry_count_ = 0;        // changes whenever a state is entered
   std::vector<bool> track_failed_;  // by track index of the current state
 };
 

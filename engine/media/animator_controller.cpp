@@ -17,7 +17,8 @@ PropertyValue PropertyTrack::evaluate(float time) const {
   if (keys.empty()) return 0.0f;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const PropertyKey& k) { return t < k.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const PropertyKey& k) { return t < k.time; });
   auto prev = next - 1;
   const float span = next->time - prev->time;
   const float f = span > 0 ? (time - prev->time) / span : 1.0f;
@@ -60,8 +61,8 @@ bool AnimatorController::add_bool(std::string name, bool default_value) {
 
 bool AnimatorController::check_condition(const AnimatorTransition& t, const AnimatorCondition& c) const {
   const AnimatorParameter* p = find_parameter(c.parameter);
-  const auto wanted = c.kind == AnimatorCondition::Kind::trigger ? AnimatorParameter::Kind::trigger
-                                                                  : AnimatorParameter::Kind::boolean;
+  const auto wanted =
+      c.kind == AnimatorCondition::Kind::trigger ? AnimatorParameter::Kind::trigger : AnimatorParameter::Kind::boolean;
   if (p && p->kind == wanted) return true;
   log::error("animator controller: transition \"{}\" -> \"{}\": parameter \"{}\" {}",
              t.from.empty() ? "(any state)" : t.from, t.to, c.parameter,

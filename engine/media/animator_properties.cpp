@@ -22,14 +22,10 @@ bool set_vec3(const PropertyValue& value, std::string& error, auto&& apply) {
 
 std::map<std::string, PropertySetter, std::less<>>& setters() {
   static std::map<std::string, PropertySetter, std::less<>> all = {
-      {"position",
-       [](GameObject& o, const PropertyValue& v, std::string& e) {
-         return set_vec3(v, e, [&](Vec3 p) { o.transform().set_local_position(p); });
-       }},
-      {"scale",
-       [](GameObject& o, const PropertyValue& v, std::string& e) {
-         return set_vec3(v, e, [&](Vec3 s) { o.transform().set_local_scale(s); });
-       }},
+      {"position", [](GameObject& o, const PropertyValue& v,
+                      std::string& e) { return set_vec3(v, e, [&](Vec3 p) { o.transform().set_local_position(p); }); }},
+      {"scale", [](GameObject& o, const PropertyValue& v,
+                   std::string& e) { return set_vec3(v, e, [&](Vec3 s) { o.transform().set_local_scale(s); }); }},
       {"euler_angles",
        [](GameObject& o, const PropertyValue& v, std::string& e) {
          return set_vec3(v, e, [&](Vec3 d) { o.transform().set_local_euler_angles(d); });

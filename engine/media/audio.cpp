@@ -88,7 +88,8 @@ void AudioSource::advance(float seconds) {
       time_ = 0;
     }
   }
-  std::erase_if(one_shots_, [seconds](OneShot& s) { return !advance_position(s.position, s.clip->length, seconds, false); });
+  std::erase_if(one_shots_,
+                [seconds](OneShot& s) { return !advance_position(s.position, s.clip->length, seconds, false); });
 }
 
 std::vector<AudibleVoice> audible_voices(const World& world) {
@@ -100,7 +101,8 @@ std::vector<AudibleVoice> audible_voices(const World& world) {
     const float base = clamp01(s->volume) * master;
     if (s->is_playing()) voices.push_back({Ref<AudioSource>(s), s->clip, s->time(), base, s->pitch, s->loop, false});
     for (const AudioSource::OneShot& o : s->one_shots()) {
-      voices.push_back({Ref<AudioSource>(s), o.clip, o.position, base * clamp01(o.volume_scale), s->pitch, false, true});
+      voices.push_back(
+          {Ref<AudioSource>(s), o.clip, o.position, base * clamp01(o.volume_scale), s->pitch, false, true});
     }
   }
   return voices;

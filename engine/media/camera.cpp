@@ -55,7 +55,8 @@ std::vector<Camera*> Camera::all() {
   for (Camera* c : w->find_all<Camera>()) {
     if (c->is_active_and_enabled()) cameras.push_back(c);
   }
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return cameras;
 }
 

@@ -15,7 +15,7 @@ class Light : public Component {
   LightType type = LightType::directional;
   Color color = Color::white();
   float intensity = 1;
-  float range = 10;  // point lights only
+  float range = 10;           // point lights only
   bool casts_shadows = true;  // still off everywhere while QualitySettings::shadows is false
 };
 

@@ -31,8 +31,8 @@ bool check_header(spng_ctx* ctx, const Texture& t, spng_ihdr& ihdr, std::size_t&
     return fail(fmt::format("PNG decode of {} failed: bad header ({})", label(t), spng_strerror(rc)), error);
   }
   if (ihdr.width > static_cast<std::uint32_t>(kMaxPngSide) || ihdr.height > static_cast<std::uint32_t>(kMaxPngSide)) {
-    return fail(fmt::format("PNG decode of {} refused: {}x{} is over the {}x{} limit", label(t), ihdr.width, ihdr.height,
-                            kMaxPngSide, kMaxPngSide),
+    return fail(fmt::format("PNG decode of {} refused: {}x{} is over the {}x{} limit", label(t), ihdr.width,
+                            ihdr.height, kMaxPngSide, kMaxPngSide),
                 error);
   }
   const std::size_t bytes = std::size_t{ihdr.width} * ihdr.height * 4;

@@ -25,7 +25,8 @@ struct Sprite {
   };
   // The rect to draw: the stored one, or the whole texture when w or h is 0.
   Rect resolved_rect() const {
-    if ((w <= 0 || h <= 0) && texture) return {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    if ((w <= 0 || h <= 0) && texture)
+      return {0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
     return {x, y, w, h};
   }
 

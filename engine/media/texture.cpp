@@ -5,9 +5,7 @@
 namespace eng {
 
 namespace {
-std::uint8_t to_byte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255.0f));
-}
+std::uint8_t to_byte(float channel) { return static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255.0f)); }
 }  // namespace
 
 Texture Texture::solid(int width, int height, Color color, std::string name) {
@@ -23,13 +21,15 @@ Texture Texture::solid(int width, int height, Color color, std::string name) {
 
 Color Texture::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return Color::clear();
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
 void Texture::set_pixel(int x, int y, Color color) {
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   rgba[i] = to_byte(color.r);
   rgba[i + 1] = to_byte(color.g);
   rgba[i + 2] = to_byte(color.b);

@@ -27,7 +27,8 @@ struct Texture {
 
   // Whether the pixel buffer matches the size (what the encoder and renderer need).
   bool is_consistent() const {
-    return width >= 0 && height >= 0 && rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    return width >= 0 && height >= 0 &&
+           rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   }
   bool empty() const { return width == 0 || height == 0; }
 

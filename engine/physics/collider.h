@@ -54,10 +54,10 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   friend class Rigidbody;
-  Rigidbody* body_ = nullptr;                    // set while it is part of a body
-  std::unique_ptr<btCollisionShape> shape_;      // the built shape
-  std::unique_ptr<btCollisionObject> object_;    // own object: static or trigger colliders
-  int child_index_ = -1;                         // index in the body's compound shape
+  Rigidbody* body_ = nullptr;                  // set while it is part of a body
+  std::unique_ptr<btCollisionShape> shape_;    // the built shape
+  std::unique_ptr<btCollisionObject> object_;  // own object: static or trigger colliders
+  int child_index_ = -1;                       // index in the body's compound shape
   bool registered_ = false;
   Vec3 last_position_;
   Quat last_rotation_;

@@ -65,7 +65,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  dynamics_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   // Static shapes never move on their own; the ones game code moves get their
   // bounds refreshed when they are carried in.
   dynamics_->setForceUpdateAllAabbs(false);
@@ -274,7 +275,8 @@ void PhysicsWorld::build_body(Rigidbody& b) {
     parts.push_back({c, p, q});
     centre_sum += p;
   }
-  if (!b.center_of_mass_set_) b.center_of_mass_ = parts.empty() ? Vec3{} : centre_sum / static_cast<float>(parts.size());
+  if (!b.center_of_mass_set_)
+    b.center_of_mass_ = parts.empty() ? Vec3{} : centre_sum / static_cast<float>(parts.size());
 
   b.compound_ = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
   float friction = 0, restitution = 0;
@@ -480,7 +482,8 @@ void PhysicsWorld::collect_contacts() {
     btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
-    const bool trigger_pair = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    const bool trigger_pair =
+        (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
     // A trigger counts only real overlap; solid contacts count while touching.
     const float limit = trigger_pair ? 0.0f : 0.005f;
     for (int i = 0; i < manifold->getNumContacts(); ++i) {

@@ -46,8 +46,8 @@ namespace collision_group {
 inline constexpr int static_solid = 1;
 inline constexpr int dynamic = 2;
 inline constexpr int kinematic = 4;
-inline constexpr int trigger = 8;       // a trigger without a body
-inline constexpr int body_trigger = 16; // a trigger moving with a body
+inline constexpr int trigger = 8;        // a trigger without a body
+inline constexpr int body_trigger = 16;  // a trigger moving with a body
 }  // namespace collision_group
 
 class PhysicsWorld {
@@ -95,7 +95,7 @@ class PhysicsWorld {
   struct PairState {
     Ref<Component> a, b;
     bool trigger = false;
-    Vec3 point, normal;  // normal points from b to a
+    Vec3 point, normal;      // normal points from b to a
     Vec3 relative_velocity;  // velocity of a relative to b
     float impulse = 0;
     float depth = 0;
@@ -142,8 +142,8 @@ class PhysicsWorld {
   std::vector<Collider*> dirty_colliders_;
   std::vector<Rigidbody*> dirty_bodies_;
   std::map<PairKey, PairState> pairs_;
-  std::vector<Event> events_;                // scratch of dispatch_contacts
-  std::vector<Ref<Component>> receivers_;    // scratch of deliver
+  std::vector<Event> events_;              // scratch of dispatch_contacts
+  std::vector<Ref<Component>> receivers_;  // scratch of deliver
   std::uint64_t step_count_ = 0;
   bool in_step_ = false;
 };

@@ -74,7 +74,9 @@ void Rigidbody::set_velocity(Vec3 v) {
   if (body_) body_->setLinearVelocity(bt::to_bt(v) * body_->getLinearFactor());
   wake_up();
 }
-Vec3 Rigidbody::angular_velocity() const { return body_ ? bt::from_bt(body_->getAngularVelocity()) : angular_velocity_; }
+Vec3 Rigidbody::angular_velocity() const {
+  return body_ ? bt::from_bt(body_->getAngularVelocity()) : angular_velocity_;
+}
 void Rigidbody::set_angular_velocity(Vec3 w) {
   if (kinematic_) return;
   angular_velocity_ = w;

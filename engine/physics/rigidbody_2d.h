@@ -11,7 +11,7 @@ class Rigidbody2D : public Component {
  public:
   float angular_velocity = 0;  // degrees per second, positive counter-clockwise
   float angular_drag = 0.05f;
-  float inertia = 1;           // kg·m²; values at or below 0 count as 1
+  float inertia = 1;  // kg·m²; values at or below 0 count as 1
   bool freeze_rotation = false;
 
   // Torque in N·m acting over the next step, or an angular impulse at once.

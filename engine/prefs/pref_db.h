@@ -37,8 +37,8 @@ class PrefDb {
  public:
   enum class OpenStatus {
     ok,
-    busy,        // another process holds the file; it is not ours to move
-    broken,      // unopenable, corrupt, or not a preference file
+    busy,    // another process holds the file; it is not ours to move
+    broken,  // unopenable, corrupt, or not a preference file
   };
   struct OpenOutcome {
     OpenStatus status = OpenStatus::ok;

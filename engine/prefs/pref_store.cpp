@@ -44,7 +44,9 @@ PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    PrefOpenResult result{PrefOpenResult::Outcome::memory_only, file_, {},
+    PrefOpenResult result{PrefOpenResult::Outcome::memory_only,
+                          file_,
+                          {},
                           "cannot create profile directory " + dir.string() + ": " + ec.message()};
     log::error("prefs: {}; preferences will not be saved", result.reason);
     return result;
@@ -68,9 +70,10 @@ PrefOpenResult PrefStore::open_file(const std::filesystem::path& file) {
     return {Outcome::new_profile, file, {}, existed ? "the profile file held no preferences" : "no profile file yet"};
   }
   if (first.status == PrefDb::OpenStatus::busy || !existed) {
-    std::string reason = first.status == PrefDb::OpenStatus::busy
-                             ? fmt::format("profile file {} is in use by another process ({})", file.string(), first.error)
-                             : fmt::format("cannot create profile file {}: {}", file.string(), first.error);
+    std::string reason =
+        first.status == PrefDb::OpenStatus::busy
+            ? fmt::format("profile file {} is in use by another process ({})", file.string(), first.error)
+            : fmt::format("cannot create profile file {}: {}", file.string(), first.error);
     log::error("prefs: {}; preferences will not be saved this run", reason);
     return {Outcome::memory_only, file, {}, std::move(reason)};
   }

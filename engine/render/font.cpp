@@ -114,8 +114,8 @@ const Glyph& Font::glyph(char32_t codepoint, int pixel_size) {
       clear_atlas();
       if (!place(w, h, ax, ay)) return glyphs_[key] = g;
     }
-    stbtt_MakeCodepointBitmap(&impl_->info, &atlas_[static_cast<std::size_t>(ay) * kAtlasSide + ax], w, h, kAtlasSide, s,
-                              s, cp);
+    stbtt_MakeCodepointBitmap(&impl_->info, &atlas_[static_cast<std::size_t>(ay) * kAtlasSide + ax], w, h, kAtlasSide,
+                              s, s, cp);
     g.atlas_x = ax;
     g.atlas_y = ay;
     g.width = w;

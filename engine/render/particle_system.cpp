@@ -80,6 +80,8 @@ float ParticleSystem::size_of(const Particle& p) const {
   return start_size * lerp(1.0f, end_size_factor, t);
 }
 
-Color ParticleSystem::color_of(const Particle& p) const { return lerp(start_color, end_color, clamp01(p.age / p.lifetime)); }
+Color ParticleSystem::color_of(const Particle& p) const {
+  return lerp(start_color, end_color, clamp01(p.age / p.lifetime));
+}
 
 }  // namespace eng

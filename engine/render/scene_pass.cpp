@@ -21,7 +21,9 @@ namespace {
 constexpr float kShadowRadius = 40;
 constexpr float kShadowDepth = 200;
 
-void set_matrix(GlProgram& p, const char* name, const Mat4& m) { glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data()); }
+void set_matrix(GlProgram& p, const char* name, const Mat4& m) {
+  glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data());
+}
 void set_vec3(GlProgram& p, const char* name, Vec3 v) { glUniform3f(p.uniform(name), v.x, v.y, v.z); }
 void set_rgb(GlProgram& p, const char* name, Color c) { glUniform3f(p.uniform(name), c.r, c.g, c.b); }
 void set_rgba(GlProgram& p, const char* name, Color c) { glUniform4f(p.uniform(name), c.r, c.g, c.b, c.a); }
@@ -76,9 +78,11 @@ void Renderer::Impl::draw_shadow_map() {
   Camera* focus_camera = Camera::main();
   std::vector<Camera*> cameras = Camera::all();
   if (!focus_camera && !cameras.empty()) focus_camera = cameras.front();
-  Vec3 focus = focus_camera ? focus_camera->transform().position() + focus_camera->transform().forward() * (kShadowRadius * 0.5f)
-                            : Vec3{};
-  Quat light_rotation = Quat::look_rotation(sun.direction, std::fabs(sun.direction.y) > 0.99f ? Vec3::forward() : Vec3::up());
+  Vec3 focus = focus_camera
+                   ? focus_camera->transform().position() + focus_camera->transform().forward() * (kShadowRadius * 0.5f)
+                   : Vec3{};
+  Quat light_rotation =
+      Quat::look_rotation(sun.direction, std::fabs(sun.direction.y) > 0.99f ? Vec3::forward() : Vec3::up());
   // Whole shadow-map texels, so the shadows do not crawl as the camera moves.
   float texel = 2 * kShadowRadius / static_cast<float>(shadow_size);
   Vec3 lx = light_rotation * Vec3::right(), ly = light_rotation * Vec3::up();
@@ -145,7 +149,8 @@ void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int he
 
 void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   const Material& m = *RenderSettings::skybox;
-  Color top = m.has_color("_SkyTint") ? m.get_color("_SkyTint") : (m.has_color("_Color") ? m.color() : Color{0.35f, 0.55f, 0.85f, 1});
+  Color top = m.has_color("_SkyTint") ? m.get_color("_SkyTint")
+                                      : (m.has_color("_Color") ? m.color() : Color{0.35f, 0.55f, 0.85f, 1});
   Color horizon = m.has_color("_HorizonColor") ? m.get_color("_HorizonColor") : lerp(top, Color::white(), 0.55f);
   Color ground = m.has_color("_GroundColor") ? m.get_color("_GroundColor") : lerp(top, Color::black(), 0.6f);
   sky.use();
@@ -191,8 +196,10 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   }
   // Near to far for the opaque ones, so hidden pixels fail the depth test
   // before they are shaded; far to near for the blended ones.
-  std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-  std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  std::stable_sort(blended.begin(), blended.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 
   scene.use();
   set_matrix(scene, "u_view_proj", view_proj);
@@ -201,7 +208,10 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   set_vec3(scene, "u_sun_direction", sun.direction);
   set_rgb(scene, "u_sun_color", sun.color);
   set_rgb(scene, "u_ambient", RenderSettings::ambient_light);
-  int fog_mode = !RenderSettings::fog ? 0 : RenderSettings::fog_mode == FogMode::linear ? 1 : RenderSettings::fog_mode == FogMode::exponential ? 2 : 3;
+  int fog_mode = !RenderSettings::fog                               ? 0
+                 : RenderSettings::fog_mode == FogMode::linear      ? 1
+                 : RenderSettings::fog_mode == FogMode::exponential ? 2
+                                                                    : 3;
   glUniform1i(scene.uniform("u_fog_mode"), fog_mode);
   set_rgb(scene, "u_fog_color", RenderSettings::fog_color);
   glUniform3f(scene.uniform("u_fog_params"), RenderSettings::fog_density, RenderSettings::fog_start_distance,

@@ -72,7 +72,8 @@ std::vector<GlyphQuad> layout_text(Font& font, std::string_view utf8, int px, co
         Rect r{pen + g.left, baseline + g.top - static_cast<float>(g.height), static_cast<float>(g.width),
                static_cast<float>(g.height)};
         // Atlas rows run from the top: the glyph's bottom row is its last one.
-        quads.push_back({r, g.atlas_x * inv, (g.atlas_y + g.height) * inv, (g.atlas_x + g.width) * inv, g.atlas_y * inv});
+        quads.push_back(
+            {r, g.atlas_x * inv, (g.atlas_y + g.height) * inv, (g.atlas_x + g.width) * inv, g.atlas_y * inv});
       }
       pen += g.advance;
       if (i + 1 < line.size()) pen += font.kerning(line[i], line[i + 1], px);

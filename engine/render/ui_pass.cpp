@@ -117,7 +117,8 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
       };
       const Rect& s = gq.screen;
       UiDrawVertex c[4] = {corner(s.x, s.y, gq.u0, gq.v0), corner(s.x + s.width, s.y, gq.u1, gq.v0),
-                           corner(s.x + s.width, s.y + s.height, gq.u1, gq.v1), corner(s.x, s.y + s.height, gq.u0, gq.v1)};
+                           corner(s.x + s.width, s.y + s.height, gq.u1, gq.v1),
+                           corner(s.x, s.y + s.height, gq.u0, gq.v1)};
       append_quad(v, c);
     }
     sync_font_texture();
@@ -174,8 +175,10 @@ void Renderer::Impl::draw_overlay(int width, int height) {
   std::vector<UiDrawVertex> bg;
   Color shade{0, 0, 0, 0.6f};
   float top = static_cast<float>(height);
-  UiDrawVertex c[4] = {{{0, top - box_h}, {}, {}, shade}, {{box_w + 16, top - box_h}, {}, {}, shade},
-                       {{box_w + 16, top}, {}, {}, shade}, {{0, top}, {}, {}, shade}};
+  UiDrawVertex c[4] = {{{0, top - box_h}, {}, {}, shade},
+                       {{box_w + 16, top - box_h}, {}, {}, shade},
+                       {{box_w + 16, top}, {}, {}, shade},
+                       {{0, top}, {}, {}, shade}};
   append_quad(bg, c);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/operations.h"
 #include "engine/core/math.h"
+#include "engine/core/operations.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

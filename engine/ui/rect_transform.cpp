@@ -48,8 +48,7 @@ Layout layout_of(const GameObject& object) {
   Vec2 pivot_at{box_min.x + box.x * rt->pivot.x + rt->anchored_position.x + nudge.x,
                 box_min.y + box.y * rt->pivot.y + rt->anchored_position.y + nudge.y};
   Vec3 scale = object.transform().local_scale();
-  UiSpace space{parent.space.to_screen(pivot_at),
-                {parent.space.scale.x * scale.x, parent.space.scale.y * scale.y}};
+  UiSpace space{parent.space.to_screen(pivot_at), {parent.space.scale.x * scale.x, parent.space.scale.y * scale.y}};
   return {space, rect_around_pivot(size, rt->pivot)};
 }
 

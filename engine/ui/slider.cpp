@@ -9,8 +9,12 @@
 namespace eng {
 
 namespace {
-bool is_vertical(SliderDirection d) { return d == SliderDirection::bottom_to_top || d == SliderDirection::top_to_bottom; }
-bool is_reversed(SliderDirection d) { return d == SliderDirection::right_to_left || d == SliderDirection::top_to_bottom; }
+bool is_vertical(SliderDirection d) {
+  return d == SliderDirection::bottom_to_top || d == SliderDirection::top_to_bottom;
+}
+bool is_reversed(SliderDirection d) {
+  return d == SliderDirection::right_to_left || d == SliderDirection::top_to_bottom;
+}
 }  // namespace
 
 float position_along(const Rect& r, SliderDirection d, Vec2 p) {

@@ -10,9 +10,15 @@
 namespace eng {
 
 enum class TextAlignment {
-  upper_left, upper_center, upper_right,
-  middle_left, middle_center, middle_right,
-  lower_left, lower_center, lower_right,
+  upper_left,
+  upper_center,
+  upper_right,
+  middle_left,
+  middle_center,
+  middle_right,
+  lower_left,
+  lower_center,
+  lower_right,
 };
 
 class Text : public Graphic {

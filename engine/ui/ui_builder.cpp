@@ -50,7 +50,8 @@ Button& button(GameObject& parent, std::string name, std::string label, Anchors 
 }
 
 void bind(Button& button, GameObject& target, std::string component_type, std::string operation, OpArg arg) {
-  button.on_click.push_back({Ref<GameObject>(&target), std::move(component_type), std::move(operation), std::move(arg)});
+  button.on_click.push_back(
+      {Ref<GameObject>(&target), std::move(component_type), std::move(operation), std::move(arg)});
 }
 
 }  // namespace eng::ui

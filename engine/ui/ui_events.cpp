@@ -67,7 +67,8 @@ void UiEvents::attach_to_frame() {
 std::vector<Canvas*> UiEvents::canvases_in_draw_order() const {
   std::vector<Canvas*> out;
   for (GameObject* root : world_->roots()) collect_root_canvases(*root, out);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   return out;
 }
 
@@ -137,7 +138,9 @@ Ref<GameObject> UiEvents::click_at(Vec2 p) {
   return pointer_up(p, kMousePointer);
 }
 
-Ref<GameObject> UiEvents::down_object(const GameObject& o, int id) { return pointer_down(screen_rect_of(o).center(), id); }
+Ref<GameObject> UiEvents::down_object(const GameObject& o, int id) {
+  return pointer_down(screen_rect_of(o).center(), id);
+}
 Ref<GameObject> UiEvents::up_object(const GameObject& o, int id) { return pointer_up(screen_rect_of(o).center(), id); }
 Ref<GameObject> UiEvents::click_object(const GameObject& o) { return click_at(screen_rect_of(o).center()); }
 

@@ -26,18 +26,18 @@ struct CarSpec {
   float wheel_base = 2.6f;
   float track = 1.55f;
   float wheel_radius = 0.33f;
-  float max_torque = 250;            // N·m at the crank
+  float max_torque = 250;  // N·m at the crank
   float max_rpm = 6500;
   float top_speed_kmh = 190;
-  float grip = 1.0f;                 // tyre friction stiffness
+  float grip = 1.0f;  // tyre friction stiffness
   Drivetrain drivetrain = Drivetrain::front;
-  float suspension_frequency = 1.7f; // Hz
+  float suspension_frequency = 1.7f;  // Hz
   float damping_ratio = 0.45f;
   float suspension_distance = 0.22f;
   float centre_of_mass_height = 0.25f;  // above the body's bottom
   float max_steer_angle = 35;
-  float engine_braking = 0.16f;      // CarEngine::engine_braking
-  float rolling_resistance = 0.013f; // WheelCollider::rolling_resistance
+  float engine_braking = 0.16f;       // CarEngine::engine_braking
+  float rolling_resistance = 0.013f;  // WheelCollider::rolling_resistance
   std::string mesh = "car";
   std::shared_ptr<Material> body_material;
 };

@@ -17,7 +17,9 @@ constexpr float kStandstill = 0.5f;  // m/s
 
 }  // namespace
 
-void CarController::register_operations(OperationTable& ops) { ops.add("set_drive_selector", &CarController::set_drive_selector); }
+void CarController::register_operations(OperationTable& ops) {
+  ops.add("set_drive_selector", &CarController::set_drive_selector);
+}
 
 Rigidbody* CarController::body() const { return game_object().get<Rigidbody>(); }
 
@@ -94,7 +96,8 @@ void CarController::update_gear(float dt, float v) {
   if (!up && !down) return;
   gear_ += up ? 1 : -1;
   shift_timer_ = engine.shift_time;
-  if (AudioSource* s = gear_shift_sound.get(); s && gear_shift_clip) s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume);
+  if (AudioSource* s = gear_shift_sound.get(); s && gear_shift_clip)
+    s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume);
 }
 
 void CarController::fixed_update() {
@@ -127,7 +130,8 @@ void CarController::fixed_update() {
   const float ratio = engine.gear_ratio(gear_) * engine.final_drive;
   const float coupled = engine.idle_rpm + std::fabs(driven_wheel_rpm()) * std::fabs(ratio);
   const float free_rev = engine.idle_rpm + throttle * (engine.max_rpm - engine.idle_rpm) * 0.6f;
-  const float target = shift_timer_ > 0 ? free_rev : std::max({coupled, road_rpm(gear_, v), engine.idle_rpm + throttle * 1200});
+  const float target =
+      shift_timer_ > 0 ? free_rev : std::max({coupled, road_rpm(gear_, v), engine.idle_rpm + throttle * 1200});
   rpm_ = std::clamp(rpm_ + (target - rpm_) * std::min(1.0f, dt * 12), engine.idle_rpm, engine.max_rpm);
   throttle_ = throttle;
 
@@ -158,7 +162,8 @@ void CarController::fixed_update() {
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
     if (w.steer) c->steer_angle = steer;
-    if (on_ground) slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
+    if (on_ground)
+      slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
   }
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});

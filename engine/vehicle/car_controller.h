@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/operations.h"
 #include "engine/core/handle.h"
+#include "engine/core/operations.h"
 #include "engine/media/audio_clip.h"
 #include "engine/vehicle/car_engine.h"
 #include "engine/vehicle/driver_input.h"
@@ -53,13 +53,13 @@ class CarController : public Component {
 
   CarEngine engine;
   std::vector<CarWheel> wheels;
-  float max_steer_angle = 35;        // degrees at standstill
-  float high_speed_steer_angle = 10; // degrees at high_speed_steer_kmh and above
+  float max_steer_angle = 35;         // degrees at standstill
+  float high_speed_steer_angle = 10;  // degrees at high_speed_steer_kmh and above
   float high_speed_steer_kmh = 130;
-  float max_brake_torque = 2200;     // N·m per wheel
+  float max_brake_torque = 2200;  // N·m per wheel
   float handbrake_torque = 5000;
   float top_speed_kmh = 180;
-  float aero_drag = 0.42f;           // N per (m/s)²
+  float aero_drag = 0.42f;  // N per (m/s)²
 
   float idle_engine_sound_volume = 0.6f;
   float min_engine_sound_volume = 0.25f;

@@ -6,7 +6,7 @@
 namespace eng {
 
 struct TorquePoint {
-  float rpm_fraction;  // of max_rpm
+  float rpm_fraction;     // of max_rpm
   float torque_fraction;  // of max_torque
 };
 

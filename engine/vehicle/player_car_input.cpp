@@ -38,7 +38,8 @@ DriverInput PlayerCarInput::read_sources() {
   if (VehicleSettings::mobile_controller == VehicleSettings::kSteeringWheel && wheel) {
     d.steer = strongest(d.steer, wheel->value());
   } else {
-    const float arrows = (VehicleTouchControls::held(K::right) ? 1.0f : 0.0f) - (VehicleTouchControls::held(K::left) ? 1.0f : 0.0f);
+    const float arrows =
+        (VehicleTouchControls::held(K::right) ? 1.0f : 0.0f) - (VehicleTouchControls::held(K::left) ? 1.0f : 0.0f);
     d.steer = strongest(d.steer, arrows);
   }
   d.steer = std::clamp(d.steer, -1.0f, 1.0f);

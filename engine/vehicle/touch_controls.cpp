@@ -22,7 +22,9 @@ Ref<SteeringWheelControl>& wheel_ref() {
 
 bool VehicleTouchControls::held(DriveButtonKind k) { return buttons()[static_cast<std::size_t>(k)]; }
 void VehicleTouchControls::set_held(DriveButtonKind k, bool h) { buttons()[static_cast<std::size_t>(k)] = h; }
-void VehicleTouchControls::register_steering_wheel(SteeringWheelControl* w) { wheel_ref() = Ref<SteeringWheelControl>(w); }
+void VehicleTouchControls::register_steering_wheel(SteeringWheelControl* w) {
+  wheel_ref() = Ref<SteeringWheelControl>(w);
+}
 SteeringWheelControl* VehicleTouchControls::steering_wheel() { return wheel_ref().get(); }
 void VehicleTouchControls::reset() {
   buttons().fill(false);

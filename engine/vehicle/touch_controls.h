@@ -8,8 +8,8 @@
 // press and release are bound to DriveButton.press; the active steering wheel is
 // the one registered by the control layout.
 #include "engine/core/component.h"
-#include "engine/core/operations.h"
 #include "engine/core/handle.h"
+#include "engine/core/operations.h"
 
 namespace eng {
 

@@ -127,7 +127,8 @@ Result step(WheelState& w, const WheelSpec& spec, const Contact& c, float dt) {
                                          c.accel_long, dt),
                         (spec.motor_torque - spec.brake_torque) / r, (spec.motor_torque + spec.brake_torque) / r);
       }
-      float hy = cancelling_force(c.hold_mass_lat > 0 ? c.hold_mass_lat : c.share_mass, c.share_mass, c.v_lat, c.accel_lat, dt);
+      float hy = cancelling_force(c.hold_mass_lat > 0 ? c.hold_mass_lat : c.share_mass, c.share_mass, c.v_lat,
+                                  c.accel_lat, dt);
       keep_in_ellipse(hx, hy, fx_max, fy_max);
       fx += share * (hx - fx);
       fy += share * (hy - fy);

@@ -36,7 +36,7 @@ struct WheelFrictionCurve {
 
 namespace tyre {
 
-inline constexpr float kMinSlipSpeed = 1.0f;  // m/s
+inline constexpr float kMinSlipSpeed = 1.0f;     // m/s
 inline constexpr float kStaticGripSpeed = 0.1f;  // m/s; all static grip at or below
 inline constexpr float kSlidingSpeed = 0.3f;     // m/s; all slip curve at or above
 
@@ -45,10 +45,10 @@ struct WheelState {
 };
 
 struct Contact {
-  float normal_force = 0;   // N
-  float v_long = 0;         // contact speed along the wheel's heading, m/s
-  float v_lat = 0;          // contact speed across it, m/s
-  float share_mass = 0;     // the body's mass carried by this wheel, kg
+  float normal_force = 0;  // N
+  float v_long = 0;        // contact speed along the wheel's heading, m/s
+  float v_lat = 0;         // contact speed across it, m/s
+  float share_mass = 0;    // the body's mass carried by this wheel, kg
   // Static grip. What the car's other forces will do over the next step to the
   // mass this wheel holds, in the contact plane (m/s² on share_mass): gravity,
   // this wheel's spring leaning with the body, and along the heading the share
@@ -64,9 +64,9 @@ struct Contact {
 
 struct WheelSpec {
   float radius = 0.35f;
-  float inertia = 1.2f;     // kg·m²
-  float motor_torque = 0;   // N·m
-  float brake_torque = 0;   // N·m, magnitude
+  float inertia = 1.2f;    // kg·m²
+  float motor_torque = 0;  // N·m
+  float brake_torque = 0;  // N·m, magnitude
   WheelFrictionCurve forward;
   WheelFrictionCurve sideways;
 };

@@ -113,7 +113,8 @@ void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt)
   const Vec3 top = car_pos + q * mount;
   const float travel = std::max(0.0f, w.suspension_distance);
   const float reach = travel + w.radius;
-  const float sprung = w.sprung_mass > 0 ? w.sprung_mass : body.mass() / static_cast<float>(std::max<std::size_t>(1, wheels_.size()));
+  const float sprung =
+      w.sprung_mass > 0 ? w.sprung_mass : body.mass() / static_cast<float>(std::max<std::size_t>(1, wheels_.size()));
   w.effective_sprung_mass_ = sprung;
 
   tyre::WheelSpec spec;
@@ -161,7 +162,8 @@ void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt)
     const tyre::Result r = tyre::step(w.state_, spec, contact, dt);
     // Rolling resistance acts on the body at the contact: as a torque on the
     // wheel the slip model would pass it on amplified at low speed.
-    const float rolling = -std::max(0.0f, w.rolling_resistance) * force * std::clamp(contact.v_long / 0.1f, -1.0f, 1.0f);
+    const float rolling =
+        -std::max(0.0f, w.rolling_resistance) * force * std::clamp(contact.v_long / 0.1f, -1.0f, 1.0f);
 
     // The forces act over the next step, with gravity, so that velocities read
     // between steps are the car's own (a car at rest reads zero).

@@ -10,8 +10,8 @@
 //
 // The wheels of a body share one action; it is created with the first wheel and
 // goes with the last.
-#include <LinearMath/btScalar.h>
 #include <BulletDynamics/Dynamics/btActionInterface.h>
+#include <LinearMath/btScalar.h>
 
 #include <memory>
 #include <vector>

@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <link.h>
 
 #include <string_view>
 
@@ -55,10 +55,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());
-  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                settings.width, settings.height, flags);
+  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                settings.height, flags);
   if (!w->window_) {
-    if (error) *error = fmt::format("SDL could not open a {}x{} window: {}", settings.width, settings.height, SDL_GetError());
+    if (error)
+      *error = fmt::format("SDL could not open a {}x{} window: {}", settings.width, settings.height, SDL_GetError());
     return nullptr;
   }
   w->fullscreen_ = settings.fullscreen;
@@ -69,7 +70,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     return nullptr;
   }
   if (epoxy_gl_version() < 33) {
-    if (error) *error = fmt::format("OpenGL 3.3 is needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
+    if (error)
+      *error =
+          fmt::format("OpenGL 3.3 is needed, the driver gives {}.{}", epoxy_gl_version() / 10, epoxy_gl_version() % 10);
     return nullptr;
   }
   w->set_vsync(settings.vsync);

@@ -66,8 +66,8 @@ class AdsManager : public eng::Component, public platform::SecondAdListener {
   // Interstitials.
   void ShowWinAd();
   void ShowLooseAd();
-  void ShowPauseAd();        // every second call while PauseBool allows
-  void show_interstital();   // the first network only
+  void ShowPauseAd();       // every second call while PauseBool allows
+  void show_interstital();  // the first network only
   void RequestInterstitial();
   // Rewarded videos.
   void show_rewarded_video();

@@ -51,12 +51,12 @@ void pay_reward(AdsManager& scheduler) {
     scheduler.updatecash = true;
   }
   switch (kind) {
-    case rewarde_type::fuel_addition:
-      pay_fuel();
-      break;
+    case rewarde_type::fuel_addition: pay_fuel(); break;
     case rewarde_type::paints:
-      if (auto* shop = published<PaintRewardPayee>::get()) shop->paint_set_on_rewarded_ad();
-      else skipped("paints", "paint shop");
+      if (auto* shop = published<PaintRewardPayee>::get())
+        shop->paint_set_on_rewarded_ad();
+      else
+        skipped("paints", "paint shop");
       break;
     case rewarde_type::cash_on_complete:
       if (auto* level = published<CollisionCountSource>::get()) {
@@ -67,16 +67,19 @@ void pay_reward(AdsManager& scheduler) {
       }
       break;
     case rewarde_type::car_reward:
-      if (auto* garage = published<CarRewardPayee>::get()) garage->reward_of_car();
-      else skipped("car_reward", "garage");
+      if (auto* garage = published<CarRewardPayee>::get())
+        garage->reward_of_car();
+      else
+        skipped("car_reward", "garage");
       break;
     case rewarde_type::freecredit:
-      if (auto* menu = published<FreeCashRewardPayee>::get()) menu->free_cash_ad_reward();
-      else pay_free_cash();
+      if (auto* menu = published<FreeCashRewardPayee>::get())
+        menu->free_cash_ad_reward();
+      else
+        pay_free_cash();
       scheduler.updatecash = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

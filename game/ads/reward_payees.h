@@ -50,10 +50,8 @@ template <class Interface>
 class published {
  public:
   template <class C>
-    requires std::is_base_of_v<eng::Component, C> && std::is_base_of_v<Interface, C>
-  static void set(C& component) {
-    ref_ = eng::Ref<eng::Component>(static_cast<eng::Component&>(component));
-  }
+  requires std::is_base_of_v<eng::Component, C> && std::is_base_of_v<Interface, C>
+  static void set(C& component) { ref_ = eng::Ref<eng::Component>(static_cast<eng::Component&>(component)); }
   // Withdraws `component` if it is the one published.
   static void clear(const eng::Component& component) {
     if (ref_.get() == &component) ref_.reset();

@@ -6,8 +6,8 @@
 namespace game {
 namespace {
 constexpr std::array<std::string_view, kRewardKindCount> kNames{
-    "chance",  "cashrandomreward", "goldrandomreward", "doublecash", "spinner",       "fuel_addition",
-    "paints",  "cash_on_complete", "car_reward",       "freecredit", "doublecashwin", "betreturn",
+    "chance", "cashrandomreward", "goldrandomreward", "doublecash", "spinner",       "fuel_addition",
+    "paints", "cash_on_complete", "car_reward",       "freecredit", "doublecashwin", "betreturn",
 };
 }  // namespace
 

@@ -124,17 +124,28 @@ bool send_call_key(std::string_view key) {
     if (key == fmt::format("bet{}", s.index)) return bet_accepted(s.stake);
   }
   const int last_unlocked = eng::prefs().get_int(pref_keys::level1);
-  if (key == "multiplayertsart") multiplayer_start();
-  else if (key == "aistart") ai_start();
-  else if (key == "multiplayercount") multiplayer_count_total();
-  else if (key == "levelfailed") classic_level_failed(SessionState::ai_level_no);
-  else if (key == "userleave") user_game_leave(last_unlocked);
-  else if (key == "userresume") user_resume(last_unlocked);
-  else if (key == "minicoopercash") car_bought_with_cash(3);
-  else if (key == "gt89cash") car_bought_with_cash(4);
-  else if (key == "mustangcash") car_bought_with_cash(5);
-  else if (key == "golfrewarded") golf_reward_success();
-  else return false;
+  if (key == "multiplayertsart")
+    multiplayer_start();
+  else if (key == "aistart")
+    ai_start();
+  else if (key == "multiplayercount")
+    multiplayer_count_total();
+  else if (key == "levelfailed")
+    classic_level_failed(SessionState::ai_level_no);
+  else if (key == "userleave")
+    user_game_leave(last_unlocked);
+  else if (key == "userresume")
+    user_resume(last_unlocked);
+  else if (key == "minicoopercash")
+    car_bought_with_cash(3);
+  else if (key == "gt89cash")
+    car_bought_with_cash(4);
+  else if (key == "mustangcash")
+    car_bought_with_cash(5);
+  else if (key == "golfrewarded")
+    golf_reward_success();
+  else
+    return false;
   return true;
 }
 

@@ -72,8 +72,8 @@ void build_art() {
   build_pictures();
   for (NamedClip& c : build_sounds()) ClipLibrary::instance().add(c.key, c.clip);
   built = true;
-  eng::log::info("art: {} meshes, {} pictures, {} sounds", eng::MeshLibrary::instance().size(), TextureLibrary::instance().size(),
-                 ClipLibrary::instance().size());
+  eng::log::info("art: {} meshes, {} pictures, {} sounds", eng::MeshLibrary::instance().size(),
+                 TextureLibrary::instance().size(), ClipLibrary::instance().size());
 }
 
 bool art_built() { return built; }
@@ -84,7 +84,8 @@ std::shared_ptr<eng::Material> material(std::string_view name) { return Material
 
 std::shared_ptr<eng::Texture> flag(std::string_view code) {
   std::string upper(code);
-  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
   if (auto t = texture("flag/" + upper); t && upper.size() == 2) return t;
   return texture("flag/none");
 }
@@ -162,7 +163,8 @@ bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
   if (fit_to_existing_wheels(car, *spec, key)) return true;
   const auto at = wheel_positions(*spec);
   for (int i = 0; i < 4; ++i) {
-    eng::GameObject& wheel = renderer_child(car, kWheelNames[i], meshes.find("car_wheel/" + key), {material("car_tyre"), material("car_rim")});
+    eng::GameObject& wheel = renderer_child(car, kWheelNames[i], meshes.find("car_wheel/" + key),
+                                            {material("car_tyre"), material("car_rim")});
     wheel.transform().set_local_position(at[static_cast<std::size_t>(i)]);
   }
   return true;

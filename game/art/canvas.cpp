@@ -8,7 +8,9 @@ namespace game::art {
 using eng::Color;
 using eng::Vec2;
 
-Color rgb(int r, int g, int b, float a) { return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a}; }
+Color rgb(int r, int g, int b, float a) {
+  return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
+}
 Color with_alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 Color mix(Color a, Color b, float t) { return eng::lerp(a, b, t); }
 
@@ -40,7 +42,8 @@ void Canvas::shade(float x0, float y0, float x1, float y1, Color c, Coverage cov
   const int ix1 = std::min(width() - 1, static_cast<int>(std::ceil(x1)) + 1);
   const int iy1 = std::min(height() - 1, static_cast<int>(std::ceil(y1)) + 1);
   for (int y = iy0; y <= iy1; ++y) {
-    for (int x = ix0; x <= ix1; ++x) blend(x, y, c, coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+    for (int x = ix0; x <= ix1; ++x)
+      blend(x, y, c, coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
   }
 }
 
@@ -81,12 +84,13 @@ void Canvas::ring(float cx, float cy, float r, float t, Color c) {
 
 void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
   const float h = t / 2;
-  shade(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h, c, [=](float x, float y) {
-    const float vx = x1 - x0, vy = y1 - y0;
-    const float len2 = vx * vx + vy * vy;
-    const float s = len2 > 0 ? eng::clamp01(((x - x0) * vx + (y - y0) * vy) / len2) : 0;
-    return soft(std::hypot(x - (x0 + vx * s), y - (y0 + vy * s)) - h);
-  });
+  shade(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h, c,
+        [=](float x, float y) {
+          const float vx = x1 - x0, vy = y1 - y0;
+          const float len2 = vx * vx + vy * vy;
+          const float s = len2 > 0 ? eng::clamp01(((x - x0) * vx + (y - y0) * vy) / len2) : 0;
+          return soft(std::hypot(x - (x0 + vx * s), y - (y0 + vy * s)) - h);
+        });
 }
 
 void Canvas::polygon(const std::vector<Vec2>& pts, Color c) {
@@ -100,10 +104,13 @@ void Canvas::polygon(const std::vector<Vec2>& pts, Color c) {
     int inside = 0;
     for (int sy = 0; sy < 4; ++sy) {
       for (int sx = 0; sx < 4; ++sx) {
-        const float x = px - 0.5f + (static_cast<float>(sx) + 0.5f) / 4, y = py - 0.5f + (static_cast<float>(sy) + 0.5f) / 4;
+        const float x = px - 0.5f + (static_cast<float>(sx) + 0.5f) / 4,
+                    y = py - 0.5f + (static_cast<float>(sy) + 0.5f) / 4;
         bool in = false;
         for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-          if ((pts[i].y > y) != (pts[j].y > y) && x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x) in = !in;
+          if ((pts[i].y > y) != (pts[j].y > y) &&
+              x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+            in = !in;
         }
         inside += in;
       }
@@ -151,6 +158,8 @@ eng::Texture Canvas::take(std::string name) {
   return out;
 }
 
-std::shared_ptr<eng::Texture> Canvas::take_shared(std::string name) { return std::make_shared<eng::Texture>(take(std::move(name))); }
+std::shared_ptr<eng::Texture> Canvas::take_shared(std::string name) {
+  return std::make_shared<eng::Texture>(take(std::move(name)));
+}
 
 }  // namespace game::art

@@ -34,7 +34,8 @@ std::vector<Section> body_sections(const CarSpec& c) {
     out.push_back({t, c.ride + lift, body_top(c, t), w * taper});
   }
   std::sort(out.begin(), out.end(), [](const Section& a, const Section& b) { return a.t < b.t; });
-  out.erase(std::unique(out.begin(), out.end(), [](const Section& a, const Section& b) { return b.t - a.t < 0.01f; }), out.end());
+  out.erase(std::unique(out.begin(), out.end(), [](const Section& a, const Section& b) { return b.t - a.t < 0.01f; }),
+            out.end());
   return out;
 }
 
@@ -42,9 +43,9 @@ std::vector<Section> body_sections(const CarSpec& c) {
 std::vector<Vec2> body_ring(const Section& s) {
   const float h = s.top - s.bottom, w = s.half_width;
   const float y0 = s.bottom;
-  return {{-0.86f * w, y0},         {0.86f * w, y0},         {w, y0 + 0.30f * h},      {w, y0 + 0.52f * h},
-          {w, y0 + 0.60f * h},      {w, y0 + 0.82f * h},     {0.82f * w, y0 + h},      {-0.82f * w, y0 + h},
-          {-w, y0 + 0.82f * h},     {-w, y0 + 0.60f * h},    {-w, y0 + 0.52f * h},     {-w, y0 + 0.30f * h}};
+  return {{-0.86f * w, y0},     {0.86f * w, y0},      {w, y0 + 0.30f * h},  {w, y0 + 0.52f * h},
+          {w, y0 + 0.60f * h},  {w, y0 + 0.82f * h},  {0.82f * w, y0 + h},  {-0.82f * w, y0 + h},
+          {-w, y0 + 0.82f * h}, {-w, y0 + 0.60f * h}, {-w, y0 + 0.52f * h}, {-w, y0 + 0.30f * h}};
 }
 // Zones of the bands of body_ring: the stripe between 0.52 and 0.60 of the side
 // height ("_ColIn"), the shoulders and top ("_ColOut"), the rest main.
@@ -73,8 +74,8 @@ void add_glass(MeshBuilder& b, const CarSpec& c) {
     return Ring{z_at(c, t), {{-wb, bottom}, {wb, bottom}, {w_top, y_top}, {-w_top, y_top}}};
   };
   const float low = bottom + 0.07f;
-  b.loft({ring(c.glass_rear, low, c.width * 0.40f), ring(c.roof_rear, top, c.width * 0.36f), ring(c.roof_front, top, c.width * 0.36f),
-          ring(c.glass_front, low, c.width * 0.40f)});
+  b.loft({ring(c.glass_rear, low, c.width * 0.40f), ring(c.roof_rear, top, c.width * 0.36f),
+          ring(c.roof_front, top, c.width * 0.36f), ring(c.glass_front, low, c.width * 0.40f)});
 }
 
 void add_lights(MeshBuilder& b, const CarSpec& c) {
@@ -95,7 +96,8 @@ void add_wheel(MeshBuilder& b, const CarSpec& c) {
   // Rim discs standing slightly proud of both tyre walls.
   b.color = {0.78f, 0.79f, 0.82f, 1};
   const float disc = 0.012f;
-  for (float side : {-1.0f, 1.0f}) b.cylinder_x({side * (c.wheel_width / 2 + disc / 2), 0, 0}, c.wheel_radius * 0.62f, disc, 10);
+  for (float side : {-1.0f, 1.0f})
+    b.cylinder_x({side * (c.wheel_width / 2 + disc / 2), 0, 0}, c.wheel_radius * 0.62f, disc, 10);
 }
 
 }  // namespace
@@ -136,7 +138,10 @@ std::vector<Vec2> body_side_outline(const CarSpec& c) {
 
 std::vector<Vec2> glass_side_outline(const CarSpec& c) {
   const float bottom = c.belt - 0.05f, top = c.height - 0.04f;
-  return {{c.glass_rear * c.length, bottom}, {c.roof_rear * c.length, top}, {c.roof_front * c.length, top}, {c.glass_front * c.length, bottom}};
+  return {{c.glass_rear * c.length, bottom},
+          {c.roof_rear * c.length, top},
+          {c.roof_front * c.length, top},
+          {c.glass_front * c.length, bottom}};
 }
 
 }  // namespace game::art

@@ -18,7 +18,8 @@ constexpr float S = kDecalSize;
 
 Color tint_of(const CarSpec& car, int salt) {
   ArtRng rng(seed_of(car.key.data(), static_cast<std::uint64_t>(salt)));
-  const Color options[] = {rgb(20, 20, 24), rgb(250, 210, 40), rgb(230, 60, 30), rgb(40, 90, 220), rgb(30, 170, 80), rgb(130, 40, 170)};
+  const Color options[] = {rgb(20, 20, 24),  rgb(250, 210, 40), rgb(230, 60, 30),
+                           rgb(40, 90, 220), rgb(30, 170, 80),  rgb(130, 40, 170)};
   return options[rng.below(6)];
 }
 
@@ -32,7 +33,8 @@ void flames(Canvas& c, Color a, Color b) {
   for (int k = 0; k < 5; ++k) {
     const float y = S * (0.45f + 0.08f * static_cast<float>(k));
     const float reach = S * (0.35f + 0.1f * static_cast<float>((k * 3) % 4));
-    std::vector<Vec2> tongue{{S, y - 10}, {S - reach, y + 4}, {S - reach * 0.55f, y - 4}, {S - reach * 0.7f, y + 14}, {S, y + 16}};
+    std::vector<Vec2> tongue{
+        {S, y - 10}, {S - reach, y + 4}, {S - reach * 0.55f, y - 4}, {S - reach * 0.7f, y + 14}, {S, y + 16}};
     c.polygon(tongue, k % 2 ? a : b);
   }
 }
@@ -48,7 +50,9 @@ void checker_band(Canvas& c, Color a) {
   const float cell = S / 16;
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 16; ++col) {
-      if ((row + col) % 2 == 0) c.rect(cell * static_cast<float>(col), S * 0.70f + cell * static_cast<float>(row), cell * static_cast<float>(col + 1), S * 0.70f + cell * static_cast<float>(row + 1), a);
+      if ((row + col) % 2 == 0)
+        c.rect(cell * static_cast<float>(col), S * 0.70f + cell * static_cast<float>(row),
+               cell * static_cast<float>(col + 1), S * 0.70f + cell * static_cast<float>(row + 1), a);
     }
   }
 }
@@ -76,8 +80,14 @@ void bats(Canvas& c) {
   ArtRng rng(77);
   for (int k = 0; k < 7; ++k) {
     const float x = rng.range(20, S - 20), y = rng.range(S * 0.40f, S * 0.75f), w = rng.range(12, 22);
-    c.polygon({{x - w, y}, {x - w * 0.5f, y - w * 0.4f}, {x, y - w * 0.1f}, {x + w * 0.5f, y - w * 0.4f}, {x + w, y}, {x + w * 0.5f, y - w * 0.1f},
-               {x, y + w * 0.3f}, {x - w * 0.5f, y - w * 0.1f}},
+    c.polygon({{x - w, y},
+               {x - w * 0.5f, y - w * 0.4f},
+               {x, y - w * 0.1f},
+               {x + w * 0.5f, y - w * 0.4f},
+               {x + w, y},
+               {x + w * 0.5f, y - w * 0.1f},
+               {x, y + w * 0.3f},
+               {x - w * 0.5f, y - w * 0.1f}},
               rgb(25, 20, 30));
   }
 }

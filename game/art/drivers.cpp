@@ -11,10 +11,14 @@ using eng::Color;
 
 namespace {
 
-const std::array<Color, 6> kSkins{rgb(255, 220, 190), rgb(240, 195, 150), rgb(205, 150, 105), rgb(160, 110, 75), rgb(115, 75, 50), rgb(230, 180, 140)};
-const std::array<Color, 6> kHair{rgb(30, 25, 20), rgb(90, 55, 30), rgb(200, 160, 80), rgb(150, 60, 30), rgb(60, 60, 65), rgb(20, 20, 25)};
-const std::array<Color, 6> kShirts{rgb(200, 40, 40), rgb(40, 90, 200), rgb(40, 150, 80), rgb(240, 170, 30), rgb(120, 50, 160), rgb(30, 30, 35)};
-const std::array<Color, 6> kBacks{rgb(120, 180, 230), rgb(250, 200, 120), rgb(170, 220, 170), rgb(230, 150, 170), rgb(190, 190, 210), rgb(140, 210, 210)};
+const std::array<Color, 6> kSkins{rgb(255, 220, 190), rgb(240, 195, 150), rgb(205, 150, 105),
+                                  rgb(160, 110, 75),  rgb(115, 75, 50),   rgb(230, 180, 140)};
+const std::array<Color, 6> kHair{rgb(30, 25, 20),  rgb(90, 55, 30), rgb(200, 160, 80),
+                                 rgb(150, 60, 30), rgb(60, 60, 65), rgb(20, 20, 25)};
+const std::array<Color, 6> kShirts{rgb(200, 40, 40),  rgb(40, 90, 200),  rgb(40, 150, 80),
+                                   rgb(240, 170, 30), rgb(120, 50, 160), rgb(30, 30, 35)};
+const std::array<Color, 6> kBacks{rgb(120, 180, 230), rgb(250, 200, 120), rgb(170, 220, 170),
+                                  rgb(230, 150, 170), rgb(190, 190, 210), rgb(140, 210, 210)};
 
 constexpr float S = kDriverSize;
 
@@ -35,7 +39,8 @@ void hair(Canvas& c, int gender, int n, Color h) {
   switch (gender) {
     case 0:  // short cuts
       c.ellipse(cx, S * 0.29f, S * 0.21f, S * 0.11f, h);
-      if (n % 2) c.rect(S * 0.30f, S * 0.29f, S * 0.34f, S * 0.45f, h), c.rect(S * 0.66f, S * 0.29f, S * 0.70f, S * 0.45f, h);
+      if (n % 2)
+        c.rect(S * 0.30f, S * 0.29f, S * 0.34f, S * 0.45f, h), c.rect(S * 0.66f, S * 0.29f, S * 0.70f, S * 0.45f, h);
       if (n >= 4) c.ellipse(cx, S * 0.62f, S * 0.14f, S * 0.06f, h);  // beard
       break;
     case 1:  // long hair falling behind the shoulders, a fringe
@@ -83,8 +88,10 @@ TexturePtr driver_picture(std::string_view gender, int n) {
   if (g == 1) hair(c, g, n, hair_colour), face(c, skin);  // long hair first: behind the face
   shoulders(c, kShirts[(k + static_cast<std::size_t>(g)) % 6], skin);
   if (g != 1) face(c, skin);
-  if (g == 1) c.ellipse(S * 0.5f, S * 0.27f, S * 0.2f, S * 0.06f, hair_colour);  // fringe over the face
-  else hair(c, g, n, hair_colour);
+  if (g == 1)
+    c.ellipse(S * 0.5f, S * 0.27f, S * 0.2f, S * 0.06f, hair_colour);  // fringe over the face
+  else
+    hair(c, g, n, hair_colour);
   return c.take_shared("driver/" + std::string(gender) + "/" + std::to_string(n));
 }
 

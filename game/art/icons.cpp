@@ -19,9 +19,12 @@ const std::vector<Paint>& paint_palette() {
                     rgb(20, 20, 22), rgb(240, 110, 170), rgb(120, 40, 170), rgb(130, 130, 135), rgb(15, 30, 90)}) {
       out.push_back({c, c, white});
     }
-    const Color mains[6] = {rgb(20, 20, 22), rgb(245, 245, 245), rgb(200, 20, 30), rgb(30, 80, 200), rgb(250, 210, 30), rgb(30, 160, 60)};
-    const Color inners[6] = {rgb(200, 20, 30), rgb(30, 80, 200), rgb(20, 20, 22), rgb(245, 245, 245), rgb(20, 20, 22), rgb(245, 245, 245)};
-    const Color outers[6] = {rgb(250, 210, 30), rgb(200, 20, 30), rgb(245, 245, 245), rgb(250, 120, 20), rgb(30, 80, 200), rgb(20, 20, 22)};
+    const Color mains[6] = {rgb(20, 20, 22),  rgb(245, 245, 245), rgb(200, 20, 30),
+                            rgb(30, 80, 200), rgb(250, 210, 30),  rgb(30, 160, 60)};
+    const Color inners[6] = {rgb(200, 20, 30),   rgb(30, 80, 200), rgb(20, 20, 22),
+                             rgb(245, 245, 245), rgb(20, 20, 22),  rgb(245, 245, 245)};
+    const Color outers[6] = {rgb(250, 210, 30), rgb(200, 20, 30), rgb(245, 245, 245),
+                             rgb(250, 120, 20), rgb(30, 80, 200), rgb(20, 20, 22)};
     for (int k = 0; k < 6; ++k) out.push_back({mains[k], inners[k], outers[k]});
     return out;
   }();
@@ -64,11 +67,14 @@ TexturePtr car_card(const CarSpec& car) {
   // Fit the longest car (5.2 m) to the card so sizes compare between cards.
   const float scale = (kCardWidth - 24) / 5.2f;
   const float x0 = (kCardWidth - car.length * scale) / 2, ground = kCardHeight * 0.82f;
-  auto to_card = [&](Vec2 p) { return Vec2{x0 + (car.length - p.x) * scale, ground - p.y * scale}; };  // nose to the left
+  auto to_card = [&](Vec2 p) {
+    return Vec2{x0 + (car.length - p.x) * scale, ground - p.y * scale};
+  };  // nose to the left
   std::vector<Vec2> body, glass;
   for (Vec2 p : body_side_outline(car)) body.push_back(to_card(p));
   for (Vec2 p : glass_side_outline(car)) glass.push_back(to_card(p));
-  const Vec2 roof0 = to_card({car.roof_rear * car.length, car.height}), roof1 = to_card({car.roof_front * car.length, car.height - 0.05f});
+  const Vec2 roof0 = to_card({car.roof_rear * car.length, car.height}),
+             roof1 = to_card({car.roof_front * car.length, car.height - 0.05f});
   c.ellipse(kCardWidth / 2.0f, ground, car.length * scale * 0.55f, 5, rgb(0, 0, 0, 0.5f));  // shadow
   c.polygon(glass, rgb(60, 80, 100));
   c.rect(roof1.x, roof0.y, roof0.x, roof1.y, car.factory);
@@ -89,7 +95,8 @@ void chequer(Canvas& c, float x0, float y0, float cell, int cols, int rows) {
   for (int r = 0; r < rows; ++r) {
     for (int k = 0; k < cols; ++k) {
       const Color col = (r + k) % 2 ? rgb(20, 20, 20) : rgb(245, 245, 245);
-      c.rect(x0 + cell * static_cast<float>(k), y0 + cell * static_cast<float>(r), x0 + cell * static_cast<float>(k + 1), y0 + cell * static_cast<float>(r + 1), col);
+      c.rect(x0 + cell * static_cast<float>(k), y0 + cell * static_cast<float>(r),
+             x0 + cell * static_cast<float>(k + 1), y0 + cell * static_cast<float>(r + 1), col);
     }
   }
 }
@@ -104,7 +111,9 @@ TexturePtr splash_picture() {
   c.ring(cx, cy, 120, 10, rgb(245, 245, 245));
   chequer(c, cx - 96, cy - 24, 16, 12, 3);
   // A kerb along the bottom.
-  for (int k = 0; k < 24; ++k) c.rect(40.0f * static_cast<float>(k), kScreenHeight - 30.0f, 40.0f * static_cast<float>(k + 1), kScreenHeight, k % 2 ? rgb(245, 245, 245) : rgb(200, 30, 40));
+  for (int k = 0; k < 24; ++k)
+    c.rect(40.0f * static_cast<float>(k), kScreenHeight - 30.0f, 40.0f * static_cast<float>(k + 1), kScreenHeight,
+           k % 2 ? rgb(245, 245, 245) : rgb(200, 30, 40));
   return c.take_shared("ui/splash");
 }
 
@@ -115,15 +124,19 @@ TexturePtr loading_picture() {
   c.rect(0, horizon, kScreenWidth, kScreenHeight, rgb(70, 110, 60));
   const float cx = kScreenWidth / 2.0f;
   // The road running to the horizon, with kerbs and a dashed centre line.
-  c.polygon({{cx - 20, horizon}, {cx + 20, horizon}, {cx + 420, kScreenHeight}, {cx - 420, kScreenHeight}}, rgb(60, 60, 66));
+  c.polygon({{cx - 20, horizon}, {cx + 20, horizon}, {cx + 420, kScreenHeight}, {cx - 420, kScreenHeight}},
+            rgb(60, 60, 66));
   for (int k = 0; k < 10; ++k) {
     const float t0 = static_cast<float>(k) / 10, t1 = (static_cast<float>(k) + 0.5f) / 10;
     auto y = [&](float t) { return horizon + (kScreenHeight - horizon) * t * t; };
-    c.polygon({{cx - 2 - 6 * t0, y(t0)}, {cx + 2 + 6 * t0, y(t0)}, {cx + 2 + 6 * t1, y(t1)}, {cx - 2 - 6 * t1, y(t1)}}, rgb(240, 240, 230));
+    c.polygon({{cx - 2 - 6 * t0, y(t0)}, {cx + 2 + 6 * t0, y(t0)}, {cx + 2 + 6 * t1, y(t1)}, {cx - 2 - 6 * t1, y(t1)}},
+              rgb(240, 240, 230));
     const Color kerb = k % 2 ? rgb(240, 240, 240) : rgb(200, 30, 40);
     for (float side : {-1.0f, 1.0f}) {
-      c.polygon({{cx + side * (20 + 400 * t0 * t0), y(t0)}, {cx + side * (20 + 400 * t1 * t1), y(t1)},
-                 {cx + side * (30 + 440 * t1 * t1), y(t1)}, {cx + side * (30 + 440 * t0 * t0), y(t0)}},
+      c.polygon({{cx + side * (20 + 400 * t0 * t0), y(t0)},
+                 {cx + side * (20 + 400 * t1 * t1), y(t1)},
+                 {cx + side * (30 + 440 * t1 * t1), y(t1)},
+                 {cx + side * (30 + 440 * t0 * t0), y(t0)}},
                 kerb);
     }
   }

@@ -50,9 +50,7 @@ void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
   triangle(a, c, d);
 }
 
-void MeshBuilder::box(Vec3 c, Vec3 s) {
-  wedge(c, s, s.y);
-}
+void MeshBuilder::box(Vec3 c, Vec3 s) { wedge(c, s, s.y); }
 
 void MeshBuilder::wedge(Vec3 c, Vec3 s, float low_height) {
   const float x0 = c.x - s.x / 2, x1 = c.x + s.x / 2;

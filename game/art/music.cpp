@@ -48,7 +48,8 @@ void drums(SoundBuffer& b, const Track& t, float beat, int track) {
     }
     for (int half = 0; half < 2; ++half) {
       const float accent = half == 1 ? 0.16f : 0.09f;
-      b.noise(at + beat / 2 * static_cast<float>(half), 0.04f, accent, 1.0f, 300 + static_cast<std::uint64_t>(k * 2 + half), 0.001f, 0.035f);
+      b.noise(at + beat / 2 * static_cast<float>(half), 0.04f, accent, 1.0f,
+              300 + static_cast<std::uint64_t>(k * 2 + half), 0.001f, 0.035f);
     }
   }
 }
@@ -61,7 +62,8 @@ void harmony(SoundBuffer& b, const Track& t, float beat) {
     for (int note : c) b.tone(at, bar, note_hz(t.root + 12 + note), 0.10f, Wave::organ, 0.08f, 0.35f);
     for (int e = 0; e < 8; ++e) {
       const int bass = t.root - 12 + c[0] + (e % 4 == 3 ? 12 : 0);
-      b.tone(at + beat / 2 * static_cast<float>(e), beat / 2 * 0.9f, note_hz(bass), 0.32f, Wave::triangle, 0.004f, 0.06f);
+      b.tone(at + beat / 2 * static_cast<float>(e), beat / 2 * 0.9f, note_hz(bass), 0.32f, Wave::triangle, 0.004f,
+             0.06f);
     }
     if (!t.arpeggio) continue;
     for (int s = 0; s < 16; ++s) {

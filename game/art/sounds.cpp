@@ -19,7 +19,7 @@ struct EngineVoice {
   float brightness;  // weight fall-off of the harmonics (lower: brighter)
   int lope_hz;       // slow loudness wobble of a big engine
   float lope;
-  float rasp;        // noise share (diesel clatter, exhaust)
+  float rasp;  // noise share (diesel clatter, exhaust)
   float level;
 };
 
@@ -132,7 +132,8 @@ std::shared_ptr<eng::AudioClip> ignition_clip(const CarSpec& car) {
 }
 
 const std::vector<std::string>& ui_click_names() {
-  static const std::vector<std::string> names{"next_car", "perv_car", "btnclick", "startbtn", "backbtn", "carselect", "buycash"};
+  static const std::vector<std::string> names{"next_car", "perv_car",  "btnclick", "startbtn",
+                                              "backbtn",  "carselect", "buycash"};
   return names;
 }
 
@@ -158,7 +159,8 @@ std::shared_ptr<eng::AudioClip> ui_click(const std::string& name) {
   } else if (name == "backbtn") {
     b.tone(0, 0.12f, 520, 0.5f, Wave::triangle, 0.002f, 0.08f, 330);
   } else if (name == "carselect") {
-    for (int k = 0; k < 3; ++k) b.tone(0.05f * static_cast<float>(k), 0.12f, note_hz(72 + 4 * k - (k == 2)), 0.35f, Wave::organ, 0.002f, 0.08f);
+    for (int k = 0; k < 3; ++k)
+      b.tone(0.05f * static_cast<float>(k), 0.12f, note_hz(72 + 4 * k - (k == 2)), 0.35f, Wave::organ, 0.002f, 0.08f);
   } else {  // buycash: a coin
     b.tone(0, 0.07f, note_hz(83), 0.4f, Wave::square, 0.001f, 0.02f);
     b.tone(0.07f, 0.18f, note_hz(88), 0.4f, Wave::square, 0.001f, 0.15f);
@@ -186,7 +188,8 @@ std::shared_ptr<eng::AudioClip> crash() {
   SoundBuffer b(1.2f);
   b.noise(0, 1.1f, 0.8f, 0.6f, 22, 0.001f, 1.0f);
   b.tone(0, 0.4f, 70, 0.8f, Wave::sine, 0.001f, 0.35f, 35);
-  for (float hz : {313.0f, 471.0f, 707.0f, 1130.0f}) b.tone(0.02f, 0.9f, hz, 0.12f, Wave::triangle, 0.001f, 0.85f, hz * 0.97f);
+  for (float hz : {313.0f, 471.0f, 707.0f, 1130.0f})
+    b.tone(0.02f, 0.9f, hz, 0.12f, Wave::triangle, 0.001f, 0.85f, hz * 0.97f);
   b.noise(0.15f, 0.5f, 0.3f, 0.9f, 23, 0.001f, 0.45f);  // glass
   b.normalise(0.9f);
   return std::move(b).clip("crash");
@@ -299,7 +302,8 @@ std::vector<NamedClip> build_sounds() {
   }
   {
     SoundBuffer b(1.0f);
-    for (int k = 0; k < 4; ++k) b.tone(0.25f * static_cast<float>(k), 0.2f, k % 2 ? 660 : 880, 0.5f, Wave::square, 0.005f, 0.05f);
+    for (int k = 0; k < 4; ++k)
+      b.tone(0.25f * static_cast<float>(k), 0.2f, k % 2 ? 660 : 880, 0.5f, Wave::square, 0.005f, 0.05f);
     add(std::move(b).clip("hazard/alarm"));
   }
   add(ambience());

@@ -20,7 +20,8 @@ float wave_value(Wave w, double phase) {
     case Wave::square: return p < 0.5 ? 0.7f : -0.7f;
     case Wave::saw: return static_cast<float>(2 * p - 1) * 0.8f;
     case Wave::organ:
-      return static_cast<float>(0.6 * std::sin(kTwoPi * p) + 0.25 * std::sin(2 * kTwoPi * p) + 0.15 * std::sin(3 * kTwoPi * p));
+      return static_cast<float>(0.6 * std::sin(kTwoPi * p) + 0.25 * std::sin(2 * kTwoPi * p) +
+                                0.15 * std::sin(3 * kTwoPi * p));
   }
   return 0;
 }
@@ -38,7 +39,8 @@ float envelope(float t, float length, float attack, float release) {
 SoundBuffer::SoundBuffer(float seconds, bool wraps)
     : samples_(static_cast<std::size_t>(std::max(1.0f, seconds * kClipRate)), 0.0f), wraps_(wraps) {}
 
-void SoundBuffer::tone(float start, float length, float hz, float amplitude, Wave wave, float attack, float release, float end_hz) {
+void SoundBuffer::tone(float start, float length, float hz, float amplitude, Wave wave, float attack, float release,
+                       float end_hz) {
   if (end_hz < 0) end_hz = hz;
   const auto first = static_cast<std::size_t>(std::max(0.0f, start) * kClipRate);
   const auto count = static_cast<std::size_t>(length * kClipRate);

@@ -31,8 +31,8 @@ class SoundBuffer {
 
   // A tone from `start` for `length` seconds, gliding from hz to end_hz, with a
   // linear attack and an exponential-ish release ending at start + length.
-  void tone(float start, float length, float hz, float amplitude, Wave wave, float attack = 0.005f, float release = 0.05f,
-            float end_hz = -1);
+  void tone(float start, float length, float hz, float amplitude, Wave wave, float attack = 0.005f,
+            float release = 0.05f, float end_hz = -1);
   // Deterministic noise, low-passed by `brightness` (0 dull .. 1 raw), with the
   // same envelope shape as tone().
   void noise(float start, float length, float amplitude, float brightness, std::uint64_t seed, float attack = 0.002f,

@@ -54,7 +54,8 @@ Vec3 right_at(const std::vector<Vec3>& c, std::size_t i, bool closed) {
 // cut into pieces: `on` metres drawn, `off` metres skipped (off 0: continuous).
 // `paint(k)` gives the colour of drawn piece k.
 template <class Paint>
-void strip(MeshBuilder& m, const std::vector<Vec3>& c, bool closed, float from, float to, float bottom, float top, float on, float off, Paint paint) {
+void strip(MeshBuilder& m, const std::vector<Vec3>& c, bool closed, float from, float to, float bottom, float top,
+           float on, float off, Paint paint) {
   const std::size_t n = c.size();
   const std::size_t segments = closed ? n : n - 1;
   const double period = static_cast<double>(on) + off;
@@ -75,7 +76,8 @@ void strip(MeshBuilder& m, const std::vector<Vec3>& c, bool closed, float from, 
       const double step = std::min(len - t, std::max(to_switch, 1e-4));
       if (drawing) {
         m.color = paint(static_cast<int>(walked / period));
-        slab(m, point(t / len, from), point(t / len, to), point((t + step) / len, from), point((t + step) / len, to), bottom, top);
+        slab(m, point(t / len, from), point(t / len, to), point((t + step) / len, from), point((t + step) / len, to),
+             bottom, top);
       }
       t += step;
       walked += step;
@@ -86,7 +88,8 @@ void strip(MeshBuilder& m, const std::vector<Vec3>& c, bool closed, float from, 
 std::shared_ptr<eng::Mesh> barrier(std::string name, float length, float height) {
   MeshBuilder m;
   m.color = kSteel;
-  for (float x : {-length / 2 + 0.1f, 0.0f, length / 2 - 0.1f}) m.box({x, height * 0.45f, 0}, {0.12f, height * 0.9f, 0.12f});
+  for (float x : {-length / 2 + 0.1f, 0.0f, length / 2 - 0.1f})
+    m.box({x, height * 0.45f, 0}, {0.12f, height * 0.9f, 0.12f});
   for (int i = 0; i < 6; ++i) {
     m.color = i % 2 == 0 ? kKerbRed : kPaint;
     const float w = length / 6;
@@ -136,7 +139,8 @@ std::shared_ptr<eng::Mesh> flag() {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 6; ++col) {
       m.color = (row + col) % 2 == 0 ? Color{0.05f, 0.05f, 0.05f, 1} : kPaint;
-      m.box({0.1f + 0.15f * (static_cast<float>(col) + 0.5f), 2.3f + 0.15f * (static_cast<float>(row) + 0.5f), 0}, {0.15f, 0.15f, 0.03f});
+      m.box({0.1f + 0.15f * (static_cast<float>(col) + 0.5f), 2.3f + 0.15f * (static_cast<float>(row) + 0.5f), 0},
+            {0.15f, 0.15f, 0.03f});
     }
   }
   return m.finish("kit/flag");
@@ -178,7 +182,8 @@ std::shared_ptr<eng::Mesh> pine() {
   m.color = {0.40f, 0.27f, 0.15f, 1};
   m.cylinder_y({0, 0, 0}, 0.18f, 1.2f, 6);
   m.color = {0.12f, 0.38f, 0.22f, 1};
-  for (int i = 0; i < 3; ++i) m.cone_y({0, 1.0f + 1.1f * static_cast<float>(i), 0}, 1.5f - 0.35f * static_cast<float>(i), 1.8f, 8);
+  for (int i = 0; i < 3; ++i)
+    m.cone_y({0, 1.0f + 1.1f * static_cast<float>(i), 0}, 1.5f - 0.35f * static_cast<float>(i), 1.8f, 8);
   return m.finish("kit/pine");
 }
 

@@ -15,16 +15,17 @@
 namespace game::art {
 
 struct RoadStyle {
-  float width = 8;         // asphalt, kerb to kerb
+  float width = 8;  // asphalt, kerb to kerb
   float kerb_width = 0.8f;
-  int lanes = 2;           // dashed lines between lanes
-  float dash = 3;          // length of a dash and of the gap after it
-  bool closed = false;     // the centre line is a loop
+  int lanes = 2;        // dashed lines between lanes
+  float dash = 3;       // length of a dash and of the gap after it
+  bool closed = false;  // the centre line is a loop
 };
 
 // A road along `centre` (points on the ground, in order, at least two).
 // Submeshes: 0 asphalt, 1 kerbs (red and white blocks), 2 painted lines.
-std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<eng::Vec3>& centre, const RoadStyle& style = {});
+std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<eng::Vec3>& centre,
+                                      const RoadStyle& style = {});
 
 // Points along a circular arc on the ground (degrees, counter-clockwise seen
 // from above, starting at `start`).

@@ -38,7 +38,8 @@ void came::update() {
   const float dt = world().time().delta_time;
   tiltAngle = eng::lerp(tiltAngle, std::clamp(-sideways, -35.0f, 35.0f), eng::clamp01(2 * dt));
   if (!cam) cam = eng::Ref<eng::Camera>(game_object().get<eng::Camera>());
-  if (eng::Camera* c = cam.get()) c->field_of_view = eng::lerp(minimumFOV, maximumFOV, eng::clamp01(v.length() * 3 / 150));
+  if (eng::Camera* c = cam.get())
+    c->field_of_view = eng::lerp(minimumFOV, maximumFOV, eng::clamp01(v.length() * 3 / 150));
 }
 
 void came::late_update() {

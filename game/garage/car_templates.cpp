@@ -17,25 +17,56 @@ eng::CarSpec class_spec(CarClass c) {
   eng::CarSpec s;
   switch (c) {
     case CarClass::hatchback:
-      s.mass = 1150; s.body_size = {1.75f, 1.45f, 3.9f}; s.wheel_base = 2.5f; s.track = 1.5f;
-      s.wheel_radius = 0.31f; s.max_torque = 190; s.top_speed_kmh = 175; s.grip = 1.0f;
+      s.mass = 1150;
+      s.body_size = {1.75f, 1.45f, 3.9f};
+      s.wheel_base = 2.5f;
+      s.track = 1.5f;
+      s.wheel_radius = 0.31f;
+      s.max_torque = 190;
+      s.top_speed_kmh = 175;
+      s.grip = 1.0f;
       s.drivetrain = Drivetrain::front;
       break;
     case CarClass::sedan:
-      s.mass = 1400; s.body_size = {1.8f, 1.45f, 4.6f}; s.wheel_base = 2.7f; s.track = 1.55f;
-      s.wheel_radius = 0.32f; s.max_torque = 300; s.top_speed_kmh = 205; s.grip = 1.05f;
+      s.mass = 1400;
+      s.body_size = {1.8f, 1.45f, 4.6f};
+      s.wheel_base = 2.7f;
+      s.track = 1.55f;
+      s.wheel_radius = 0.32f;
+      s.max_torque = 300;
+      s.top_speed_kmh = 205;
+      s.grip = 1.05f;
       s.drivetrain = Drivetrain::front;
       break;
     case CarClass::sports:
-      s.mass = 1450; s.body_size = {1.95f, 1.25f, 4.5f}; s.wheel_base = 2.65f; s.track = 1.65f;
-      s.wheel_radius = 0.34f; s.max_torque = 560; s.max_rpm = 7500; s.top_speed_kmh = 290; s.grip = 1.3f;
-      s.drivetrain = Drivetrain::rear; s.centre_of_mass_height = 0.2f; s.suspension_frequency = 2.0f;
+      s.mass = 1450;
+      s.body_size = {1.95f, 1.25f, 4.5f};
+      s.wheel_base = 2.65f;
+      s.track = 1.65f;
+      s.wheel_radius = 0.34f;
+      s.max_torque = 560;
+      s.max_rpm = 7500;
+      s.top_speed_kmh = 290;
+      s.grip = 1.3f;
+      s.drivetrain = Drivetrain::rear;
+      s.centre_of_mass_height = 0.2f;
+      s.suspension_frequency = 2.0f;
       break;
     case CarClass::suv:
-      s.mass = 2100; s.body_size = {1.95f, 1.8f, 4.8f}; s.wheel_base = 2.85f; s.track = 1.65f;
-      s.wheel_radius = 0.38f; s.max_torque = 430; s.max_rpm = 5800; s.top_speed_kmh = 180; s.grip = 0.9f;
-      s.drivetrain = Drivetrain::all; s.centre_of_mass_height = 0.45f; s.suspension_frequency = 1.4f;
-      s.suspension_distance = 0.3f; s.max_steer_angle = 33;
+      s.mass = 2100;
+      s.body_size = {1.95f, 1.8f, 4.8f};
+      s.wheel_base = 2.85f;
+      s.track = 1.65f;
+      s.wheel_radius = 0.38f;
+      s.max_torque = 430;
+      s.max_rpm = 5800;
+      s.top_speed_kmh = 180;
+      s.grip = 0.9f;
+      s.drivetrain = Drivetrain::all;
+      s.centre_of_mass_height = 0.45f;
+      s.suspension_frequency = 1.4f;
+      s.suspension_distance = 0.3f;
+      s.max_steer_angle = 33;
       break;
   }
   return s;

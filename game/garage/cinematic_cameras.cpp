@@ -31,10 +31,12 @@ void cameraanimations::start() {
 }
 
 void cameraanimations::update() {
-  if (eng::CarController* car = eng::PlayerCarRegistry::current()) lookat = eng::Ref<eng::GameObject>(car->game_object());
+  if (eng::CarController* car = eng::PlayerCarRegistry::current())
+    lookat = eng::Ref<eng::GameObject>(car->game_object());
   const float dt = world().time().delta_time;
   if (positions.size() >= 2 && positions[1]) {
-    transform().set_position(eng::lerp(transform().position(), positions[1]->transform().position(), eng::clamp01(dt * speed)));
+    transform().set_position(
+        eng::lerp(transform().position(), positions[1]->transform().position(), eng::clamp01(dt * speed)));
   }
   if (eng::GameObject* watched = lookat.get()) transform().look_at(watched->transform().position());
 }

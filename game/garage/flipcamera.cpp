@@ -23,7 +23,8 @@ void flipcamera::apply() {
   c->projection_override.reset();
   c->invert_culling = mirrorModeEnabled;
   if (mirrorModeEnabled) {
-    c->projection_override = eng::multiply(c->default_projection_matrix(viewport_aspect(*c)), eng::scale_matrix({-1, 1, 1}));
+    c->projection_override =
+        eng::multiply(c->default_projection_matrix(viewport_aspect(*c)), eng::scale_matrix({-1, 1, 1}));
   }
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/prefs/prefs.h"
 #include "engine/media/quality_settings.h"
+#include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 
@@ -38,9 +38,7 @@ void LoadScene::start() {
   ins = this;
   apply_memory_quality_rule();
   switch (scene) {
-    case currenscene::splash_to_loading:
-      invoke("invoke_load_scene", 5);
-      break;
+    case currenscene::splash_to_loading: invoke("invoke_load_scene", 5); break;
     case currenscene::loading_to_welcome_note: {
       int entered = eng::prefs().get_int(pref_keys::enter_in_game);
       if (entered == 0) {
@@ -51,11 +49,8 @@ void LoadScene::start() {
       }
       break;
     }
-    case currenscene::loading_to_main_menu:
-      invoke("invoke_load_scene", 2);
-      break;
-    default:
-      break;
+    case currenscene::loading_to_main_menu: invoke("invoke_load_scene", 2); break;
+    default: break;
   }
 }
 

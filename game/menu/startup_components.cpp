@@ -17,9 +17,7 @@ void show(const eng::Ref<eng::GameObject>& o, bool on) {
 }
 }  // namespace
 
-void loadingpercen::register_operations(eng::OperationTable& ops) {
-  ops.add("_tips_set", &loadingpercen::_tips_set);
-}
+void loadingpercen::register_operations(eng::OperationTable& ops) { ops.add("_tips_set", &loadingpercen::_tips_set); }
 
 void loadingpercen::_tips_set() {
   if (_tips.size() < kTipChoices) {

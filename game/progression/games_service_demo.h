@@ -24,7 +24,7 @@ class GamesServiceDemo : public eng::Component {
   KB_COMPONENT(GamesServiceDemo)
  public:
   bool loggedin = false;
-  std::string leaderboard;  // from "games_service.leaderboard" when configured
+  std::string leaderboard;                                 // from "games_service.leaderboard" when configured
   static inline std::shared_ptr<eng::Sprite> icon_sprite;  // the signed-in player's picture
   eng::Ref<eng::Image> xys;
   eng::Ref<eng::Text> username;

@@ -30,11 +30,11 @@ class xpanim : public eng::Component {
   float x = 0;      // target fill
   int xplevel = 0;  // level before the award
   bool increaselevel = false;
-  std::string rank;                // rank before the award
-  eng::Ref<eng::Animator> parent;  // switched on when the rank is shown
-  eng::Ref<eng::GameObject> xpimage;  // hidden when the rank is shown
+  std::string rank;                    // rank before the award
+  eng::Ref<eng::Animator> parent;      // switched on when the rank is shown
+  eng::Ref<eng::GameObject> xpimage;   // hidden when the rank is shown
   eng::Ref<eng::Animator> xpanimator;  // the level-up effect
-  float y = 0;  // current fill
+  float y = 0;                         // current fill
   bool endit = false;
 
   static constexpr int kCareerAward = 30;

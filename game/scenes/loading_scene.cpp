@@ -5,9 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
 #include "engine/ui/ui_builder.h"
+#include "game/art/art.h"
 #include "game/menu/load_scene.h"
 #include "game/menu/startup_components.h"
-#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 
 namespace game {

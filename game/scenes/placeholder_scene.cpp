@@ -17,7 +17,11 @@ const char* screen_name(int build_index) {
     case 6: return "Race result";
     case 7: return "Online race result";
     case 8: return "Free-drive playground";
-    case 11: case 12: case 13: case 14: case 15: return "Parking level";
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return "Parking level";
     default: return "Unused scene";
   }
 }

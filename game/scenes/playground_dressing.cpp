@@ -100,7 +100,8 @@ void add_crate_mesh() {
 
 void add_scenery(eng::World& world) {
   for (int i = 0; i < 6; ++i) {  // parking bays beside the start, a place to practise
-    show_flat(world, "bay" + std::to_string(i), "kit/parking_bay", {-14.0f - 3.1f * static_cast<float>(i), 0.01f, 6}, 180);
+    show_flat(world, "bay" + std::to_string(i), "kit/parking_bay", {-14.0f - 3.1f * static_cast<float>(i), 0.01f, 6},
+              180);
   }
   for (int i = 0; i < 10; ++i) {  // barriers along the outside of the far straight
     eng::GameObject& b = show(world, "barrier" + std::to_string(i), "kit/barrier",
@@ -142,9 +143,8 @@ bool show_prop(eng::GameObject& prop, PropKind kind, Vec3 size) {
     const char* mesh;
     Vec3 native;  // the mesh's own size
   };
-  static constexpr Look looks[] = {{"kit/cone", {0.4f, 0.55f, 0.4f}},
-                                   {"playground/crate", {1, 1, 1}},
-                                   {"kit/wall", {4, 1.09f, 0.36f}}};
+  static constexpr Look looks[] = {
+      {"kit/cone", {0.4f, 0.55f, 0.4f}}, {"playground/crate", {1, 1, 1}}, {"kit/wall", {4, 1.09f, 0.36f}}};
   const Look& look = looks[static_cast<int>(kind)];
   if (!eng::MeshLibrary::instance().find(look.mesh)) return false;
   show(prop.world(), "visual", look.mesh, {0, -size.y / 2, 0}, 0,

@@ -7,7 +7,7 @@
 namespace eng {
 class GameObject;
 class World;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -85,7 +85,8 @@ void pedal(eng::GameObject& canvas, const std::string& name, const std::string& 
 void driving_controls(eng::World& world, eng::GameObject& cam) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   using A = eng::ui::Anchors;
-  pedal(canvas, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160}, {150, 240});
+  pedal(canvas, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160},
+        {150, 240});
   pedal(canvas, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
   pedal(canvas, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
   pedal(canvas, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
@@ -99,7 +100,8 @@ void driving_controls(eng::World& world, eng::GameObject& cam) {
   auto& opener = world.create("scene_opener").add<OpenScene>();
   opener.back_index = 2;  // the back key leaves the free drive too
   eng::ui::bind(menu, opener.game_object(), "OpenScene", "open_scene", 2);
-  auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90}, eng::ui::rgb(40, 120, 200, 0.8f));
+  auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90},
+                            eng::ui::rgb(40, 120, 200, 0.8f));
   swing.on_hold.push_back({eng::Ref<eng::GameObject>(cam), "camera_orbit", "cam_press", {}});
 }
 
@@ -111,9 +113,11 @@ void build_playground_scene(eng::World& world) {
 
   for (int i = 0; i < 12; ++i) {
     const float a = static_cast<float>(i) * 30 * eng::kDegToRad;
-    prop(world, "cone" + std::to_string(i), {30 + 8 * std::cos(a), 0.35f, 40 + 8 * std::sin(a)}, {0.4f, 0.7f, 0.4f}, 3, PropKind::cone);
+    prop(world, "cone" + std::to_string(i), {30 + 8 * std::cos(a), 0.35f, 40 + 8 * std::sin(a)}, {0.4f, 0.7f, 0.4f}, 3,
+         PropKind::cone);
   }
-  for (int i = 0; i < 4; ++i) prop(world, "crate" + std::to_string(i), {-12, 0.5f + static_cast<float>(i), 30}, {1, 1, 1}, 25, PropKind::crate);
+  for (int i = 0; i < 4; ++i)
+    prop(world, "crate" + std::to_string(i), {-12, 0.5f + static_cast<float>(i), 30}, {1, 1, 1}, 25, PropKind::crate);
   prop(world, "wall", {0, 0.5f, -25}, {20, 1, 0.5f}, 0, PropKind::wall);
   auto& gate = world.create("finish_gate");
   gate.transform().set_position({0, 1.5f, 80});

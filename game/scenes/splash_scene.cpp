@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "engine/media/animator.h"
-#include "game/ads/ads_manager.h"
-#include "game/analytics/custom_events.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ads/ads_manager.h"
+#include "game/analytics/custom_events.h"
+#include "game/art/art.h"
 #include "game/menu/load_scene.h"
 #include "game/menu/startup_components.h"
-#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -18,8 +18,8 @@ namespace {
 std::shared_ptr<const eng::AnimatorController> logo_animation() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::AnimatorState in{.name = "logo_in", .length = 2.5f};
-  in.tracks.push_back({"", "scale", {{0, eng::Vec3{0.82f, 0.82f, 1}}, {1.1f, eng::Vec3{1.04f, 1.04f, 1}},
-                                     {1.5f, eng::Vec3::one()}}});
+  in.tracks.push_back(
+      {"", "scale", {{0, eng::Vec3{0.82f, 0.82f, 1}}, {1.1f, eng::Vec3{1.04f, 1.04f, 1}}, {1.5f, eng::Vec3::one()}}});
   in.events.push_back({1.1f, "spark_play", {}});
   in.events.push_back({1.9f, "spark_stop", {}});
   c->add_state(std::move(in));

@@ -20,7 +20,8 @@ class SchedulerTest : public standin_test::StandinWorld {
       for (auto format : {AdFormat::banner, AdFormat::interstitial, AdFormat::rewarded}) {
         if (!platform::network_has_format(network, format)) continue;
         config.set_float(platform::ad_setting_key(network, format, "load_delay"), 0.2);
-        if (format != AdFormat::banner) config.set_float(platform::ad_setting_key(network, format, "show_seconds"), 1.0);
+        if (format != AdFormat::banner)
+          config.set_float(platform::ad_setting_key(network, format, "show_seconds"), 1.0);
       }
     }
     game::AdsManager::last_reward = game::rewarde_type::chance;

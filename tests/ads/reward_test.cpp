@@ -85,18 +85,12 @@ struct Payout {
 
 TEST_F(Rewards, EveryKindWithoutItsPayeeOnScreen) {
   const Payout table[] = {
-      {rewarde_type::chance, 0, 0, 0, false},
-      {rewarde_type::cashrandomreward, 0, 0, 0, false},
-      {rewarde_type::goldrandomreward, 0, 0, 0, false},
-      {rewarde_type::doublecash, 0, 0, 0, false},
-      {rewarde_type::spinner, 0, 0, 0, false},
-      {rewarde_type::fuel_addition, 0, 0, 0, false},
-      {rewarde_type::paints, 0, 0, 0, false},
-      {rewarde_type::cash_on_complete, 0, 0, 0, false},
-      {rewarde_type::car_reward, 0, 0, 0, false},
-      {rewarde_type::freecredit, 150, 0, 0, true},
-      {rewarde_type::doublecashwin, 800, 5, 100, true},
-      {rewarde_type::betreturn, 2000, 0, 0, true},
+      {rewarde_type::chance, 0, 0, 0, false},           {rewarde_type::cashrandomreward, 0, 0, 0, false},
+      {rewarde_type::goldrandomreward, 0, 0, 0, false}, {rewarde_type::doublecash, 0, 0, 0, false},
+      {rewarde_type::spinner, 0, 0, 0, false},          {rewarde_type::fuel_addition, 0, 0, 0, false},
+      {rewarde_type::paints, 0, 0, 0, false},           {rewarde_type::cash_on_complete, 0, 0, 0, false},
+      {rewarde_type::car_reward, 0, 0, 0, false},       {rewarde_type::freecredit, 150, 0, 0, true},
+      {rewarde_type::doublecashwin, 800, 5, 100, true}, {rewarde_type::betreturn, 2000, 0, 0, true},
   };
   for (const Payout& p : table) {
     SCOPED_TRACE(std::string(game::reward_name(p.kind)));

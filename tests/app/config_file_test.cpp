@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <toml++/toml.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <unistd.h>
 
 namespace {
 
@@ -30,9 +30,8 @@ eng::ConfigSchema test_schema() {
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           fmt::format("kerbside_config_{}_{}", ::getpid(),
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / fmt::format("kerbside_config_{}_{}", ::getpid(),
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -82,9 +81,9 @@ ads = { first = { rewarded = { load_delay = 0.25 } } }
 struct BadFile {
   const char* name;
   const char* text;
-  Level level;                 // what the problem is reported as
+  Level level;                        // what the problem is reported as
   std::vector<const char*> mentions;  // besides the file name
-  bool loads;                  // warnings keep going; errors stop the load
+  bool loads;                         // warnings keep going; errors stop the load
 };
 
 TEST_F(ConfigFileTest, ProblemsAreReportedNamingTheFileAndWhatWasWrong) {

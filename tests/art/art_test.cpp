@@ -48,7 +48,8 @@ std::string mesh_problems(const Mesh& m) {
   std::map<std::pair<decltype(key({})), decltype(key({}))>, int> edges;
   double volume = 0;
   for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-    const Vec3 p[3] = {m.vertices[m.indices[t]].position, m.vertices[m.indices[t + 1]].position, m.vertices[m.indices[t + 2]].position};
+    const Vec3 p[3] = {m.vertices[m.indices[t]].position, m.vertices[m.indices[t + 1]].position,
+                       m.vertices[m.indices[t + 2]].position};
     volume += eng::dot(p[0], eng::cross(p[1], p[2])) / 6.0;
     for (int e = 0; e < 3; ++e) {
       auto a = key(p[e]), b = key(p[(e + 1) % 3]);
@@ -78,10 +79,20 @@ eng::Bounds car_bounds(const art::CarSpec& car) {
 }
 
 TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
-  const std::set<std::string_view> names{"Mercedes_bens_sls_amg_Car_modify", "fiat_final_ofline 1_1", "vw_golf_2011_final offline 1_2",
-                                         "mini_Cooper_final_offline_3", "toyota_89gt_final_ofline 1", "lancer_sedan_2", "Supra_modify",
-                                         "Mustang_final", "mercedes_compressor_sports_3", "ferrari_sports_4", "bugati_cheron_sports_05",
-                                         "jeep_suv_01", "vigo_suv_02", "rangrover_suv_03"};
+  const std::set<std::string_view> names{"Mercedes_bens_sls_amg_Car_modify",
+                                         "fiat_final_ofline 1_1",
+                                         "vw_golf_2011_final offline 1_2",
+                                         "mini_Cooper_final_offline_3",
+                                         "toyota_89gt_final_ofline 1",
+                                         "lancer_sedan_2",
+                                         "Supra_modify",
+                                         "Mustang_final",
+                                         "mercedes_compressor_sports_3",
+                                         "ferrari_sports_4",
+                                         "bugati_cheron_sports_05",
+                                         "jeep_suv_01",
+                                         "vigo_suv_02",
+                                         "rangrover_suv_03"};
   ASSERT_EQ(art::car_specs().size(), 14u);
   // The garage's roster: the tutorial car first, then the five cars with decal sets.
   const char* roster_start[6] = {"sls", "fiat", "golf", "mini", "gt89", "mustang"};
@@ -106,7 +117,8 @@ TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
     }
     EXPECT_EQ(zones, (std::set<int>{0, 1, 2}));
     EXPECT_TRUE(mapped) << "decals need uvs";
-    for (const char* part : {"car_glass/", "car_lights/"}) EXPECT_TRUE(eng::MeshLibrary::instance().find(part + key)) << part;
+    for (const char* part : {"car_glass/", "car_lights/"})
+      EXPECT_TRUE(eng::MeshLibrary::instance().find(part + key)) << part;
     auto wheel = eng::MeshLibrary::instance().find("car_wheel/" + key);
     ASSERT_TRUE(wheel);
     EXPECT_EQ(wheel->submeshes.size(), 2u);  // tyre and rim
@@ -128,11 +140,13 @@ TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
 TEST_F(ArtTest, EveryMeshIsClosedWithValidIndicesAndUnitNormals) {
   std::vector<std::string> names;
   for (const art::CarSpec& car : art::car_specs()) {
-    for (const char* part : {"car_body/", "car_glass/", "car_lights/", "car_wheel/"}) names.push_back(part + std::string(car.key));
+    for (const char* part : {"car_body/", "car_glass/", "car_lights/", "car_wheel/"})
+      names.push_back(part + std::string(car.key));
   }
-  for (const char* kit : {"kit/road_straight", "kit/road_curve", "kit/barrier", "kit/half_barrier", "kit/cone", "kit/wall",
-                          "kit/parking_bay", "kit/flag", "kit/building_0", "kit/building_1", "kit/building_2", "kit/tree",
-                          "kit/pine", "kit/ramp", "kit/lift", "kit/spikes", "kit/ground"}) {
+  for (const char* kit :
+       {"kit/road_straight", "kit/road_curve", "kit/barrier", "kit/half_barrier", "kit/cone", "kit/wall",
+        "kit/parking_bay", "kit/flag", "kit/building_0", "kit/building_1", "kit/building_2", "kit/tree", "kit/pine",
+        "kit/ramp", "kit/lift", "kit/spikes", "kit/ground"}) {
     names.push_back(kit);
   }
   for (const std::string& name : names) {
@@ -146,8 +160,16 @@ TEST_F(ArtTest, EveryMeshIsClosedWithValidIndicesAndUnitNormals) {
 TEST_F(ArtTest, CarsDifferInSizeByClass) {
   std::map<art::CarClass, std::vector<eng::Bounds>> by_class;
   for (const art::CarSpec& car : art::car_specs()) by_class[car.car_class].push_back(car_bounds(car));
-  auto max_of = [](const std::vector<eng::Bounds>& v, auto f) { float m = -1e9f; for (auto& b : v) m = std::max(m, f(b)); return m; };
-  auto min_of = [](const std::vector<eng::Bounds>& v, auto f) { float m = 1e9f; for (auto& b : v) m = std::min(m, f(b)); return m; };
+  auto max_of = [](const std::vector<eng::Bounds>& v, auto f) {
+    float m = -1e9f;
+    for (auto& b : v) m = std::max(m, f(b));
+    return m;
+  };
+  auto min_of = [](const std::vector<eng::Bounds>& v, auto f) {
+    float m = 1e9f;
+    for (auto& b : v) m = std::min(m, f(b));
+    return m;
+  };
   auto height = [](const eng::Bounds& b) { return b.max.y; };
   auto length = [](const eng::Bounds& b) { return b.size().z; };
   using C = art::CarClass;
@@ -176,12 +198,14 @@ TEST_F(ArtTest, FlagsDifferByCountryAndUnknownCodesGetTheNeutralFlag) {
   auto neutral = art::flag("none");
   ASSERT_TRUE(neutral);
   EXPECT_FALSE(seen.count(neutral->rgba));
-  for (const char* unknown : {"", "XX", "zz", "GBR", "g"}) EXPECT_EQ(art::flag(unknown), art::texture("flag/none")) << unknown;
+  for (const char* unknown : {"", "XX", "zz", "GBR", "g"})
+    EXPECT_EQ(art::flag(unknown), art::texture("flag/none")) << unknown;
   EXPECT_EQ(art::flag("de"), art::flag("DE"));
   // A few flags by their main colour, read at the centre of a band.
   auto centre_of = [](const std::string& code, float fx, float fy) {
     auto t = art::flag(code);
-    return t->pixel(static_cast<int>(fx * static_cast<float>(t->width)), static_cast<int>((1 - fy) * static_cast<float>(t->height)));
+    return t->pixel(static_cast<int>(fx * static_cast<float>(t->width)),
+                    static_cast<int>((1 - fy) * static_cast<float>(t->height)));
   };
   EXPECT_GT(centre_of("JP", 0.5f, 0.5f).r, 0.6f);
   EXPECT_LT(centre_of("JP", 0.5f, 0.5f).g, 0.2f);
@@ -199,7 +223,8 @@ TEST_F(ArtTest, PicturesHaveTheirSizes) {
                                {"ui/loading", art::kScreenWidth, art::kScreenHeight},
                                {"flag/none", art::kFlagWidth, art::kFlagHeight}};
   for (const std::string& g : art::driver_genders()) {
-    for (int n = 0; n < 6; ++n) expected.push_back({"driver/" + g + "/" + std::to_string(n), art::kDriverSize, art::kDriverSize});
+    for (int n = 0; n < 6; ++n)
+      expected.push_back({"driver/" + g + "/" + std::to_string(n), art::kDriverSize, art::kDriverSize});
   }
   for (int c = 0; c < 18; ++c) expected.push_back({"icon/paint/" + std::to_string(c), art::kIconSize, art::kIconSize});
   int decal_cars = 0;
@@ -244,7 +269,8 @@ TEST_F(ArtTest, CarCardsShowTheCarInItsColour) {
     for (int x = card->width / 3; x < card->width * 2 / 3; ++x) {
       for (int y = 0; y < card->height; ++y) {
         const eng::Color p = card->pixel(x, y);
-        painted += std::abs(p.r - car.factory.r) < 0.02f && std::abs(p.g - car.factory.g) < 0.02f && std::abs(p.b - car.factory.b) < 0.02f;
+        painted += std::abs(p.r - car.factory.r) < 0.02f && std::abs(p.g - car.factory.g) < 0.02f &&
+                   std::abs(p.b - car.factory.b) < 0.02f;
       }
     }
     EXPECT_GT(painted, 200) << car.key;
@@ -256,8 +282,9 @@ TEST_F(ArtTest, ClipsHaveTheirLengthsAndAreNotSilent) {
     std::string name;
     float min_length, max_length;
   };
-  std::vector<Expect> expected{{"count_beep", 0.2f, 0.6f}, {"count_start", 0.4f, 1.5f}, {"hit", 0.1f, 1}, {"crash", 0.5f, 2.5f},
-                               {"win", 0.8f, 3}, {"fail", 0.8f, 3}, {"ambience", 2, 8}, {"hazard/alarm", 0.5f, 2}};
+  std::vector<Expect> expected{
+      {"count_beep", 0.2f, 0.6f}, {"count_start", 0.4f, 1.5f}, {"hit", 0.1f, 1},   {"crash", 0.5f, 2.5f},
+      {"win", 0.8f, 3},           {"fail", 0.8f, 3},           {"ambience", 2, 8}, {"hazard/alarm", 0.5f, 2}};
   for (const std::string& click : art::ui_click_names()) expected.push_back({"ui/" + click, 0.05f, 0.4f});
   for (const std::string& kind : art::hazard_kinds()) {
     expected.push_back({"hazard/" + kind + "_up", 0.5f, 2});
@@ -275,7 +302,8 @@ TEST_F(ArtTest, ClipsHaveTheirLengthsAndAreNotSilent) {
     EXPECT_LE(c->length, e.max_length + 1e-3f) << e.name;
     EXPECT_EQ(c->sample_rate, art::kClipRate) << e.name;
     EXPECT_GT(rms(c->samples), 0.01) << e.name << " is silent";
-    const float peak = *std::max_element(c->samples.begin(), c->samples.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+    const float peak = *std::max_element(c->samples.begin(), c->samples.end(),
+                                         [](float a, float b) { return std::abs(a) < std::abs(b); });
     EXPECT_LE(std::abs(peak), 1.0f) << e.name;
   }
   // Music tracks have titles and differ.
@@ -337,7 +365,8 @@ TEST_F(ArtTest, GenerationIsDeterministic) {
   auto same_mesh = [](const Mesh& a, const Mesh& b) {
     if (a.vertices.size() != b.vertices.size() || a.indices != b.indices) return false;
     for (std::size_t i = 0; i < a.vertices.size(); ++i) {
-      if (!(a.vertices[i].position == b.vertices[i].position) || a.vertices[i].paint_zone != b.vertices[i].paint_zone) return false;
+      if (!(a.vertices[i].position == b.vertices[i].position) || a.vertices[i].paint_zone != b.vertices[i].paint_zone)
+        return false;
     }
     return true;
   };

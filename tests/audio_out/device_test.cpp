@@ -31,7 +31,8 @@ constexpr int kClipRate = 22050;
 std::shared_ptr<AudioClip> sine(float seconds, float amplitude = 0.5f, float hz = 441) {
   const auto n = static_cast<std::size_t>(seconds * kClipRate);
   std::vector<float> s(n);
-  for (std::size_t i = 0; i < n; ++i) s[i] = amplitude * std::sin(2 * eng::kPi * hz * static_cast<float>(i) / kClipRate);
+  for (std::size_t i = 0; i < n; ++i)
+    s[i] = amplitude * std::sin(2 * eng::kPi * hz * static_cast<float>(i) / kClipRate);
   return AudioClip::from_samples("sine", std::move(s), kClipRate);
 }
 

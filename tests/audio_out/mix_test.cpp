@@ -10,11 +10,11 @@
 #include "engine/audio_out/mixer.h"
 
 using eng::AudioClip;
-using eng::audio_out::MixVoice;
-using eng::audio_out::Mixer;
-using eng::audio_out::VoiceState;
 using eng::audio_out::mix_voice;
+using eng::audio_out::Mixer;
+using eng::audio_out::MixVoice;
 using eng::audio_out::sample_at;
+using eng::audio_out::VoiceState;
 
 namespace {
 
@@ -25,7 +25,8 @@ std::shared_ptr<const AudioClip> ramp_clip(int count, int rate) {
 }
 
 std::shared_ptr<const AudioClip> constant_clip(float value, float seconds, int rate) {
-  return AudioClip::from_samples("dc", std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), value), rate);
+  return AudioClip::from_samples(
+      "dc", std::vector<float>(static_cast<std::size_t>(seconds * static_cast<float>(rate)), value), rate);
 }
 
 MixVoice voice_of(std::shared_ptr<const AudioClip> clip, float pitch = 1, bool loop = false, float volume = 1) {
@@ -76,8 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Mix, Resampling,
                          ::testing::Values(RateCase{22050, 48000, 1, 48000}, RateCase{48000, 48000, 1, 48000},
                                            RateCase{22050, 44100, 2, 22050}, RateCase{8000, 48000, 0.5f, 96000}),
                          [](const auto& info) {
-                           return "clip" + std::to_string(info.param.clip_rate) + "_out" + std::to_string(info.param.output_rate) +
-                                  "_pitch" + std::to_string(static_cast<int>(info.param.pitch * 100));
+                           return "clip" + std::to_string(info.param.clip_rate) + "_out" +
+                                  std::to_string(info.param.output_rate) + "_pitch" +
+                                  std::to_string(static_cast<int>(info.param.pitch * 100));
                          });
 
 TEST(MixVoice, UpsamplingFollowsTheClipsShape) {
@@ -94,7 +96,8 @@ TEST(MixVoice, PitchTwoPlaysAnOctaveUp) {
   // A 100 Hz sine at pitch 2 crosses zero upwards 200 times a second.
   const int rate = 22050;
   std::vector<float> s(rate);
-  for (int i = 0; i < rate; ++i) s[static_cast<std::size_t>(i)] = std::sin(2 * eng::kPi * 100 * static_cast<float>(i) / rate);
+  for (int i = 0; i < rate; ++i)
+    s[static_cast<std::size_t>(i)] = std::sin(2 * eng::kPi * 100 * static_cast<float>(i) / rate);
   MixVoice v = voice_of(AudioClip::from_samples("sine", std::move(s), rate), 2, true);
   std::vector<float> out(48000);
   mix_voice(v, out, 1, 48000);

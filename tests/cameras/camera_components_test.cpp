@@ -41,7 +41,8 @@ TEST_F(Components, MirrorCameraFlipsTheProjectionAndCullingOnlyWhileEnabled) {
   EXPECT_TRUE(cam.invert_culling);
   const eng::Mat4 plain = cam.default_projection_matrix(1920.0f / 1080.0f);
   for (int i = 0; i < 16; ++i) {
-    const float want = i < 4 ? -plain[static_cast<std::size_t>(i)] : plain[static_cast<std::size_t>(i)];  // x column negated
+    const float want =
+        i < 4 ? -plain[static_cast<std::size_t>(i)] : plain[static_cast<std::size_t>(i)];  // x column negated
     EXPECT_FLOAT_EQ((*cam.projection_override)[static_cast<std::size_t>(i)], want) << i;
   }
   flip.mirrorModeEnabled = false;

@@ -29,7 +29,9 @@ struct ChaseCamera : test::CameraTest {
   }
   float fov() const { return cam->get<eng::Camera>()->field_of_view; }
   // Where the camera sits in the car's frame.
-  eng::Vec3 camera_in_car_frame() const { return car->transform().inverse_transform_point(cam->transform().position()); }
+  eng::Vec3 camera_in_car_frame() const {
+    return car->transform().inverse_transform_point(cam->transform().position());
+  }
 };
 
 TEST_F(ChaseCamera, AtRestSitsBehindAtCarHeightPlusOneWithTheNarrowestView) {

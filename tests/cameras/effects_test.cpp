@@ -75,10 +75,10 @@ TEST(AccelerometerTilt, PitchAndYawFromTheDeviceAcceleration) {
   };
   const float dt = 0.1f;  // easing factor 0.05
   const Case cases[] = {
-      {{0, 0.5f, -1}, {-5, 0, 0}},                    // tipped forward, below any limit
+      {{0, 0.5f, -1}, {-5, 0, 0}},  // tipped forward, below any limit
       {{0.3f, -0.5f, -1}, {5, 3, 0}},
       {{0.3f, -1, -1}, {10, 10 * (0.3f + 0.7f * 0.05f), 0}},  // pitched past 0.75: yaw eases towards 1
-      {{0, 300, 0}, {10 * (-300 + 100 * 0.05f), 0, 0}},      // far past the top: eases towards -200
+      {{0, 300, 0}, {10 * (-300 + 100 * 0.05f), 0, 0}},       // far past the top: eases towards -200
       {{-300, 0, 0}, {0, 10 * (-300 + 100 * 0.05f), 0}},
   };
   for (const Case& c : cases) {

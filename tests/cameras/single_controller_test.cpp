@@ -31,7 +31,8 @@ struct StandAloneCar : test::CameraTest {
     ctl->s = eng::Ref<game::interior>(*in);
     ctl->rig = eng::Ref<eng::Rigidbody>(body);
     ctl->brakestrenght = 3;
-    const eng::Vec3 mounts[] = {{-0.75f, -0.3f, 1.3f}, {0.75f, -0.3f, 1.3f}, {-0.75f, -0.3f, -1.3f}, {0.75f, -0.3f, -1.3f}};
+    const eng::Vec3 mounts[] = {
+        {-0.75f, -0.3f, 1.3f}, {0.75f, -0.3f, 1.3f}, {-0.75f, -0.3f, -1.3f}, {0.75f, -0.3f, -1.3f}};
     for (int i = 0; i < 4; ++i) {
       auto& o = world.create("wheel" + std::to_string(i), car);
       o.transform().set_local_position(mounts[i]);

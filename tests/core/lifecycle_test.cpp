@@ -150,7 +150,7 @@ TEST_F(Lifecycle, FindsObjectsByPathTagAndType) {
   EXPECT_EQ(world.find_with_tag("Player"), &btn);
   panel.set_active(false);
   EXPECT_EQ(world.find("Canvas/menu_panel/garage_btn"), &btn);  // paths see inactive objects
-  EXPECT_EQ(world.find_with_tag("Player"), nullptr);             // tags only see active ones
+  EXPECT_EQ(world.find_with_tag("Player"), nullptr);            // tags only see active ones
   EXPECT_TRUE(world.find_all<Recorder>().empty());
   EXPECT_EQ(world.find_all<Recorder>(true).size(), 1u);
 }

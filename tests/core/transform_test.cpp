@@ -28,9 +28,9 @@ TEST(Transform, AxesFollowYawPitchRoll) {
   struct Case {
     Vec3 euler, forward, up;
   } cases[] = {
-      {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // yaw right
-      {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // pitch down
-      {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // roll left
+      {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // yaw right
+      {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // pitch down
+      {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},  // roll left
       {{0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
   };
   for (const Case& c : cases) {

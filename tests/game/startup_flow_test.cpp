@@ -82,7 +82,7 @@ TEST(QualityRule, MemorySizeSetsShadowsAndTextureSize) {
   struct Case {
     int mb;
     bool shadows_off, half_textures;
-  } cases[] = {{2000, true, true}, {2199, true, true}, {2200, true, false}, {2500, true, false},
+  } cases[] = {{2000, true, true},  {2199, true, true},   {2200, true, false}, {2500, true, false},
                {2999, true, false}, {3000, false, false}, {8000, false, false}};
   for (const Case& c : cases) {
     game::QualityChoice q = game::quality_for_memory(c.mb);
@@ -100,8 +100,8 @@ TEST_F(StartupFlow, EveryLoaderStartAppliesTheQualityRule) {
 }
 
 TEST(MenuToGameplay, SceneNumbersMapToBuildIndices) {
-  const std::pair<int, int> cases[] = {{1, -1}, {5, -1}, {6, 6}, {8, 6}, {10, 6}, {11, 11},
-                                       {14, 14}, {15, 15}, {16, -1}, {0, -1}};
+  const std::pair<int, int> cases[] = {{1, -1},  {5, -1},  {6, 6},   {8, 6},   {10, 6},
+                                       {11, 11}, {14, 14}, {15, 15}, {16, -1}, {0, -1}};
   for (auto [scene_num, index] : cases) EXPECT_EQ(game::menu_to_gameplay_index(scene_num), index) << scene_num;
 }
 

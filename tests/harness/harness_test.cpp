@@ -152,14 +152,14 @@ TEST_F(Harness, FailuresNameTheLineWhatWasExpectedAndWhatWasFound) {
 }
 
 TEST_F(Harness, PassingChecksPrintsAndCalls) {
-  eng::ScriptOutcome o = run(
-      "expect pref never_written int 0\n"  // an absent key reads as its default
-      "expect active tag:Player true\n"
-      "print tag:Player\n"
-      "print pref cash\n"
-      "call Panel.pick 4\n"
-      "call Panel.volume 0.5\n"
-      "call SceneChanger.go\n");
+  eng::ScriptOutcome o =
+      run("expect pref never_written int 0\n"  // an absent key reads as its default
+          "expect active tag:Player true\n"
+          "print tag:Player\n"
+          "print pref cash\n"
+          "call Panel.pick 4\n"
+          "call Panel.volume 0.5\n"
+          "call SceneChanger.go\n");
   EXPECT_FALSE(o.ok);
   EXPECT_EQ(o.line, 7);
   EXPECT_EQ(o.message, "script line 7: a live SceneChanger component / none");

@@ -108,15 +108,16 @@ TEST_F(AnimatorTest, BoolConditionsMustAllHold) {
   controller->add_bool("grounded", true);
   controller->add_state({.name = "idle", .loop = true});
   controller->add_state({.name = "drift", .loop = true});
-  controller->add_transition({.from = "idle",
-                              .to = "drift",
-                              .conditions = {AnimatorCondition::is_true("fast"), AnimatorCondition::is_false("grounded")}});
+  controller->add_transition(
+      {.from = "idle",
+       .to = "drift",
+       .conditions = {AnimatorCondition::is_true("fast"), AnimatorCondition::is_false("grounded")}});
   struct Case {
     bool fast, grounded;
     const char* expected;
   };
-  for (const Case c : {Case{false, true, "idle"}, Case{true, true, "idle"}, Case{false, false, "idle"},
-                       Case{true, false, "drift"}}) {
+  for (const Case c :
+       {Case{false, true, "idle"}, Case{true, true, "idle"}, Case{false, false, "idle"}, Case{true, false, "drift"}}) {
     GameObject& o = world.create("case");
     Animator& live = o.add<Animator>(controller);
     live.set_bool("fast", c.fast);
@@ -132,8 +133,11 @@ TEST_F(AnimatorTest, ExitTimeHoldsATransitionUntilThatPointOfTheState) {
   controller->add_state({.name = "intro", .length = 1});
   controller->add_state({.name = "main", .length = 0.5f});
   controller->add_state({.name = "end", .length = 1, .loop = true});
-  controller->add_transition({.from = "intro", .to = "main", .conditions = {AnimatorCondition::trigger("go")},
-                              .has_exit_time = true, .exit_time = 0.5f});
+  controller->add_transition({.from = "intro",
+                              .to = "main",
+                              .conditions = {AnimatorCondition::trigger("go")},
+                              .has_exit_time = true,
+                              .exit_time = 0.5f});
   // No conditions: moves on when "main" ends.
   controller->add_transition({.from = "main", .to = "end", .has_exit_time = true});
   Animator& a = make_animator();
@@ -155,8 +159,11 @@ TEST_F(AnimatorTest, LoopingExitTimeWaitsForThatPointOfTheCurrentLoop) {
   controller->add_trigger("go");
   controller->add_state({.name = "spin", .length = 1, .loop = true});
   controller->add_state({.name = "stop"});
-  controller->add_transition({.from = "spin", .to = "stop", .conditions = {AnimatorCondition::trigger("go")},
-                              .has_exit_time = true, .exit_time = 0.75f});
+  controller->add_transition({.from = "spin",
+                              .to = "stop",
+                              .conditions = {AnimatorCondition::trigger("go")},
+                              .has_exit_time = true,
+                              .exit_time = 0.75f});
   Animator& a = make_animator();
   tick(5);  // 1.25 s: second loop, position 0.25
   a.set_trigger("go");
@@ -190,16 +197,16 @@ TEST_P(AnimatorEvents, FireOncePerPassAtTheirTimes) {
   EXPECT_EQ(other.calls, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AnimatorEvents,
-    ::testing::Values(EventCase{"first_frame", false, 1, {0}},                  // [0, 0.25)
-                      EventCase{"second_frame", false, 2, {0, 3}},              // [0.25, 0.5)
-                      EventCase{"through_end", false, 4, {0, 3, 9}},            // [0.75, 1)
-                      EventCase{"past_end_once", false, 12, {0, 3, 9}},         // time runs on, no refire
-                      EventCase{"loop_one_pass", true, 4, {0, 3, 9}},
-                      EventCase{"loop_refires", true, 5, {0, 3, 9, 0}},         // [1, 1.25) holds t = 0 again
-                      EventCase{"loop_three_passes", true, 12, {0, 3, 9, 0, 3, 9, 0, 3, 9}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Table, AnimatorEvents,
+                         ::testing::Values(EventCase{"first_frame", false, 1, {0}},           // [0, 0.25)
+                                           EventCase{"second_frame", false, 2, {0, 3}},       // [0.25, 0.5)
+                                           EventCase{"through_end", false, 4, {0, 3, 9}},     // [0.75, 1)
+                                           EventCase{"past_end_once", false, 12, {0, 3, 9}},  // time runs on, no refire
+                                           EventCase{"loop_one_pass", true, 4, {0, 3, 9}},
+                                           EventCase{
+                                               "loop_refires", true, 5, {0, 3, 9, 0}},  // [1, 1.25) holds t = 0 again
+                                           EventCase{"loop_three_passes", true, 12, {0, 3, 9, 0, 3, 9, 0, 3, 9}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(AnimatorTest, LongFrameOverALoopFiresEachPassedEventInOrder) {
   EventSink& sink = object.add<EventSink>();
@@ -211,9 +218,8 @@ TEST_F(AnimatorTest, LongFrameOverALoopFiresEachPassedEventInOrder) {
 
 TEST_F(AnimatorTest, UnknownEventOperationIsLoggedAndLaterEventsStillFire) {
   EventSink& sink = object.add<EventSink>();
-  controller->add_state({.name = "s",
-                         .length = 1,
-                         .events = {{0.1f, "no_such_op", {}}, {0.2f, "say", std::string("after")}}});
+  controller->add_state(
+      {.name = "s", .length = 1, .events = {{0.1f, "no_such_op", {}}, {0.2f, "say", std::string("after")}}});
   make_animator();
   LogWatch log;
   tick();
@@ -247,12 +253,11 @@ TEST_F(AnimatorTest, PropertyTracksInterpolateLinearlyAndClampAtTheEnds) {
     return true;
   });
   GameObject& panel = world.create("panel", &object);
-  controller->add_state(
-      {.name = "slide",
-       .length = 2,
-       .tracks = {PropertyTrack{"panel", "position", {{1.0f, Vec3{10, 0, 0}}, {0.0f, Vec3{0, 0, 0}}}},
-                  PropertyTrack{"", "scale", {{0.5f, Vec3{1, 1, 1}}, {1.5f, Vec3{3, 1, 1}}}},
-                  PropertyTrack{"", "test_opacity", {{0.0f, 0.0f}, {2.0f, 1.0f}}}}});
+  controller->add_state({.name = "slide",
+                         .length = 2,
+                         .tracks = {PropertyTrack{"panel", "position", {{1.0f, Vec3{10, 0, 0}}, {0.0f, Vec3{0, 0, 0}}}},
+                                    PropertyTrack{"", "scale", {{0.5f, Vec3{1, 1, 1}}, {1.5f, Vec3{3, 1, 1}}}},
+                                    PropertyTrack{"", "test_opacity", {{0.0f, 0.0f}, {2.0f, 1.0f}}}}});
   make_animator();
   struct Row {
     int frames;  // cumulative
@@ -320,7 +325,8 @@ TEST_F(AnimatorTest, BadNamesAreRefusedWithAnError) {
   controller->add_state({.name = "a"});
   LogWatch log;
   EXPECT_FALSE(controller->add_state({.name = "a"}));
-  EXPECT_FALSE(controller->add_transition({.from = "a", .to = "nowhere", .conditions = {AnimatorCondition::trigger("go")}}));
+  EXPECT_FALSE(
+      controller->add_transition({.from = "a", .to = "nowhere", .conditions = {AnimatorCondition::trigger("go")}}));
   EXPECT_FALSE(controller->add_transition({.from = "a", .to = "a", .conditions = {AnimatorCondition::trigger("on")}}));
   Animator& a = make_animator();
   a.set_trigger("missing");

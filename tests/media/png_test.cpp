@@ -25,7 +25,8 @@ Texture sample_texture() {
   t.name = "decal";
   for (int i = 0; i < t.width * t.height; ++i) {
     const auto v = static_cast<std::uint8_t>(i * 40);
-    t.rgba.insert(t.rgba.end(), {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i * 50)});
+    t.rgba.insert(t.rgba.end(), {v, static_cast<std::uint8_t>(255 - v), static_cast<std::uint8_t>(i),
+                                 static_cast<std::uint8_t>(i * 50)});
   }
   return t;
 }
@@ -95,7 +96,7 @@ TEST(Png, RowsComeOutBottomUpAndGoBackTopDown) {
   ASSERT_TRUE(eng::decode_png(file, t));
   EXPECT_EQ(t.pixel(0, 0), (eng::Color{0, 0, 1, 1}));  // bottom
   EXPECT_EQ(t.pixel(0, 1), (eng::Color{1, 0, 0, 1}));  // top
-  EXPECT_EQ(eng::encode_png(t), file);  // same encoder settings: same bytes
+  EXPECT_EQ(eng::encode_png(t), file);                 // same encoder settings: same bytes
 }
 
 struct BadPng {

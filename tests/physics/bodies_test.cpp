@@ -147,7 +147,8 @@ std::vector<Vec3> pile_run() {
   std::vector<eng::GameObject*> boxes;
   for (int i = 0; i < 12; ++i) {
     auto& o = world.create("b");
-    o.transform().set_position({0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i % 2)});
+    o.transform().set_position(
+        {0.3f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i), 0.1f * static_cast<float>(i % 2)});
     o.transform().set_euler_angles({0, 17.0f * static_cast<float>(i), 5});
     o.add<eng::BoxCollider>();
     o.add<eng::Rigidbody>();
@@ -175,7 +176,7 @@ TEST_F(PhysicsTest, SpinningWheelSlowsByItsDragAndTurnsAboutZ) {
   auto& w = o.add<eng::Rigidbody2D>();
   w.angular_drag = 0.5f;
   w.add_torque(90 * eng::kDegToRad, true);  // 90 °/s with inertia 1
-  run(0.02f);  // start
+  run(0.02f);                               // start
   run(1);
   EXPECT_LT(w.angular_velocity, 90 * std::pow(1 / (1 + 0.5f * 0.02f), 49.0f) + 0.01f);
   EXPECT_GT(w.rotation(), 60);

@@ -12,8 +12,8 @@ using test::PhysicsTest;
 // A ball sent along x through (or past) a trigger cube of size 2 at the origin.
 struct Pass {
   const char* name;
-  float z;         // lateral offset of the ball's path
-  int enters;      // expected on the trigger
+  float z;     // lateral offset of the ball's path
+  int enters;  // expected on the trigger
 };
 
 class TriggerPass : public PhysicsTest, public ::testing::WithParamInterface<Pass> {};
@@ -105,7 +105,8 @@ class Shredder : public eng::Component {
 
 TEST_F(PhysicsTest, ChangingTheWorldInsideACallbackIsSafe) {
   ground().add<Shredder>();
-  for (int i = 0; i < 5; ++i) box("crate" + std::to_string(i), {static_cast<float>(i) * 2, 1 + 0.3f * static_cast<float>(i), 0});
+  for (int i = 0; i < 5; ++i)
+    box("crate" + std::to_string(i), {static_cast<float>(i) * 2, 1 + 0.3f * static_cast<float>(i), 0});
   run(2);
   EXPECT_EQ(world.find_first<Shredder>()->hits, 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(world.find("crate" + std::to_string(i)), nullptr);

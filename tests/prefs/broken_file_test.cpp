@@ -1,5 +1,5 @@
-#include "engine/core/log.h"
 #include "engine/prefs/broken_file.h"
+#include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 
 #include "temp_dir.h"
@@ -73,8 +73,7 @@ TEST_P(BrokenProfileTest, IsSetAsideIntactAndAFreshProfileStarts) {
   ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
   EXPECT_TRUE(r.fresh());
   EXPECT_FALSE(r.reason.empty());
-  EXPECT_TRUE(std::regex_match(r.set_aside.filename().string(),
-                               std::regex(R"(prefs\.sqlite\.broken-\d{8}-\d{6})")))
+  EXPECT_TRUE(std::regex_match(r.set_aside.filename().string(), std::regex(R"(prefs\.sqlite\.broken-\d{8}-\d{6})")))
       << r.set_aside;
   EXPECT_EQ(read_bytes(r.set_aside), damaged);
   EXPECT_NE(errors.lines.find(file().string()), std::string::npos) << errors.lines;
@@ -144,9 +143,9 @@ TEST_F(TempDirTest, CommittedWalIsNotFoldedIntoABrokenFile) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = value + 1", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = value + 1", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   const std::string wal = read_bytes(file().string() + "-wal");
   ASSERT_FALSE(wal.empty());

@@ -96,7 +96,7 @@ TEST_F(PrefStoreTest, RepeatedWritesInAFrameCoalesceAndUnchangedWritesAreSkipped
   EXPECT_EQ(store.pending_writes(), 2u);
   store.commit_frame();
   EXPECT_EQ(store.pending_writes(), 0u);
-  store.set_int("cash", 50);  // same value and type: nothing to save
+  store.set_int("cash", 50);       // same value and type: nothing to save
   store.set_float("cash", 50.0f);  // same number, other type: saved
   EXPECT_EQ(store.pending_writes(), 1u);
   reopen();
@@ -105,8 +105,9 @@ TEST_F(PrefStoreTest, RepeatedWritesInAFrameCoalesceAndUnchangedWritesAreSkipped
 }
 
 TEST_F(PrefStoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
-  const std::string keys[] = {"it's", "\"quoted\"", "a'); DROP TABLE prefs; --", "%_*", "semi;colon",
-                              std::string("nul\0inside", 10), "ünïcode", ""};
+  const std::string keys[] = {
+      "it's", "\"quoted\"", "a'); DROP TABLE prefs; --", "%_*", "semi;colon", std::string("nul\0inside", 10), "ünïcode",
+      ""};
   int n = 0;
   for (const auto& k : keys) store.set_int(k, ++n);
   store.set_string("value'key", "Robert'); DROP TABLE prefs;--");
@@ -163,7 +164,10 @@ TEST(PrefStoreProfileDir, FollowsXdgDataHomeThenHome) {
   unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(PrefStore::default_profile_dir(), "/home/driver/.local/share/kerbside");
   if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
-  if (old_home) setenv("HOME", saved_home.c_str(), 1); else unsetenv("HOME");
+  if (old_home)
+    setenv("HOME", saved_home.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 }  // namespace

@@ -15,11 +15,20 @@ struct IntCase {
 
 TEST(PrefConversion, ReadAsInt) {
   const IntCase cases[] = {
-      {0.07f, 0},         {3.99f, 3},          {-2.5f, -2},          {1e20f, 2147483647},
-      {-1e20f, -2147483647 - 1}, {std::numeric_limits<float>::quiet_NaN(), 0},
-      {std::string("12abc"), 12}, {std::string("  -7 cars"), -7}, {std::string("+5"), 5},
-      {std::string("3.9"), 3},    {std::string("abc"), 0},         {std::string(""), 0},
-      {std::string("99999999999"), 2147483647}, {std::string("-99999999999"), -2147483647 - 1},
+      {0.07f, 0},
+      {3.99f, 3},
+      {-2.5f, -2},
+      {1e20f, 2147483647},
+      {-1e20f, -2147483647 - 1},
+      {std::numeric_limits<float>::quiet_NaN(), 0},
+      {std::string("12abc"), 12},
+      {std::string("  -7 cars"), -7},
+      {std::string("+5"), 5},
+      {std::string("3.9"), 3},
+      {std::string("abc"), 0},
+      {std::string(""), 0},
+      {std::string("99999999999"), 2147483647},
+      {std::string("-99999999999"), -2147483647 - 1},
       {std::int32_t{42}, 42},
   };
   for (const auto& c : cases) {
@@ -34,10 +43,17 @@ struct FloatCase {
 
 TEST(PrefConversion, ReadAsFloat) {
   const FloatCase cases[] = {
-      {std::int32_t{3}, 3.0f},      {std::int32_t{-1000}, -1000.0f}, {std::string("0.5x"), 0.5f},
-      {std::string(" -2.25"), -2.25f}, {std::string(".5"), 0.5f},   {std::string("1e3"), 1000.0f},
-      {std::string("x1"), 0.0f},    {std::string("nan"), 0.0f},     {std::string("inf"), 0.0f},
-      {std::string("1e60"), std::numeric_limits<float>::infinity()}, {0.07f, 0.07f},
+      {std::int32_t{3}, 3.0f},
+      {std::int32_t{-1000}, -1000.0f},
+      {std::string("0.5x"), 0.5f},
+      {std::string(" -2.25"), -2.25f},
+      {std::string(".5"), 0.5f},
+      {std::string("1e3"), 1000.0f},
+      {std::string("x1"), 0.0f},
+      {std::string("nan"), 0.0f},
+      {std::string("inf"), 0.0f},
+      {std::string("1e60"), std::numeric_limits<float>::infinity()},
+      {0.07f, 0.07f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(pref_to_float(c.stored), c.expected) << "stored " << pref_to_string(c.stored);

@@ -52,8 +52,7 @@ class GamesService : public standin_test::StandinWorld {
   std::shared_ptr<eng::Sprite> placeholder = std::make_shared<eng::Sprite>();
   eng::Image* picture = nullptr;
   eng::Image* bar = nullptr;
-  eng::Text *name = nullptr, *status = nullptr, *licence = nullptr, *player_status = nullptr,
-            *player_class = nullptr;
+  eng::Text *name = nullptr, *status = nullptr, *licence = nullptr, *player_status = nullptr, *player_class = nullptr;
 };
 
 TEST_F(GamesService, LocalSignInTakesTheAccountNameAndThePictureArrivesLater) {

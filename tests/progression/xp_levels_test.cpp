@@ -29,10 +29,10 @@ TEST_P(LevelTable, StoresAndReturnsTheLevelOfTheTotal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, LevelTable,
-                         ::testing::Values(LevelCase{0, 1}, LevelCase{99, 1}, LevelCase{100, 2},
-                                           LevelCase{299, 2}, LevelCase{300, 3}, LevelCase{600, 4},
-                                           LevelCase{1000, 5}, LevelCase{kLevel100 - 1, 99},
-                                           LevelCase{kLevel100, 100}, LevelCase{kLevel100 * 3, 100}));
+                         ::testing::Values(LevelCase{0, 1}, LevelCase{99, 1}, LevelCase{100, 2}, LevelCase{299, 2},
+                                           LevelCase{300, 3}, LevelCase{600, 4}, LevelCase{1000, 5},
+                                           LevelCase{kLevel100 - 1, 99}, LevelCase{kLevel100, 100},
+                                           LevelCase{kLevel100 * 3, 100}));
 
 TEST_F(FreshProfile, NegativeTotalLeavesTheStoredLevel) {
   store.set_int(pref_keys::xplevel, 7);
@@ -47,9 +47,16 @@ TEST(Threshold, IsTheFirstTotalOfTheNextLevel) {
     int xp;
     float threshold;
   } cases[] = {
-      {0, 100},     {99, 100},           {100, 300},           {299, 300},
-      {300, 600},   {-1, 100},           {-100000, 100},       {kLevel100 - 1, float(kLevel100)},
-      {kLevel100, 50.f * 100 * 101},     {kLevel100 * 2, 50.f * 100 * 101},
+      {0, 100},
+      {99, 100},
+      {100, 300},
+      {299, 300},
+      {300, 600},
+      {-1, 100},
+      {-100000, 100},
+      {kLevel100 - 1, float(kLevel100)},
+      {kLevel100, 50.f * 100 * 101},
+      {kLevel100 * 2, 50.f * 100 * 101},
   };
   for (const auto& c : cases) EXPECT_EQ(game::getthreashhold(c.xp), c.threshold) << c.xp << " XP";
 }
@@ -88,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LadderCase{kMenu, 1750, "Silver", "Pro"}, LadderCase{kMenu, 2499, "Silver", "Pro"},
                       LadderCase{kMenu, 2500, "Gold", "Expert"}, LadderCase{kMenu, 3500, "Gold", "Master"},
                       LadderCase{kMenu, 4999, "Gold", "Master"}, LadderCase{kMenu, 5000, "Diamond", "Legend"},
-                      LadderCase{kMenu, 7499, "Diamond", "Legend"},
-                      LadderCase{kMenu, 7500, "Black", "Mcp Certified"},
+                      LadderCase{kMenu, 7499, "Diamond", "Legend"}, LadderCase{kMenu, 7500, "Black", "Mcp Certified"},
                       LadderCase{kMenu, 1000000, "Black", "Mcp Certified"}));
 
 INSTANTIATE_TEST_SUITE_P(

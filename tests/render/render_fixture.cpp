@@ -58,7 +58,8 @@ Rgb RenderTest::at(int x, int y) const {
 }
 
 Rgb RenderTest::at_fraction(float fx, float fy) const {
-  return at(static_cast<int>(fx * static_cast<float>(frame_.width - 1)), static_cast<int>(fy * static_cast<float>(frame_.height - 1)));
+  return at(static_cast<int>(fx * static_cast<float>(frame_.width - 1)),
+            static_cast<int>(fy * static_cast<float>(frame_.height - 1)));
 }
 
 eng::GameObject& RenderTest::add_camera(eng::Vec3 position, eng::Color clear) {
@@ -122,7 +123,8 @@ std::shared_ptr<eng::Material> unlit(eng::Color c) {
 
 bool near_color(Rgb p, eng::Color c, int tolerance) {
   auto ch = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-  return std::abs(p.r - ch(c.r)) <= tolerance && std::abs(p.g - ch(c.g)) <= tolerance && std::abs(p.b - ch(c.b)) <= tolerance;
+  return std::abs(p.r - ch(c.r)) <= tolerance && std::abs(p.g - ch(c.g)) <= tolerance &&
+         std::abs(p.b - ch(c.b)) <= tolerance;
 }
 
 std::string describe(Rgb p) { return fmt::format("rgb({}, {}, {})", p.r, p.g, p.b); }

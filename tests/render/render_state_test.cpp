@@ -22,7 +22,7 @@ TEST(Utf8, DecodesValidSequencesAndReplacesBrokenOnes) {
       {"\xe2\x82\xac 5", U"\u20ac 5"},
       {"\xf0\x9f\x9a\x97", U"\U0001F697"},
       {"a\xffz", U"a\uFFFDz"},
-      {"\xe2\x82", U"\uFFFD\uFFFD"},          // cut short
+      {"\xe2\x82", U"\uFFFD\uFFFD"},            // cut short
       {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a UTF-16 surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(eng::decode_utf8(c.text), c.expected) << c.text;
@@ -44,9 +44,7 @@ TEST(RenderMath, ViewMatrixPutsWhatTheCameraFacesDownMinusZAndKeepsRightOnTheRig
 TEST(TextureLimit, UploadSizeFollowsTheMasterTextureLimit) {
   eng::Texture t = eng::Texture::solid(64, 32, {1, 0, 0, 1});
   t.set_pixel(0, 0, {0, 0, 0, 1});
-  const struct {
-    int limit, width, height;
-  } cases[] = {{0, 64, 32}, {1, 32, 16}, {2, 16, 8}, {3, 8, 4}};
+  const struct { int limit, width, height; } cases[] = {{0, 64, 32}, {1, 32, 16}, {2, 16, 8}, {3, 8, 4}};
   for (const auto& c : cases) {
     eng::QualitySettings::set_master_texture_limit(c.limit);
     eng::Texture d = eng::downscaled(t, c.limit);

@@ -170,7 +170,8 @@ TEST_F(SceneRender, SunColourAndAmbientLightTheSurface) {
   sun.intensity = 0;
   eng::RenderSettings::ambient_light = {0.25f, 0, 0.25f, 1};
   draw();
-  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {0.25f, 0, 0.25f, 1}, 8)) << describe(at(kWidth / 2, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), {0.25f, 0, 0.25f, 1}, 8))
+      << describe(at(kWidth / 2, kHeight / 2));
 }
 
 TEST_F(SceneRender, HeadlightProjectorLightsOnlyInsideItsCone) {
@@ -189,7 +190,8 @@ TEST_F(SceneRender, HeadlightProjectorLightsOnlyInsideItsCone) {
   draw();
   Rgb lit = at(kWidth / 2, kHeight / 2);
   EXPECT_GT(lit.r, 60) << describe(lit);
-  EXPECT_TRUE(near_color(at(kWidth / 2 + 100, kHeight / 2), Color::black(), 4)) << describe(at(kWidth / 2 + 100, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth / 2 + 100, kHeight / 2), Color::black(), 4))
+      << describe(at(kWidth / 2 + 100, kHeight / 2));
 }
 
 TEST_F(SceneRender, BlobShadowDarkensTheGroundUnderACarWhenShadowsAreOff) {

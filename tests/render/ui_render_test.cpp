@@ -62,7 +62,8 @@ TEST_F(UiRender, TextPutsGlyphPixelsInsideItsRectOnly) {
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       if (!lit(x, y)) continue;
-      bool in = x + 0.5f >= r.x - 1 && x + 0.5f <= r.x + r.width + 1 && y + 0.5f >= r.y - 1 && y + 0.5f <= r.y + r.height + 1;
+      bool in =
+          x + 0.5f >= r.x - 1 && x + 0.5f <= r.x + r.width + 1 && y + 0.5f >= r.y - 1 && y + 0.5f <= r.y + r.height + 1;
       (in ? inside : outside)++;
     }
   }
@@ -76,8 +77,8 @@ TEST_F(UiRender, TextAlignmentMovesTheGlyphsToTheNamedCorner) {
     int column;  // -1 left, 0 centre, 1 right
     int row;     // -1 bottom, 0 middle, 1 top
   } cases[] = {
-      {eng::TextAlignment::upper_left, -1, 1},    {eng::TextAlignment::upper_right, 1, 1},
-      {eng::TextAlignment::middle_center, 0, 0},  {eng::TextAlignment::lower_left, -1, -1},
+      {eng::TextAlignment::upper_left, -1, 1},   {eng::TextAlignment::upper_right, 1, 1},
+      {eng::TextAlignment::middle_center, 0, 0}, {eng::TextAlignment::lower_left, -1, -1},
       {eng::TextAlignment::lower_right, 1, -1},
   };
   for (const auto& c : cases) {

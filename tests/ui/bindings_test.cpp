@@ -24,8 +24,8 @@ TEST_F(Bindings, UnknownOperationIsReportedWithComponentAndOperationAndTheRestRu
 TEST_F(Bindings, DestroyedTargetIsSkippedWithAnError) {
   eng::GameObject& doomed = world.create("doomed");
   doomed.add<Recorder>();
-  eng::Button& b = make_button("b", canvas,
-                               {{eng::Ref<eng::GameObject>(doomed), "Recorder", "hit", {}}, bind("take_int", 3)});
+  eng::Button& b =
+      make_button("b", canvas, {{eng::Ref<eng::GameObject>(doomed), "Recorder", "hit", {}}, bind("take_int", 3)});
   world.destroy(doomed);
   world.tick(0.016);  // destruction is carried out at the end of the frame
   LogCapture log;

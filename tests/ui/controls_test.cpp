@@ -17,7 +17,7 @@ struct SliderCase {
 
 TEST_F(Controls, SliderClampsAndRoundsTable) {
   const SliderCase cases[] = {
-      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, 1.5f, 1.0f}, {0, 1, false, -2, 0},   {0, 10, true, 3.4f, 3},
+      {0, 1, false, 0.25f, 0.25f}, {0, 1, false, 1.5f, 1.0f}, {0, 1, false, -2, 0},     {0, 10, true, 3.4f, 3},
       {0, 10, true, 3.6f, 4},      {0, 10, true, 12.7f, 10},  {-5, 5, true, -5.6f, -5}, {2, 2, false, 9, 2},
   };
   for (const SliderCase& c : cases) {
@@ -25,7 +25,8 @@ TEST_F(Controls, SliderClampsAndRoundsTable) {
     s.set_range(c.min, c.max);
     s.set_whole_numbers(c.whole);
     s.set_value(c.set);
-    EXPECT_FLOAT_EQ(s.value(), c.expected) << "[" << c.min << ", " << c.max << "] whole " << c.whole << " set " << c.set;
+    EXPECT_FLOAT_EQ(s.value(), c.expected)
+        << "[" << c.min << ", " << c.max << "] whole " << c.whole << " set " << c.set;
   }
 }
 

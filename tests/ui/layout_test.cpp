@@ -19,33 +19,114 @@ struct LayoutCase {
   const char* name;
   Vec2 screen;
   Vec2 anchor_min, anchor_max, pivot, anchored, size_delta;
-  Vec2 nudge{};          // transform local position
-  Vec2 scale{1, 1};      // transform local scale
+  Vec2 nudge{};      // transform local position
+  Vec2 scale{1, 1};  // transform local scale
   Rect expected;
 };
 
 // 1280x720 is 2/3 of the reference height: everything shrinks by 2/3.
 const LayoutCase kLayoutCases[] = {
     {"centred", {1920, 1080}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 100}, {}, {1, 1}, {810, 490, 300, 100}},
-    {"centred scaled to 720p", {1280, 720}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {300, 100}, {}, {1, 1},
+    {"centred scaled to 720p",
+     {1280, 720},
+     {.5f, .5f},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 0},
+     {300, 100},
+     {},
+     {1, 1},
      {540, 326.667f, 200, 66.667f}},
     {"bottom-left pinned", {1920, 1080}, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {}, {1, 1}, {10, 20, 100, 50}},
-    {"bottom-left pinned at 720p", {1280, 720}, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {}, {1, 1},
+    {"bottom-left pinned at 720p",
+     {1280, 720},
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {10, 20},
+     {100, 50},
+     {},
+     {1, 1},
      {6.667f, 13.333f, 66.667f, 33.333f}},
-    {"top-right pinned", {1920, 1080}, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {}, {1, 1}, {1710, 970, 200, 100}},
-    {"top-right on a wider screen keeps to the corner", {2560, 1080}, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100},
-     {}, {1, 1}, {2350, 970, 200, 100}},
-    {"stretched with a margin", {1920, 1080}, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {}, {1, 1},
+    {"top-right pinned",
+     {1920, 1080},
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -10},
+     {200, 100},
+     {},
+     {1, 1},
+     {1710, 970, 200, 100}},
+    {"top-right on a wider screen keeps to the corner",
+     {2560, 1080},
+     {1, 1},
+     {1, 1},
+     {1, 1},
+     {-10, -10},
+     {200, 100},
+     {},
+     {1, 1},
+     {2350, 970, 200, 100}},
+    {"stretched with a margin",
+     {1920, 1080},
+     {0, 0},
+     {1, 1},
+     {.5f, .5f},
+     {0, 0},
+     {-40, -40},
+     {},
+     {1, 1},
      {20, 20, 1880, 1040}},
-    {"stretched with a margin at 720p", {1280, 720}, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -40}, {}, {1, 1},
+    {"stretched with a margin at 720p",
+     {1280, 720},
+     {0, 0},
+     {1, 1},
+     {.5f, .5f},
+     {0, 0},
+     {-40, -40},
+     {},
+     {1, 1},
      {13.333f, 13.333f, 1253.333f, 693.333f}},
-    {"stretched across, bar at the middle", {1920, 1080}, {0, .5f}, {1, .5f}, {.5f, 0}, {0, 0}, {0, 80}, {}, {1, 1},
+    {"stretched across, bar at the middle",
+     {1920, 1080},
+     {0, .5f},
+     {1, .5f},
+     {.5f, 0},
+     {0, 0},
+     {0, 80},
+     {},
+     {1, 1},
      {0, 540, 1920, 80}},
-    {"pivot off centre", {1920, 1080}, {.5f, .5f}, {.5f, .5f}, {0, 1}, {0, 0}, {100, 100}, {}, {1, 1},
+    {"pivot off centre",
+     {1920, 1080},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 1},
+     {0, 0},
+     {100, 100},
+     {},
+     {1, 1},
      {960, 440, 100, 100}},
-    {"transform nudge adds to the position", {1920, 1080}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100},
-     {30, -20}, {1, 1}, {940, 470, 100, 100}},
-    {"local scale grows about the pivot", {1920, 1080}, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {100, 50}, {}, {2, 3},
+    {"transform nudge adds to the position",
+     {1920, 1080},
+     {.5f, .5f},
+     {.5f, .5f},
+     {.5f, .5f},
+     {0, 0},
+     {100, 100},
+     {30, -20},
+     {1, 1},
+     {940, 470, 100, 100}},
+    {"local scale grows about the pivot",
+     {1920, 1080},
+     {0, 0},
+     {0, 0},
+     {0, 0},
+     {100, 100},
+     {100, 50},
+     {},
+     {2, 3},
      {100, 100, 200, 150}},
 };
 
@@ -66,14 +147,13 @@ TEST_P(LayoutTable, ScreenRect) {
   expect_rect_near(rt.screen_rect(), c.expected, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, LayoutTable, ::testing::ValuesIn(kLayoutCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Ui, LayoutTable, ::testing::ValuesIn(kLayoutCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n) {
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  }
+  return n;
+});
 
 using Layout = UiFixture;
 

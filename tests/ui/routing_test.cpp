@@ -11,7 +11,8 @@ using eng::Vec2;
 using Routing = UiFixture;
 
 TEST_F(Routing, ClickRunsTheButtonsBindingsInOrderWithTheirArguments) {
-  eng::Button& play = make_button("play", canvas, {bind("take_int", 7), bind("take_string", std::string("go")), bind("hit")});
+  eng::Button& play =
+      make_button("play", canvas, {bind("take_int", 7), bind("take_string", std::string("go")), bind("hit")});
   eng::Ref<eng::GameObject> got = events.click_object(play.game_object());
   EXPECT_EQ(got.get(), &play.game_object());
   EXPECT_EQ(calls(), (std::vector<std::string>{"int 7", "string go", "hit"}));
@@ -48,8 +49,8 @@ const BlockCase kBlockCases[] = {
      [](eng::Button& t, eng::GameObject&) { t.game_object().get<eng::Image>()->raycast_target = false; }, false, true},
     {"non-interactable button swallows it", [](eng::Button& t, eng::GameObject&) { t.interactable = false; }, false,
      false},
-    {"disabled button component: the picture still covers", [](eng::Button& t, eng::GameObject&) { t.set_enabled(false); },
-     false, false},
+    {"disabled button component: the picture still covers",
+     [](eng::Button& t, eng::GameObject&) { t.set_enabled(false); }, false, false},
     {"canvas group not interactable swallows it",
      [](eng::Button& t, eng::GameObject&) { t.game_object().add<eng::CanvasGroup>().interactable = false; }, false,
      false},

@@ -157,7 +157,8 @@ TEST(Brakes, ACarAtWalkingPaceSlowsByNoMoreThanItsBrakeTorque) {
 // Full brakes from 50 km/h: anti-lock lets every wheel roll again within a
 // moment, the lightly loaded rear ones included.
 TEST(Brakes, AntiLockKeepsNoWheelLockedThroughAHardStop) {
-  for (const auto cls : {game::CarClass::hatchback, game::CarClass::sedan, game::CarClass::sports, game::CarClass::suv}) {
+  for (const auto cls :
+       {game::CarClass::hatchback, game::CarClass::sedan, game::CarClass::sports, game::CarClass::suv}) {
     test::CarOnGround d(game::class_spec(cls));
     auto* ctl = d.ctl;
     d.run(1.0f);
@@ -210,7 +211,8 @@ TEST_P(HeldBrakes, KeepAParkedCarStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, HeldBrakes,
-                         ::testing::Values(Hold{"handbrake", 1, {0, 0, 0, 1}}, Hold{"park_against_the_throttle", 0, {1, 0, 0, 0}}),
+                         ::testing::Values(Hold{"handbrake", 1, {0, 0, 0, 1}},
+                                           Hold{"park_against_the_throttle", 0, {1, 0, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST_P(ClassBands, StopsFromFiftyWithinTheClassDistanceBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, ClassBands,
-                         ::testing::Values(Band{CarClass::hatchback, 50, 80, 10, 22}, Band{CarClass::sedan, 55, 90, 10, 22},
+                         ::testing::Values(Band{CarClass::hatchback, 50, 80, 10, 22},
+                                           Band{CarClass::sedan, 55, 90, 10, 22},
                                            Band{CarClass::sports, 85, 125, 8, 18}, Band{CarClass::suv, 50, 80, 11, 25}),
                          [](const auto& info) { return std::string(name_of(info.param.cls)); });
 
@@ -81,8 +82,10 @@ TEST_P(EachClass, FullLockTurnsOnAPlausibleCircle) {
     d.run(0.02f);
     if (i < 250) continue;
     const Vec3 p = d.car->transform().position();
-    min_x = std::min(min_x, p.x); max_x = std::max(max_x, p.x);
-    min_z = std::min(min_z, p.z); max_z = std::max(max_z, p.z);
+    min_x = std::min(min_x, p.x);
+    max_x = std::max(max_x, p.x);
+    min_z = std::min(min_z, p.z);
+    max_z = std::max(max_z, p.z);
   }
   const float radius = ((max_x - min_x) + (max_z - min_z)) / 4;
   EXPECT_GT(radius, 3.5f);

@@ -123,7 +123,8 @@ TEST_P(ParkedOnASlope, StaysWithinACentimetreForFiveSeconds) {
   r.run(5.0f);
   const float creep = eng::distance(held, r.position());
   RecordProperty("creep_mm", std::to_string(creep * 1000));
-  EXPECT_LT(creep, 0.01f) << "crept " << creep * 1000 << " mm, " << (r.rb->is_sleeping() ? "asleep" : "awake") << " at the end";
+  EXPECT_LT(creep, 0.01f) << "crept " << creep * 1000 << " mm, " << (r.rb->is_sleeping() ? "asleep" : "awake")
+                          << " at the end";
   if (!sleeping) {
     EXPECT_FALSE(r.rb->is_sleeping());
   }
@@ -136,12 +137,12 @@ std::string case_name(const ::testing::TestParamInfo<Parked>& info) {
          (sleeping ? "_sleeping" : "_awake");
 }
 
-INSTANTIATE_TEST_SUITE_P(Slopes, ParkedOnASlope,
-                         ::testing::Combine(::testing::Values(CarClass::hatchback, CarClass::sedan, CarClass::sports,
-                                                              CarClass::suv),
-                                            ::testing::Values(0, 5, 10, 15), ::testing::Values(Hold::handbrake, Hold::park),
-                                            ::testing::Values(Heading::nose_down, Heading::across), ::testing::Bool()),
-                         case_name);
+INSTANTIATE_TEST_SUITE_P(
+    Slopes, ParkedOnASlope,
+    ::testing::Combine(::testing::Values(CarClass::hatchback, CarClass::sedan, CarClass::sports, CarClass::suv),
+                       ::testing::Values(0, 5, 10, 15), ::testing::Values(Hold::handbrake, Hold::park),
+                       ::testing::Values(Heading::nose_down, Heading::across), ::testing::Bool()),
+    case_name);
 
 // Ten degrees past the slope whose tangent is the tyres' grip, even four braked
 // wheels cannot hold the car: it goes down the ramp.

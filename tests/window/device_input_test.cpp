@@ -111,7 +111,8 @@ std::unique_ptr<eng::Window> DeviceInputTest::window_;
 TEST_F(DeviceInputTest, MouseClickAtAButtonsPixelsRunsItsBoundOperationOnce) {
   eng::GameObject& canvas = eng::ui::canvas(*world_);
   auto& counter = world_->create("menu").add<ClickCounter>();
-  eng::Button& garage = eng::ui::button(canvas, "garage_btn", "GARAGE", eng::ui::Anchors::bottom_right(), {-160, 90}, {260, 110});
+  eng::Button& garage =
+      eng::ui::button(canvas, "garage_btn", "GARAGE", eng::ui::Anchors::bottom_right(), {-160, 90}, {260, 110});
   eng::ui::bind(garage, counter.game_object(), "ClickCounter", "count");
   frame();
   eng::Vec2 centre = eng::screen_rect_of(garage.game_object()).center();
@@ -138,7 +139,8 @@ TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheAxesAndNamedKeysAreHeld) {
     SDL_Keycode key;
     const char* axis;
     float value;
-  } cases[] = {{SDLK_LEFT, "Horizontal", -1}, {SDLK_d, "Horizontal", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
+  } cases[] = {
+      {SDLK_LEFT, "Horizontal", -1}, {SDLK_d, "Horizontal", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
   for (const auto& c : cases) {
     push_key(c.key, true);
     frame();
