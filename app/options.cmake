@@ -2,10 +2,9 @@
 # not include it yet): the command line and the game's configuration entries,
 # kept out of main so the tests can link them.
 add_library(kerbside_options STATIC ${CMAKE_CURRENT_LIST_DIR}/options.cpp)
-target_include_directories(kerbside_options PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(kerbside_options PUBLIC CLI11::CLI11)
-kerbside_warnings(kerbside_options)
+kerbside_target(kerbside_options)
 
 add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cpp ${CMAKE_CURRENT_LIST_DIR}/display_settings.cpp)
-target_link_libraries(kerbside_game_config PUBLIC engine_app engine_media engine_prefs)
-kerbside_warnings(kerbside_game_config)
+target_link_libraries(kerbside_game_config PUBLIC engine_app engine_media engine_prefs engine_core)
+kerbside_target(kerbside_game_config)
