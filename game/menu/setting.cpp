@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/profile/pref_keys.h"
 #include "game/menu/garage_interface.h"
 
 namespace game {
@@ -83,10 +84,10 @@ void Setting::set_volume(int index, float volume) {
 void Setting::start() {
   instance = this;
   load_stepped(music_level(), kDefaultMusicLevel);
-  const float engine = stored_level("engine_sound", kDefaultEngineLevel);
+  const float engine = stored_level(pref_keys::engine_sound, kDefaultEngineLevel);
   if (eng::Slider* s = engine_sound_slider.get()) s->set_value_without_notify(engine);
   set_volume(kEngineSource, engine);
-  const float ambient = stored_level("ambient", kDefaultAmbientLevel);
+  const float ambient = stored_level(pref_keys::ambient, kDefaultAmbientLevel);
   if (eng::Slider* s = ambient_slider.get()) s->set_value_without_notify(ambient);
   for (int i = kAmbientSource; i <= kLastClickSource; ++i) set_volume(i, ambient);
   load_stepped(game_level(), kDefaultGameSoundLevel);
@@ -126,14 +127,14 @@ void Setting::game_sound_volume_minus(int value) { step_minus(game_level(), valu
 void Setting::engine_sound_value_change() {
   const eng::Slider* s = engine_sound_slider.get();
   if (!s) return;
-  eng::prefs().set_float("engine_sound", s->value());
+  eng::prefs().set_float(pref_keys::engine_sound, s->value());
   set_volume(kEngineSource, s->value());
 }
 
 void Setting::ambient_value_change() {
   const eng::Slider* s = ambient_slider.get();
   if (!s) return;
-  eng::prefs().set_float("ambient", s->value());
+  eng::prefs().set_float(pref_keys::ambient, s->value());
   set_volume(kAmbientSource, s->value());
 }
 
@@ -199,7 +200,7 @@ void MusicPlayer::register_operations(eng::OperationTable& ops) {
 }
 
 void MusicPlayer::start() {
-  if (eng::AudioSource* s = sfx.get()) s->volume = stored_level("music", kDefaultMusicLevel);
+  if (eng::AudioSource* s = sfx.get()) s->volume = stored_level(pref_keys::music, kDefaultMusicLevel);
   invoke_repeating("change_music_on_its_own", kRotationPeriod, kRotationPeriod);
 }
 
@@ -213,7 +214,7 @@ void panelsounds::register_operations(eng::OperationTable& ops) {
 }
 
 void panelsounds::start() {
-  if (eng::AudioSource* s = thisAudioSource.get()) s->volume = stored_level("ambient", kDefaultAmbientLevel);
+  if (eng::AudioSource* s = thisAudioSource.get()) s->volume = stored_level(pref_keys::ambient, kDefaultAmbientLevel);
 }
 
 void panelsounds::PlaySound() {

@@ -34,6 +34,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/profile/pref_keys.h"
 
 namespace game {
 
@@ -91,8 +92,8 @@ class Setting : public eng::Component {
     std::string_view key;
     int source;
   };
-  Stepped music_level() { return {music_volume_value, music_volume_images, "music", 0}; }
-  Stepped game_level() { return {game_volume_value, game_sound_volume_images, "gamesound", 2}; }
+  Stepped music_level() { return {music_volume_value, music_volume_images, pref_keys::music, 0}; }
+  Stepped game_level() { return {game_volume_value, game_sound_volume_images, pref_keys::gamesound, 2}; }
   void load_stepped(Stepped level, float fallback);
   void step_add(Stepped level, int value);
   void step_minus(Stepped level, int value);
