@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "app/app_identity.h"
 #include "engine/app/config.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "platform/focus.h"
 
 namespace kerbside {
 
@@ -14,10 +16,13 @@ using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 }  // namespace
 
+void ApplicationFocus::window_focus_changed(bool has_focus) { platform::report_application_focus(has_focus); }
+
 std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::filesystem::path& profile_dir,
                                          std::string* error) {
   WindowPlacement placement = window_from_config(config, profile_dir);
   eng::WindowSettings settings;
+  settings.title = kAppIdentity.title;
   settings.width = placement.width;
   settings.height = placement.height;
   settings.fullscreen = placement.fullscreen;
@@ -28,6 +33,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::f
   if (!f->renderer_.init(error)) return nullptr;
   eng::log::info("window {}x{}, {}", placement.width, placement.height, f->window_->gl_description());
   f->devices_ = std::make_unique<eng::DeviceInput>();
+  f->devices_->set_focus_sink(&f->focus_);
   f->state_file_ = window_state_file(profile_dir);
   f->remember_ = config.get_bool("window.remember_size");
   f->max_fps_ = static_cast<int>(std::max<std::int64_t>(0, config.get_int("window.max_fps")));
@@ -52,7 +58,6 @@ bool FrontEnd::pump() {
   eng::WindowEvents events = devices_->pump(*window_);
   if (events.toggle_fullscreen) window_->toggle_fullscreen();
   if (events.toggle_overlay) overlay_ = !overlay_;
-  if (events.focus) eng::deliver_focus(*events.focus);
   return !events.quit;
 }
 

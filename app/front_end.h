@@ -27,6 +27,13 @@ class World;
 
 namespace kerbside {
 
+// The window's focus changes, reported as the platform reports an app going to
+// the background and back: to the Application and the current world's objects.
+class ApplicationFocus final : public eng::FocusSink {
+ public:
+  void window_focus_changed(bool has_focus) override;
+};
+
 struct FrameSplit {
   double fps = 0;
   double simulation_ms = 0;
@@ -63,6 +70,7 @@ class FrontEnd {
 
   std::unique_ptr<eng::Window> window_;
   eng::Renderer renderer_;
+  ApplicationFocus focus_;
   std::unique_ptr<eng::DeviceInput> devices_;
   std::filesystem::path state_file_;
   bool remember_ = true;

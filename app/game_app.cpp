@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/app_identity.h"
 #include "app/display_settings.h"
 #include "app/front_end.h"
 #include "app/game_config.h"
@@ -55,10 +56,11 @@ GameApp::GameApp(Options options, std::ostream& out, std::ostream& err)
 GameApp::~GameApp() { shut_down(); }
 
 bool GameApp::set_up() {
+  eng::log::set_prefix(std::string(kAppIdentity.name));
   add_game_config(s_->schema);
   add_display_config(s_->schema);
   platform::add_platform_config(s_->schema);
-  s_->config = eng::load_effective_config(s_->schema, options_.config, eng::process_environment());
+  s_->config = eng::load_effective_config(s_->schema, options_.config, eng::process_environment(), kAppIdentity.name);
   if (!s_->config) {
     err_ << "kerbside: the configuration could not be read; not starting\n";
     return false;
@@ -69,7 +71,8 @@ bool GameApp::set_up() {
     return true;
   }
 
-  std::filesystem::path dir = options_.profile ? *options_.profile : eng::PrefStore::default_profile_dir();
+  std::filesystem::path dir =
+      options_.profile ? *options_.profile : eng::PrefStore::default_profile_dir(kAppIdentity.name);
   s_->profile_dir = dir;
   eng::PrefOpenResult opened = s_->prefs.open(dir);
   eng::set_current_prefs(&s_->prefs);
@@ -77,7 +80,8 @@ bool GameApp::set_up() {
     for (const eng::PrefEntry& e : s_->prefs.entries()) out_ << eng::PrefStore::dump_line(e) << '\n';
     return true;
   }
-  if (!eng::log::open_file(dir / "kerbside.log")) eng::log::warning("cannot write the log file in {}", dir.string());
+  if (!eng::log::open_file(dir / kAppIdentity.log_file_name()))
+    eng::log::warning("cannot write the log file in {}", dir.string());
   if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
     eng::log::warning("started a fresh profile: {} (the old file is kept as {})", opened.reason,
                       opened.set_aside.string());

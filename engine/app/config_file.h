@@ -3,8 +3,9 @@
 //
 // Which file is read:
 //   1. --config FILE, which must exist;
-//   2. otherwise $XDG_CONFIG_HOME/kerbside/config.toml (or, without that
-//      variable, ~/.config/kerbside/config.toml) when the file is present;
+//   2. otherwise $XDG_CONFIG_HOME/<app>/config.toml (or, without that
+//      variable, ~/.config/<app>/config.toml) when the file is present, <app>
+//      being the name the application gives;
 //   3. otherwise no file: the built-in defaults.
 #include "engine/app/config.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -38,13 +40,14 @@ struct ConfigPath {
 
 // Decides which file to read (see the top of this header). An empty or
 // relative XDG_CONFIG_HOME is ignored, as the XDG rules ask.
-ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv);
+ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv,
+                               std::string_view app_name);
 
 // resolve_config_path, then load_config or the defaults. nullopt when either
 // step failed (already logged): the game should not start.
 std::optional<Config> load_effective_config(const ConfigSchema& schema,
                                             const std::optional<std::filesystem::path>& command_line_config,
-                                            const GetEnv& getenv);
+                                            const GetEnv& getenv, std::string_view app_name);
 
 // The effective configuration as a commented TOML document, grouped by table,
 // that a user can save as a starting config file; it parses back to the same

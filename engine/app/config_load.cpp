@@ -148,7 +148,8 @@ GetEnv process_environment() {
   return [](const char* name) -> const char* { return std::getenv(name); };
 }
 
-ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv) {
+ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& command_line_config, const GetEnv& getenv,
+                               std::string_view app_name) {
   if (command_line_config) {
     if (!is_file_present(*command_line_config)) {
       log::error("configuration file {} given with --config does not exist", command_line_config->string());
@@ -166,15 +167,15 @@ ConfigPath resolve_config_path(const std::optional<std::filesystem::path>& comma
   } else {
     return {true, std::nullopt};
   }
-  std::filesystem::path user_file = config_home / "kerbside" / "config.toml";
+  std::filesystem::path user_file = config_home / app_name / "config.toml";
   if (!is_file_present(user_file)) return {true, std::nullopt};
   return {true, user_file};
 }
 
 std::optional<Config> load_effective_config(const ConfigSchema& schema,
                                             const std::optional<std::filesystem::path>& command_line_config,
-                                            const GetEnv& getenv) {
-  ConfigPath where = resolve_config_path(command_line_config, getenv);
+                                            const GetEnv& getenv, std::string_view app_name) {
+  ConfigPath where = resolve_config_path(command_line_config, getenv, app_name);
   if (!where.ok) return std::nullopt;
   if (!where.path) return Config(schema);
   log::info("reading configuration from {}", where.path->string());

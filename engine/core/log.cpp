@@ -8,6 +8,7 @@ namespace {
 struct State {
   std::FILE* file = nullptr;
   bool verbose = true;
+  std::string prefix;
   int next_sink = 1;
   std::map<int, Sink> sinks;
   int errors = 0;
@@ -32,7 +33,8 @@ void write(Level level, std::string_view message) {
   if (level == Level::error) ++s.errors;
   if (level == Level::warning) ++s.warnings;
   if (level != Level::info || s.verbose) {
-    std::fprintf(stderr, "kerbside %s: %.*s\n", label(level), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s%s%s: %.*s\n", s.prefix.c_str(), s.prefix.empty() ? "" : " ", label(level),
+                 static_cast<int>(message.size()), message.data());
   }
   if (s.file) {
     std::fprintf(s.file, "%s: %.*s\n", label(level), static_cast<int>(message.size()), message.data());
@@ -52,6 +54,7 @@ void close_file() {
   state().file = nullptr;
 }
 
+void set_prefix(std::string prefix) { state().prefix = std::move(prefix); }
 void set_verbose(bool verbose) { state().verbose = verbose; }
 
 int add_sink(Sink sink) {

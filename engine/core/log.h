@@ -1,7 +1,7 @@
 #pragma once
-// The engine log: info, warning and error lines to stderr and, once a profile
-// directory is known, to "kerbside.log" inside it. Lines carry the unscaled game
-// time so a log can be read against a --trace run.
+// The engine log: info, warning and error lines to stderr (after the
+// application's prefix, its name) and, once the application opens one, to a log
+// file.
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -31,6 +31,10 @@ void error(fmt::format_string<A...> f, A&&... a) {
 // Opens (appends to) the log file; earlier lines stay on stderr only.
 bool open_file(const std::filesystem::path& path);
 void close_file();
+
+// Stderr lines start "<prefix> warning: "; with no prefix (the default),
+// "warning: ".
+void set_prefix(std::string prefix);
 
 // When false, info lines are not printed to stderr (they still reach the file
 // and any sink). Warnings and errors always reach stderr.

@@ -1,6 +1,6 @@
 #pragma once
 // The scripted harness: plain-text scripts that click through the game the way a
-// player would (`kerbside --headless --script FILE`).
+// player would (the game run as `--headless --script FILE`).
 //
 // One command a line; `#` starts a comment; blank lines are skipped. Words are
 // separated by spaces; a word in double quotes may contain spaces ("a b") and

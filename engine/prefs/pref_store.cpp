@@ -28,12 +28,12 @@ std::filesystem::path home_dir() {
 
 PrefStore::~PrefStore() { close(); }
 
-std::filesystem::path PrefStore::default_profile_dir() {
+std::filesystem::path PrefStore::default_profile_dir(std::string_view app_name) {
   // Relative XDG paths are ignored, as the base-directory convention asks.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    return std::filesystem::path(xdg) / "kerbside";
+    return std::filesystem::path(xdg) / app_name;
   }
-  return home_dir() / ".local" / "share" / "kerbside";
+  return home_dir() / ".local" / "share" / app_name;
 }
 
 PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {

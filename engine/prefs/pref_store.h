@@ -64,9 +64,9 @@ class PrefStore {
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
 
-  // $XDG_DATA_HOME/kerbside when XDG_DATA_HOME is an absolute path, else
-  // ~/.local/share/kerbside.
-  static std::filesystem::path default_profile_dir();
+  // $XDG_DATA_HOME/<app_name> when XDG_DATA_HOME is an absolute path, else
+  // ~/.local/share/<app_name>; the application gives its own name.
+  static std::filesystem::path default_profile_dir(std::string_view app_name);
 
   // Opens dir/prefs.sqlite, creating the directory and file when missing, and
   // loads every value (replacing whatever the store held). A file that cannot

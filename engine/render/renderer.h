@@ -16,7 +16,9 @@
 //      A camera's projection_override is used as given, and invert_culling
 //      swaps the front faces (the mirror);
 //   3. the UI of every root canvas over the whole picture, in exactly the order
-//      UiEvents hit-tests it (canvas.h);
+//      UiEvents hit-tests it (canvas.h), one UI pixel to one pixel of the
+//      picture: the UI is laid out for Input's screen size, which the caller
+//      keeps equal to the size it draws at (the window front end does);
 //   4. the overlay lines (the F3 figures), top-left.
 // present() then shows the picture in the current default framebuffer, and
 // read_frame() / save_screenshot() read it back.

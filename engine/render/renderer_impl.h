@@ -85,6 +85,8 @@ struct Renderer::Impl {
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 
   // ui_pass.cpp
+  // The UI's pixels are the picture's: a canvas laid out for Input's screen
+  // size fills the picture when the caller keeps the two equal.
   void draw_ui(World& world, int width, int height);
   void draw_tree(GameObject& object);
   void draw_graphic(const Graphic& g);

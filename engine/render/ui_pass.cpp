@@ -4,7 +4,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/text_layout.h"
 #include "engine/ui/button.h"
@@ -78,8 +77,7 @@ void Renderer::Impl::draw_ui(World& world, int width, int height) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui.use();
-  Vec2 screen = Input::instance().screen_size();
-  glUniform2f(ui.uniform("u_screen"), std::max(screen.x, 1.0f), std::max(screen.y, 1.0f));
+  glUniform2f(ui.uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
   glUniform1i(ui.uniform("u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, clamp_sampler);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/application.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 
 namespace eng {
 
@@ -49,6 +47,7 @@ WindowEvents DeviceInput::pump(const Window& window) {
   drawable_size_ = window.drawable_size();
   input_->set_screen_size(static_cast<float>(drawable_size_.width), static_cast<float>(drawable_size_.height));
   update_axes();
+  if (out.focus && focus_sink_) focus_sink_->window_focus_changed(*out.focus);
   return out;
 }
 
@@ -203,11 +202,6 @@ void DeviceInput::update_axes() {
   float ty = -dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_RIGHTY));
   float z = -std::sqrt(std::max(0.0f, 1 - tx * tx - ty * ty));
   input_->set_acceleration({tx, ty, z});
-}
-
-void deliver_focus(bool has_focus) {
-  Application::instance().set_focus(has_focus);
-  if (World* w = World::current()) w->set_application_focus(has_focus);
 }
 
 }  // namespace eng

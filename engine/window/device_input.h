@@ -25,6 +25,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/window/focus_sink.h"
 #include "engine/window/window.h"
 
 namespace eng {
@@ -48,8 +49,11 @@ class DeviceInput {
   DeviceInput& operator=(const DeviceInput&) = delete;
 
   // Drains SDL's event queue into Input, then sets the axes and the tilt from
-  // the held keys and the controller. Call after Input::begin_frame().
+  // the held keys and the controller, and tells the focus sink (when set) the
+  // pass's last focus change. Call after Input::begin_frame().
   WindowEvents pump(const Window& window);
+  // The sink must outlive this DeviceInput (or be unset first); null: none.
+  void set_focus_sink(FocusSink* sink) { focus_sink_ = sink; }
   // One event; pump() calls this for each. `window` maps the coordinates.
   void handle(const SDL_Event& event, const Window& window, WindowEvents& out);
   void update_axes();
@@ -68,6 +72,7 @@ class DeviceInput {
   float controller_axis(SDL_GameControllerAxis axis) const;
 
   Input* input_;
+  FocusSink* focus_sink_ = nullptr;
   PixelSize window_size_;
   PixelSize drawable_size_;
   std::map<SDL_FingerID, int> touch_ids_;
@@ -75,9 +80,5 @@ class DeviceInput {
   float written_h_ = 0;  // the axis values this device last wrote
   float written_v_ = 0;
 };
-
-// A focus change of the window, told to the Application and to every awake
-// component of the current world.
-void deliver_focus(bool has_focus);
 
 }  // namespace eng

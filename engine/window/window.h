@@ -16,7 +16,7 @@ struct SDL_Window;
 namespace eng {
 
 struct WindowSettings {
-  std::string title = "Kerbside";
+  std::string title;  // the application's name for the window
   int width = 1280;
   int height = 720;
   bool fullscreen = false;  // borderless desktop fullscreen

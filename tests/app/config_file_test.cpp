@@ -176,7 +176,7 @@ TEST_F(ConfigFileTest, ResolvesCommandLineThenUserFileThenDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LogCapture log;
-    eng::ConfigPath where = eng::resolve_config_path(c.command_line, environment(c.env));
+    eng::ConfigPath where = eng::resolve_config_path(c.command_line, environment(c.env), "kerbside");
     EXPECT_EQ(where.ok, c.ok);
     EXPECT_EQ(where.path, c.expected);
     EXPECT_EQ(log.count(Level::error), c.ok ? 0 : 1);
@@ -189,18 +189,18 @@ TEST_F(ConfigFileTest, ResolvesCommandLineThenUserFileThenDefaults) {
 TEST_F(ConfigFileTest, EffectiveConfigComesFromTheResolvedFileOrFailsWithIt) {
   write("xdg/kerbside/config.toml", "[net]\nport = 6000\n");
   auto env = environment({{"XDG_CONFIG_HOME", (dir_ / "xdg").string()}});
-  std::optional<eng::Config> from_user_file = eng::load_effective_config(schema_, std::nullopt, env);
+  std::optional<eng::Config> from_user_file = eng::load_effective_config(schema_, std::nullopt, env, "kerbside");
   ASSERT_TRUE(from_user_file);
   EXPECT_EQ(from_user_file->get_int("net.port"), 6000);
 
-  std::optional<eng::Config> defaults = eng::load_effective_config(schema_, std::nullopt, environment({}));
+  std::optional<eng::Config> defaults = eng::load_effective_config(schema_, std::nullopt, environment({}), "kerbside");
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->get_int("net.port"), 5055);
 
   LogCapture log;
-  EXPECT_FALSE(eng::load_effective_config(schema_, dir_ / "missing.toml", env));
+  EXPECT_FALSE(eng::load_effective_config(schema_, dir_ / "missing.toml", env, "kerbside"));
   write("xdg/kerbside/config.toml", "[net\n");
-  EXPECT_FALSE(eng::load_effective_config(schema_, std::nullopt, env));
+  EXPECT_FALSE(eng::load_effective_config(schema_, std::nullopt, env, "kerbside"));
   EXPECT_EQ(log.count(Level::error), 2);
 }
 

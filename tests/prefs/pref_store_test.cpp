@@ -158,11 +158,11 @@ TEST(PrefStoreProfileDir, FollowsXdgDataHomeThenHome) {
   std::string saved_xdg = old_xdg ? old_xdg : "", saved_home = old_home ? old_home : "";
   setenv("HOME", "/home/driver", 1);
   setenv("XDG_DATA_HOME", "/data/xdg", 1);
-  EXPECT_EQ(PrefStore::default_profile_dir(), "/data/xdg/kerbside");
+  EXPECT_EQ(PrefStore::default_profile_dir("somegame"), "/data/xdg/somegame");
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  EXPECT_EQ(PrefStore::default_profile_dir(), "/home/driver/.local/share/kerbside");
+  EXPECT_EQ(PrefStore::default_profile_dir("somegame"), "/home/driver/.local/share/somegame");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(PrefStore::default_profile_dir(), "/home/driver/.local/share/kerbside");
+  EXPECT_EQ(PrefStore::default_profile_dir("somegame"), "/home/driver/.local/share/somegame");
   if (old_xdg) setenv("XDG_DATA_HOME", saved_xdg.c_str(), 1);
   if (old_home)
     setenv("HOME", saved_home.c_str(), 1);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include "engine/app/application.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -20,9 +19,7 @@ class ClickCounter : public eng::Component {
  public:
   static void register_operations(eng::OperationTable& ops) { ops.add("count", &ClickCounter::count); }
   void count() { ++clicks; }
-  void on_application_focus(bool focus) override { focus_changes.push_back(focus); }
   int clicks = 0;
-  std::vector<bool> focus_changes;
 };
 
 class DeviceInputTest : public ::testing::Test {
@@ -196,18 +193,24 @@ TEST_F(DeviceInputTest, FingersAreSeparateTouchesInPixelsFromTheBottomLeft) {
   EXPECT_EQ(input().find_touch(1)->phase, eng::TouchPhase::stationary);
 }
 
-TEST_F(DeviceInputTest, FocusLostAndGainedReachTheApplicationAndComponents) {
-  eng::Application app;
-  auto& listener = world_->create("listener").add<ClickCounter>();
+// The sink hears the last focus change of each pass, and nothing in a pass
+// without one.
+TEST_F(DeviceInputTest, FocusChangesReachTheFocusSink) {
+  struct RecordingSink : eng::FocusSink {
+    void window_focus_changed(bool has_focus) override { changes.push_back(has_focus); }
+    std::vector<bool> changes;
+  } sink;
+  devices_->set_focus_sink(&sink);
   push_window(SDL_WINDOWEVENT_FOCUS_LOST);
   eng::WindowEvents e = frame();
   ASSERT_TRUE(e.focus.has_value());
-  eng::deliver_focus(*e.focus);
-  EXPECT_FALSE(app.has_focus());
+  EXPECT_FALSE(*e.focus);
+  frame();
+  push_window(SDL_WINDOWEVENT_FOCUS_LOST);
   push_window(SDL_WINDOWEVENT_FOCUS_GAINED);
-  eng::deliver_focus(*frame().focus);
-  EXPECT_TRUE(app.has_focus());
-  EXPECT_EQ(listener.focus_changes, (std::vector<bool>{false, true}));
+  frame();
+  EXPECT_EQ(sink.changes, (std::vector<bool>{false, true}));
+  devices_->set_focus_sink(nullptr);
 }
 
 TEST_F(DeviceInputTest, ScreenSizeIsTheDrawableSize) {
