@@ -133,8 +133,10 @@ void GameApp::open_front_end() {
   eng::ScriptCommands::add("screenshot", "screenshot FILE.png", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
     if (ctx.arg_count() != 1)
       return eng::script_fail("screenshot FILE.png", fmt::format("{} arguments", ctx.arg_count()));
-    std::string error;
-    if (!s_->front->capture(*s_->world, ctx.arg(1), &error)) return eng::script_fail("a saved screenshot", error);
+    std::string capture_error;
+    if (!s_->front->capture(*s_->world, ctx.arg(1), &capture_error)) {
+      return eng::script_fail("a saved screenshot", capture_error);
+    }
     return {};
   });
 }

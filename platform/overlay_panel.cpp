@@ -50,7 +50,8 @@ OverlayParts build_overlay_panel(eng::World& world, const std::string& name, con
   auto& button = close.add<eng::Button>();
   button.target_graphic = &backdrop;
   button.on_click.push_back({&root, owner_type, "close", {}});
-  add_text(world, "label", close, {0, 0}, {1, 1}, 56).text = "X";
+  // A std::string, not the bare literal: that assignment trips a false -Wrestrict of GCC 12 in Release.
+  add_text(world, "label", close, {0, 0}, {1, 1}, 56).text = std::string("X");
   parts.close = &close;
   return parts;
 }
