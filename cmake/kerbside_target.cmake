@@ -4,10 +4,12 @@
 # to dependants: a target sees a library's headers because its own
 # target_link_libraries names that library, not because some dependency
 # exported the whole tree. scripts/check-layers refuses any other CMake file
-# that gives the source root as an include directory.
+# that gives the source root as an include directory, and kerbside_check_links()
+# (check_links.cmake) a target that includes a library it does not link.
 function(kerbside_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KERBSIDE_TARGETS ${target})
 endfunction()
 
 # The earlier name, which gave the warnings only.
