@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 namespace eng {
@@ -68,7 +71,6 @@ bool bind_value(sqlite3_stmt* stmt, const PrefValue& value) {
   if (auto* i = std::get_if<std::int32_t>(&value)) {
     rc = sqlite3_bind_int(stmt, 3, *i);
   } else if (auto* f = std::get_if<float>(&value)) {
-    // SQLite stores NaN as NULL; the loader maps a NULL float back to NaN.
     rc = sqlite3_bind_double(stmt, 3, static_cast<double>(*f));
   } else {
     const std::string& s = std::get<std::string>(value);
@@ -87,34 +89,75 @@ bool parse_kind(std::string_view text, PrefType& type) {
   return false;
 }
 
-// Reads column 2 of the current row as the value of `type`; false when the
-// stored class does not fit the kind.
-bool read_value(sqlite3_stmt* stmt, PrefType type, PrefValue& out) {
+std::string describe_column(sqlite3_stmt* stmt) {
+  switch (sqlite3_column_type(stmt, 2)) {
+    case SQLITE_INTEGER: return fmt::format("the number {}", sqlite3_column_int64(stmt, 2));
+    case SQLITE_FLOAT: return fmt::format("the number {}", sqlite3_column_double(stmt, 2));
+    case SQLITE_NULL: return "nothing (NULL)";
+    case SQLITE_BLOB: return fmt::format("{} bytes of binary data", sqlite3_column_bytes(stmt, 2));
+    default: {
+      auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+      std::string shown(text ? text : "", std::min(40, sqlite3_column_bytes(stmt, 2)));
+      return fmt::format("the text '{}'", shown);
+    }
+  }
+}
+
+enum class Read { ok, unreadable, no_number };
+
+// Reads column 2 of the current row as the value of `type`.
+Read read_value(sqlite3_stmt* stmt, PrefType type, PrefValue& out) {
   int column_type = sqlite3_column_type(stmt, 2);
   switch (type) {
     case PrefType::int_type: {
-      if (column_type != SQLITE_INTEGER) return false;
+      if (column_type != SQLITE_INTEGER) return Read::unreadable;
       std::int64_t v = sqlite3_column_int64(stmt, 2);
-      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
-      out = static_cast<std::int32_t>(v);
-      return true;
-    }
-    case PrefType::float_type:
-      if (column_type == SQLITE_NULL) {
-        out = std::numeric_limits<float>::quiet_NaN();
-        return true;
+      if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+        return Read::unreadable;
       }
-      if (column_type != SQLITE_FLOAT && column_type != SQLITE_INTEGER) return false;
-      out = static_cast<float>(sqlite3_column_double(stmt, 2));
-      return true;
+      out = static_cast<std::int32_t>(v);
+      return Read::ok;
+    }
+    case PrefType::float_type: {
+      // Older builds stored NaN, which SQLite keeps as NULL.
+      if (column_type == SQLITE_NULL) return Read::no_number;
+      if (column_type != SQLITE_FLOAT && column_type != SQLITE_INTEGER) return Read::unreadable;
+      const auto f = static_cast<float>(sqlite3_column_double(stmt, 2));
+      if (!std::isfinite(f)) return Read::no_number;
+      out = f;
+      return Read::ok;
+    }
     case PrefType::string_type: {
-      if (column_type != SQLITE_TEXT) return false;
+      if (column_type != SQLITE_TEXT) return Read::unreadable;
       auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
       out = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
-      return true;
+      return Read::ok;
     }
   }
-  return false;
+  return Read::unreadable;
+}
+
+std::string error_of(sqlite3* db) {
+  return fmt::format("{} (code {})", sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+}
+
+// A file: URI for `file`, so query parameters can be added; '%', '?' and '#'
+// in the path are escaped.
+std::string file_uri(const std::filesystem::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (char c : std::filesystem::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + std::string(query);
+}
+
+bool path_exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
 }  // namespace
@@ -130,9 +173,7 @@ void PrefDb::close() {
   db_ = nullptr;
 }
 
-std::string PrefDb::last_error() const {
-  return fmt::format("{} (code {})", sqlite3_errmsg(db_), sqlite3_extended_errcode(db_));
-}
+std::string PrefDb::last_error() const { return error_of(db_); }
 
 bool PrefDb::exec(std::string_view sql, std::string& error) {
   SqlStatement stmt(db_, sql);
@@ -166,28 +207,28 @@ PrefDb::OpenOutcome PrefDb::open(const std::filesystem::path& file) {
   return out;
 }
 
-PrefDb::OpenOutcome PrefDb::check_and_prepare() {
+PrefDb::OpenOutcome PrefDb::check_file(sqlite3* db, bool& empty) {
   auto fail = [&](int rc, std::string what) {
     return OpenOutcome{is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false,
-                       fmt::format("{}: {}", what, last_error())};
+                       fmt::format("{}: {}", what, error_of(db))};
   };
   // Integrity first, before anything could write to the file.
   std::vector<std::string> problems;
-  if (int rc = query_texts(db_, "PRAGMA quick_check", problems); rc != SQLITE_OK) return fail(rc, "quick_check");
+  if (int rc = query_texts(db, "PRAGMA quick_check", problems); rc != SQLITE_OK) return fail(rc, "quick_check");
   if (problems.size() != 1 || problems[0] != "ok") {
     return {OpenStatus::broken, false, fmt::format("quick_check found damage: {}", join(problems, 5))};
   }
 
   std::int64_t app_id = 0, version = 0, objects = 0;
-  if (int rc = query_int(db_, "PRAGMA application_id", app_id); rc != SQLITE_OK) return fail(rc, "application_id");
-  if (int rc = query_int(db_, "PRAGMA user_version", version); rc != SQLITE_OK) return fail(rc, "user_version");
-  if (int rc = query_int(db_, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK) {
+  if (int rc = query_int(db, "PRAGMA application_id", app_id); rc != SQLITE_OK) return fail(rc, "application_id");
+  if (int rc = query_int(db, "PRAGMA user_version", version); rc != SQLITE_OK) return fail(rc, "user_version");
+  if (int rc = query_int(db, "SELECT count(*) FROM sqlite_schema", objects); rc != SQLITE_OK) {
     return fail(rc, "schema read");
   }
-  const bool empty = app_id == 0 && version == 0 && objects == 0;
+  empty = app_id == 0 && version == 0 && objects == 0;
   if (!empty) {
     std::vector<std::string> columns;
-    if (int rc = query_texts(db_, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
+    if (int rc = query_texts(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
         rc != SQLITE_OK) {
       return fail(rc, "schema read");
     }
@@ -198,6 +239,19 @@ PrefDb::OpenOutcome PrefDb::check_and_prepare() {
                           "prefs columns [{}])",
                           app_id, version, join(columns, 8))};
     }
+  }
+  return {OpenStatus::ok, false, {}};
+}
+
+PrefDb::OpenOutcome PrefDb::check_and_prepare() {
+  auto fail = [&](int rc, std::string what) {
+    return OpenOutcome{is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false,
+                       fmt::format("{}: {}", what, last_error())};
+  };
+  bool empty = false;
+  if (OpenOutcome checked = check_file(db_, empty); checked.status != OpenStatus::ok) return checked;
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    return {OpenStatus::unwritable, false, "the file is read-only"};
   }
 
   std::vector<std::string> mode;
@@ -234,10 +288,12 @@ PrefDb::OpenOutcome PrefDb::check_and_prepare() {
   return {OpenStatus::ok, empty, {}};
 }
 
-bool PrefDb::load(std::vector<PrefEntry>& out, std::string& error) {
-  SqlStatement stmt(db_, "SELECT key, kind, value FROM prefs");
+namespace {
+
+bool load_rows(sqlite3* db, LoadedRows& out, std::string& error) {
+  SqlStatement stmt(db, "SELECT key, kind, value FROM prefs");
   if (!stmt) {
-    error = "reading values: " + last_error();
+    error = "reading values: " + error_of(db);
     return false;
   }
   int rc;
@@ -245,19 +301,113 @@ bool PrefDb::load(std::vector<PrefEntry>& out, std::string& error) {
     auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     std::string key_text(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
     auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
+    const std::string kind_text = kind ? kind : "";
     PrefType type{};
     PrefValue value;
-    if (!parse_kind(kind ? kind : "", type) || !read_value(stmt.get(), type, value)) {
-      error = fmt::format("bad stored value for key '{}' (kind '{}')", key_text, kind ? kind : "");
-      return false;
+    if (!parse_kind(kind_text, type)) {
+      out.unreadable.push_back({std::move(key_text), fmt::format("unknown kind '{}'", kind_text)});
+      continue;
     }
-    out.push_back({std::move(key_text), std::move(value)});
+    switch (read_value(stmt.get(), type, value)) {
+      case Read::ok: out.rows.push_back({std::move(key_text), std::move(value)}); break;
+      case Read::no_number: out.no_number.push_back(std::move(key_text)); break;
+      case Read::unreadable:
+        out.unreadable.push_back(
+            {std::move(key_text), fmt::format("kind '{}' holds {}", kind_text, describe_column(stmt.get()))});
+        break;
+    }
   }
   if (rc != SQLITE_DONE) {
-    error = "reading values: " + last_error();
+    error = "reading values: " + error_of(db);
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool PrefDb::load(LoadedRows& out, std::string& error) { return load_rows(db_, out, error); }
+
+ReadOnlyProfile PrefDb::read_only(const std::filesystem::path& file) {
+  using Status = ReadOnlyProfile::Status;
+  ReadOnlyProfile result;
+  const bool has_wal = path_exists(file.string() + "-wal");
+  if (!path_exists(file) && !has_wal) return result;
+  // Without a WAL the file is opened immutable, so SQLite creates nothing
+  // beside it; a leftover WAL holds committed frames and must be read too.
+  const std::string uri = file_uri(file, has_wal ? "mode=ro" : "mode=ro&immutable=1");
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  result.status = Status::damaged;
+  if (rc != SQLITE_OK) {
+    result.reason = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    return result;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  bool empty = false;
+  OpenOutcome checked = check_file(db, empty);
+  if (checked.status != OpenStatus::ok) {
+    result.reason = checked.error;
+  } else if (empty) {
+    result.reason = "the file holds no preference table";
+  } else if (std::string error; !load_rows(db, result.loaded, error)) {
+    result.reason = error;
+  } else if (!result.loaded.unreadable.empty()) {
+    result.reason = fmt::format("{} unreadable rows", result.loaded.unreadable.size());
+  } else {
+    result.status = Status::ok;
+  }
+  // A damaged table may still give up the rows before the damage.
+  if (result.status == Status::damaged && result.loaded.rows.empty() && checked.status != OpenStatus::ok) {
+    std::string ignored;
+    load_rows(db, result.loaded, ignored);
+  }
+  sqlite3_close_v2(db);
+  return result;
+}
+
+bool PrefDb::replace_all(std::span<const PrefEntry> entries, std::string& error) {
+  std::string ignored;
+  if (!exec("BEGIN IMMEDIATE", error)) return false;
+  std::vector<Write> writes;
+  writes.reserve(entries.size());
+  for (const PrefEntry& e : entries) writes.emplace_back(e.key, &e.value);
+  if (!exec("DELETE FROM prefs", error) || !write_rows(writes, error) || !exec("COMMIT", error)) {
+    exec("ROLLBACK", ignored);
+    return false;
+  }
+  return true;
+}
+
+bool PrefDb::backup(sqlite3* source, const std::filesystem::path& target, std::string& error) {
+  const std::filesystem::path temp = target.string() + ".tmp";
+  std::error_code ec;
+  std::filesystem::remove(temp, ec);
+  sqlite3* out = nullptr;
+  bool ok = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* copy = sqlite3_backup_init(out, "main", source, "main");
+    ok = copy != nullptr;
+    if (copy) {
+      int rc = sqlite3_backup_step(copy, -1);
+      ok = rc == SQLITE_DONE;
+      if (!ok) error = fmt::format("backup to {}: {}", target.string(), sqlite3_errstr(rc));
+      sqlite3_backup_finish(copy);
+    } else {
+      error = fmt::format("backup to {}: {}", target.string(), error_of(out));
+    }
+  } else {
+    error = fmt::format("cannot create {}: {}", temp.string(), out ? sqlite3_errmsg(out) : "?");
+  }
+  sqlite3_close_v2(out);
+  if (ok) std::filesystem::rename(temp, target, ec);
+  if (ok && ec) {
+    error = fmt::format("cannot rename {} to {}: {}", temp.string(), target.string(), ec.message());
+    ok = false;
+  }
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok;
 }
 
 bool PrefDb::write_batch(std::span<const Write> writes, std::string& error) {
@@ -270,25 +420,34 @@ bool PrefDb::write_batch(std::span<const Write> writes, std::string& error) {
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
   };
-  auto abort = [&](std::string_view what) {
-    error = fmt::format("{}: {}", what, last_error());
+  auto abort_with = [&](std::string what) {
+    error = std::move(what);
     if (!sqlite3_get_autocommit(db_)) step_reset(rollback_.get());
     return false;
   };
+  auto abort = [&](std::string_view what) { return abort_with(fmt::format("{}: {}", what, last_error())); };
   if (!step_reset(begin_.get())) return abort("begin");
+  if (!write_rows(writes, error)) return abort_with(error);
+  if (!step_reset(commit_.get())) return abort("commit");
+  return true;
+}
+
+bool PrefDb::write_rows(std::span<const Write> writes, std::string& error) {
   sqlite3_stmt* up = upsert_.get();
   for (const auto& [key, value] : writes) {
     const std::string_view kind = pref_type_name(pref_type_of(*value));
     bool bound = sqlite3_bind_text(up, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) == SQLITE_OK &&
                  sqlite3_bind_text(up, 2, kind.data(), static_cast<int>(kind.size()), SQLITE_STATIC) == SQLITE_OK &&
                  bind_value(up, *value);
-    if (!bound || !step_reset(up)) {
+    bool written = bound && sqlite3_step(up) == SQLITE_DONE;
+    sqlite3_reset(up);
+    if (!written) {
       sqlite3_clear_bindings(up);
-      return abort(fmt::format("writing key '{}'", key));
+      error = fmt::format("writing key '{}': {}", key, last_error());
+      return false;
     }
   }
   sqlite3_clear_bindings(up);
-  if (!step_reset(commit_.get())) return abort("commit");
   return true;
 }
 

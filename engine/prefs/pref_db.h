@@ -33,12 +33,40 @@ class SqlStatement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
+// A stored row that could not be read as a value of its kind.
+struct UnreadableRow {
+  std::string key;
+  std::string why;  // "kind 'int' holds text 'lots'"
+};
+
+// What a load found: the readable rows, those that could not be read (they
+// make the file damaged), and floats stored without a number (NULL, inf or
+// NaN), which are left out so the key reads as its default.
+struct LoadedRows {
+  std::vector<PrefEntry> rows;
+  std::vector<UnreadableRow> unreadable;
+  std::vector<std::string> no_number;
+};
+
+// What a read-only look at a profile file found (--dump-prefs, export).
+struct ReadOnlyProfile {
+  enum class Status {
+    ok,
+    missing,  // no file (and no leftover WAL)
+    damaged,  // unopenable, corrupt, not a preference file, or holding unreadable rows
+  };
+  Status status = Status::missing;
+  LoadedRows loaded;   // what could be read, also when damaged
+  std::string reason;  // why it is damaged
+};
+
 class PrefDb {
  public:
   enum class OpenStatus {
     ok,
     busy,    // another process holds the file; it is not ours to move
-    broken,  // unopenable, corrupt, or not a preference file
+    broken,      // unopenable, corrupt, or not a preference file
+    unwritable,  // a sound file we may not write (read-only file or directory)
   };
   struct OpenOutcome {
     OpenStatus status = OpenStatus::ok;
@@ -58,13 +86,28 @@ class PrefDb {
   void close();
   bool is_open() const { return db_ != nullptr; }
 
-  // Reads every row. A row whose stored value does not match its kind fails
-  // the load (the file is then treated as broken).
-  bool load(std::vector<PrefEntry>& out, std::string& error);
+  // Reads every row into `out`. A row whose stored value does not match its
+  // kind is listed as unreadable and the load goes on; false (with `error`)
+  // only when SQLite stops reading, keeping the rows read until then.
+  bool load(LoadedRows& out, std::string& error);
+
+  // Opens `file` read-only, never creating or changing it (nor a WAL beside
+  // it), checks it as open() does and reads every row it can.
+  static ReadOnlyProfile read_only(const std::filesystem::path& file);
+
+  // Replaces every row with `entries`, in one transaction.
+  bool replace_all(std::span<const PrefEntry> entries, std::string& error);
+
+  // Copies the whole database with SQLite's online backup into `target`
+  // (written beside it as target.tmp, then renamed). Safe while the frame
+  // thread writes through another connection.
+  static bool backup(sqlite3* source, const std::filesystem::path& target, std::string& error);
 
   // Writes all pairs in one transaction; on failure nothing is written.
   using Write = std::pair<std::string_view, const PrefValue*>;
   bool write_batch(std::span<const Write> writes, std::string& error);
+
+  sqlite3* handle() const { return db_; }
 
   // The application id stamped in the file header; a file with another id is
   // not a preference file.
@@ -73,7 +116,9 @@ class PrefDb {
 
  private:
   OpenOutcome check_and_prepare();
+  static OpenOutcome check_file(sqlite3* db, bool& empty);
   bool exec(std::string_view sql, std::string& error);
+  bool write_rows(std::span<const Write> writes, std::string& error);
   std::string last_error() const;
 
   sqlite3* db_ = nullptr;

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <system_error>
 
@@ -36,6 +39,32 @@ std::filesystem::path PrefStore::default_profile_dir(std::string_view app_name) 
   return home_dir() / ".local" / "share" / app_name;
 }
 
+namespace {
+
+// Why `dir` (or the profile file in it) may not be written, or "" when it may.
+// Asked first so a read-only profile is named as such, not taken for damage.
+std::string unwritable_reason(const std::filesystem::path& dir, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
+  if (access(dir.c_str(), W_OK | X_OK) != 0) return fmt::format("the directory may not be written ({})", strerror(errno));
+  if (path_exists(file) && !std::filesystem::is_directory(file, ec) && access(file.c_str(), W_OK) != 0) {
+    return fmt::format("{} may not be written ({})", file.filename().string(), strerror(errno));
+  }
+  return {};
+}
+
+std::string list_unreadable(const std::vector<UnreadableRow>& rows) {
+  constexpr std::size_t shown = 20;
+  std::string out;
+  for (std::size_t i = 0; i < rows.size() && i < shown; ++i) {
+    out += fmt::format("{}'{}' ({})", i ? ", " : "", rows[i].key, rows[i].why);
+  }
+  if (rows.size() > shown) out += fmt::format(" and {} more", rows.size() - shown);
+  return out;
+}
+
+}  // namespace
+
 PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {
   close();
   values_.clear();
@@ -43,12 +72,10 @@ PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {
   file_ = dir / file_name;
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    PrefOpenResult result{PrefOpenResult::Outcome::memory_only,
-                          file_,
-                          {},
-                          "cannot create profile directory " + dir.string() + ": " + ec.message()};
-    log::error("prefs: {}; preferences will not be saved", result.reason);
+  std::string unwritable = ec ? "cannot create the directory: " + ec.message() : unwritable_reason(dir, file_);
+  if (!unwritable.empty()) {
+    PrefOpenResult result{PrefOpenResult::Outcome::memory_only, file_, {}, std::move(unwritable)};
+    log::error("prefs: cannot use the profile {}: {}; preferences will not be saved", dir.string(), result.reason);
     return result;
   }
   PrefOpenResult result = open_file(file_);
@@ -60,47 +87,78 @@ PrefOpenResult PrefStore::open_file(const std::filesystem::path& file) {
   using Outcome = PrefOpenResult::Outcome;
   const bool existed = path_exists(file) || path_exists(file.string() + "-wal");
   PrefDb::OpenOutcome first = db_.open(file);
-  if (first.status == PrefDb::OpenStatus::ok && !load_into_map(first.error)) {
-    first.status = PrefDb::OpenStatus::broken;
-    db_.close();
-    values_.clear();
-  }
   if (first.status == PrefDb::OpenStatus::ok) {
+    LoadedRows loaded;
+    if (!db_.load(loaded, first.error)) {
+      first.status = PrefDb::OpenStatus::broken;
+    } else if (!loaded.unreadable.empty()) {
+      first.status = PrefDb::OpenStatus::broken;
+      first.error = fmt::format("{} of its {} rows cannot be read", loaded.unreadable.size(),
+                                loaded.unreadable.size() + loaded.rows.size() + loaded.no_number.size());
+    }
+    if (first.status != PrefDb::OpenStatus::ok) {
+      db_.close();
+      return replace_broken(file, first.error, std::move(loaded));
+    }
+    for (const std::string& key : loaded.no_number) {
+      log::warning("prefs: '{}' holds a float without a number; it reads as its default", key);
+    }
+    load_into_map(std::move(loaded));
     if (!first.created) return {Outcome::loaded, file, {}, {}};
     return {Outcome::new_profile, file, {}, existed ? "the profile file held no preferences" : "no profile file yet"};
   }
-  if (first.status == PrefDb::OpenStatus::busy || !existed) {
+  if (first.status != PrefDb::OpenStatus::broken || !existed) {
     std::string reason =
         first.status == PrefDb::OpenStatus::busy
             ? fmt::format("profile file {} is in use by another process ({})", file.string(), first.error)
             : fmt::format("cannot create profile file {}: {}", file.string(), first.error);
+    if (first.status == PrefDb::OpenStatus::unwritable) {
+      reason = fmt::format("profile file {} may not be written ({})", file.string(), first.error);
+    }
     log::error("prefs: {}; preferences will not be saved this run", reason);
     return {Outcome::memory_only, file, {}, std::move(reason)};
   }
+  // Whatever a read-only look can still get out of the damaged file.
+  return replace_broken(file, first.error, PrefDb::read_only(file).loaded);
+}
 
-  log::error("prefs: profile file {} is unusable: {}", file.string(), first.error);
+PrefOpenResult PrefStore::replace_broken(const std::filesystem::path& file, std::string why, LoadedRows salvaged) {
+  using Outcome = PrefOpenResult::Outcome;
+  log::error("prefs: profile file {} is unusable: {}", file.string(), why);
   std::string move_error;
   const std::filesystem::path aside = set_aside_broken(file, move_error);
   if (aside.empty()) {
     log::error("prefs: {}; leaving the file untouched, preferences will not be saved this run", move_error);
-    return {Outcome::memory_only, file, {}, first.error + "; " + move_error};
+    return {Outcome::memory_only, file, {}, why + "; " + move_error};
   }
-  log::error("prefs: moved the broken profile to {} and started a fresh profile", aside.string());
   PrefDb::OpenOutcome second = db_.open(file);
   if (second.status != PrefDb::OpenStatus::ok) {
     log::error("prefs: cannot create a fresh profile file {}: {}; preferences will not be saved this run",
                file.string(), second.error);
-    return {Outcome::memory_only, file, aside, first.error + "; fresh file: " + second.error};
+    return {Outcome::memory_only, file, aside, why + "; fresh file: " + second.error};
   }
-  return {Outcome::replaced_broken, file, aside, first.error};
+  PrefOpenResult result{Outcome::replaced_broken, file, aside, std::move(why)};
+  result.carried = salvaged.rows.size();
+  result.unreadable = std::move(salvaged.unreadable);
+  std::string error;
+  if (!db_.replace_all(salvaged.rows, error)) {
+    log::error("prefs: cannot carry the readable rows into the fresh profile: {}", error);
+    result.carried = 0;
+    salvaged.rows.clear();
+  }
+  log::error("prefs: moved the broken profile to {} and started a fresh profile with the {} rows that could be read",
+             aside.string(), result.carried);
+  if (!result.unreadable.empty()) {
+    log::error("prefs: rows that could not be read (they read as their defaults): {}",
+               list_unreadable(result.unreadable));
+  }
+  load_into_map(std::move(salvaged));
+  return result;
 }
 
-bool PrefStore::load_into_map(std::string& error) {
-  std::vector<PrefEntry> rows;
-  if (!db_.load(rows, error)) return false;
-  values_.reserve(rows.size());
-  for (PrefEntry& row : rows) values_.emplace(std::move(row.key), Slot{std::move(row.value), false});
-  return true;
+void PrefStore::load_into_map(LoadedRows loaded) {
+  values_.reserve(loaded.rows.size());
+  for (PrefEntry& row : loaded.rows) values_.emplace(std::move(row.key), Slot{std::move(row.value), false});
 }
 
 void PrefStore::close() {
@@ -134,7 +192,13 @@ std::string PrefStore::get_string(std::string_view key) const {
 bool PrefStore::has_key(std::string_view key) const { return find(key) != nullptr; }
 
 void PrefStore::set_int(std::string_view key, std::int32_t value) { set(key, value); }
-void PrefStore::set_float(std::string_view key, float value) { set(key, value); }
+void PrefStore::set_float(std::string_view key, float value) {
+  if (!std::isfinite(value)) {
+    log::warning("prefs: '{}' was given {}, which is not a number that can be kept; it keeps its value", key, value);
+    return;
+  }
+  set(key, value);
+}
 void PrefStore::set_string(std::string_view key, std::string_view value) { set(key, std::string(value)); }
 
 void PrefStore::set(std::string_view key, PrefValue value) {
@@ -184,6 +248,21 @@ std::vector<PrefEntry> PrefStore::entries() const {
   for (const auto& [key, slot] : values_) out.push_back({key, slot.value});
   std::sort(out.begin(), out.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
   return out;
+}
+
+bool PrefStore::replace_all(std::vector<PrefEntry> entries, std::string& error) {
+  if (!db_.is_open()) {
+    error = "no profile file is open";
+    return false;
+  }
+  commit_frame();
+  if (!db_.replace_all(entries, error)) return false;
+  values_.clear();
+  pending_.clear();
+  LoadedRows rows;
+  rows.rows = std::move(entries);
+  load_into_map(std::move(rows));
+  return true;
 }
 
 std::string PrefStore::dump_line(const PrefEntry& entry) {

@@ -42,16 +42,19 @@ struct PrefOpenResult {
   enum class Outcome {
     loaded,           // the existing profile was read
     new_profile,      // there was no profile file yet; a fresh one was created
-    replaced_broken,  // the file was unopenable or damaged; it was set aside and a fresh profile started
-    memory_only,      // no usable file could be had; values last only until the process ends
+    replaced_broken,  // the file was unopenable or damaged; it was set aside and a fresh profile started,
+                      // holding every row that could still be read
+    memory_only,      // no usable file could be had (unwritable, in use); values last only until the process ends
   };
   Outcome outcome = Outcome::memory_only;
   std::filesystem::path file;       // the profile file
   std::filesystem::path set_aside;  // where the broken file went (replaced_broken only)
   std::string reason;               // why the profile is fresh; empty when loaded
+  std::size_t carried = 0;          // replaced_broken: readable rows carried into the fresh profile
+  std::vector<UnreadableRow> unreadable;  // replaced_broken: the rows that could not be read
 
   // True when the player starts from an empty profile.
-  bool fresh() const { return outcome != Outcome::loaded; }
+  bool fresh() const { return outcome != Outcome::loaded && carried == 0; }
 };
 
 class PrefStore {
@@ -70,11 +73,19 @@ class PrefStore {
 
   // Opens dir/prefs.sqlite, creating the directory and file when missing, and
   // loads every value (replacing whatever the store held). A file that cannot
-  // be opened, fails `PRAGMA quick_check` or is not a preference file is logged,
-  // moved aside to prefs.sqlite.broken-YYYYMMDD-HHMMSS (with its -wal/-shm) and
-  // a fresh profile is started; it is never overwritten. A file locked by
-  // another process is left alone and the store runs from memory. Closes any
-  // profile opened before.
+  // be opened, fails `PRAGMA quick_check`, is not a preference file or holds a
+  // row that cannot be read (text in an int) is logged, moved aside untouched
+  // to prefs.sqlite.broken-YYYYMMDD-HHMMSS (with its -wal/-shm), and a fresh
+  // profile starts with every row that could still be read; the log names the
+  // rows that could not. Only a file SQLite cannot read at all starts empty.
+  // A float stored without a number (NULL, inf, NaN) is left out, so it reads
+  // as the key's default. A file locked by another process, or a directory or
+  // file that may not be written, is left alone and the store runs from
+  // memory (memory_only, with the reason). Closes any profile opened before.
+  //
+  // While open, the background connection keeps the last three daily
+  // backups, prefs.sqlite.backup-YYYYMMDD (local date), made with SQLite's
+  // online backup when the first check of a day finds none for that day.
   PrefOpenResult open(const std::filesystem::path& dir);
 
   // Commits pending writes, stops the checkpoint thread and closes the file.
@@ -89,6 +100,8 @@ class PrefStore {
   bool has_key(std::string_view key) const;
 
   void set_int(std::string_view key, std::int32_t value);
+  // A non-finite value (NaN, inf) is not stored: it is a warning naming the
+  // key, and the key keeps its value.
   void set_float(std::string_view key, float value);
   void set_string(std::string_view key, std::string_view value);
 
@@ -104,6 +117,11 @@ class PrefStore {
 
   // Every key with its value, sorted by key.
   std::vector<PrefEntry> entries() const;
+
+  // Replaces the whole profile with `entries` in one transaction (import).
+  // False with `error` when there is no open file or the write failed; the
+  // store is then unchanged.
+  bool replace_all(std::vector<PrefEntry> entries, std::string& error);
   // "cash int 1000", "rank string Learner", "gamesound float 0.5": key, type
   // word and value text (floats in shortest round-trip form, strings as is).
   static std::string dump_line(const PrefEntry& entry);
@@ -122,7 +140,8 @@ class PrefStore {
   const PrefValue* find(std::string_view key) const;
   void set(std::string_view key, PrefValue value);
   PrefOpenResult open_file(const std::filesystem::path& file);
-  bool load_into_map(std::string& error);
+  PrefOpenResult replace_broken(const std::filesystem::path& file, std::string why, LoadedRows salvaged);
+  void load_into_map(LoadedRows rows);
   void report_checkpoint_errors();
 
   Map values_;

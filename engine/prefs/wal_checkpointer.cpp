@@ -1,5 +1,7 @@
 #include "engine/prefs/wal_checkpointer.h"
 
+#include "engine/prefs/daily_backup.h"
+
 #include <fmt/format.h>
 #include <sqlite3.h>
 
@@ -37,6 +39,8 @@ void WalCheckpointer::run(std::stop_token stop, std::filesystem::path file, std:
     return;
   }
   sqlite3_busy_timeout(db, 0);
+  std::string backup_error;
+  if (!keep_daily_backup(db, file, std::time(nullptr), backup_error)) report(backup_error);
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     wake_.wait_for(lock, stop, period, [] { return false; });
@@ -47,6 +51,8 @@ void WalCheckpointer::run(std::stop_token stop, std::filesystem::path file, std:
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
       report(fmt::format("checkpoint of {} failed: {}", file.string(), sqlite3_errmsg(db)));
     }
+    // A game left running over midnight makes the new day's backup too.
+    if (!keep_daily_backup(db, file, std::time(nullptr), backup_error)) report(backup_error);
     lock.lock();
   }
   lock.unlock();

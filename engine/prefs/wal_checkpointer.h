@@ -1,7 +1,9 @@
 #pragma once
 // Copies committed WAL frames back into the database file from a background
 // thread, on its own connection, so the frame thread's COMMIT never runs a
-// checkpoint (and never waits for the fsync that comes with one).
+// checkpoint (and never waits for the fsync that comes with one). The same
+// connection keeps the daily backups (daily_backup.h): at start and on each
+// tick it makes the day's backup when there is none yet.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>

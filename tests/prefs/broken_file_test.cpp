@@ -47,64 +47,119 @@ struct ErrorLog {
   std::string lines;
 };
 
+// One row per kind of damage: what is done to a profile of 300 string keys
+// ("key0".."key299") and "cash" 1000, and what the next start finds.
 struct Damage {
   const char* name;
   std::function<void(const std::filesystem::path& file)> apply;
+  Outcome outcome;         // of the next open
+  bool set_aside;          // the damaged file was moved aside, byte for byte
+  int keys_kept;           // how many of key0..key299 read back
+  int cash;                // what "cash" reads afterwards
+  const char* log_names;   // text the log must contain ("" for nothing in particular)
 };
 
-class BrokenProfileTest : public TempDirTest, public ::testing::WithParamInterface<Damage> {
+constexpr int all_keys = 300;
+
+class DamagedProfileTest : public TempDirTest, public ::testing::WithParamInterface<Damage> {
  protected:
   void SetUp() override {
     PrefStore store;
     store.open(dir);
     // Enough keys for the table to span several pages.
-    for (int i = 0; i < 300; ++i) store.set_string(fmt::format("key{}", i), std::string(40, 'x'));
+    for (int i = 0; i < all_keys; ++i) store.set_string(fmt::format("key{}", i), std::string(40, 'x'));
     store.set_int("cash", 1000);
+  }
+  int keys_kept(const PrefStore& store) {
+    int n = 0;
+    for (int i = 0; i < all_keys; ++i) n += store.get_string(fmt::format("key{}", i)) == std::string(40, 'x');
+    return n;
   }
 };
 
-TEST_P(BrokenProfileTest, IsSetAsideIntactAndAFreshProfileStarts) {
-  GetParam().apply(file());
+TEST_P(DamagedProfileTest, KeepsTheDamagedFileAsideAndCarriesEveryReadableRow) {
+  const Damage& d = GetParam();
+  d.apply(file());
   const std::string damaged = read_bytes(file());
   ErrorLog errors;
+  std::string warnings;
+  const int sink = log::add_sink([&](log::Level, std::string_view m) { warnings += std::string(m) + "\n"; });
   PrefStore store;
   PrefOpenResult r = store.open(dir);
+  log::remove_sink(sink);
 
-  ASSERT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
-  EXPECT_TRUE(r.fresh());
-  EXPECT_FALSE(r.reason.empty());
-  EXPECT_TRUE(std::regex_match(r.set_aside.filename().string(), std::regex(R"(prefs\.sqlite\.broken-\d{8}-\d{6})")))
-      << r.set_aside;
-  EXPECT_EQ(read_bytes(r.set_aside), damaged);
-  EXPECT_NE(errors.lines.find(file().string()), std::string::npos) << errors.lines;
-  EXPECT_NE(errors.lines.find(r.set_aside.string()), std::string::npos) << errors.lines;
+  ASSERT_EQ(r.outcome, d.outcome) << r.reason;
+  EXPECT_EQ(keys_kept(store), d.keys_kept);
+  EXPECT_EQ(store.get_int("cash"), d.cash);
+  EXPECT_NE(warnings.find(d.log_names), std::string::npos) << warnings;
+  if (d.set_aside) {
+    EXPECT_FALSE(r.reason.empty());
+    EXPECT_EQ(r.carried, static_cast<std::size_t>(d.keys_kept + (d.cash ? 1 : 0)));
+    EXPECT_TRUE(std::regex_match(r.set_aside.filename().string(), std::regex(R"(prefs\.sqlite\.broken-\d{8}-\d{6})")))
+        << r.set_aside;
+    EXPECT_EQ(read_bytes(r.set_aside), damaged);
+    EXPECT_NE(errors.lines.find(file().string()), std::string::npos) << errors.lines;
+    EXPECT_NE(errors.lines.find(r.set_aside.string()), std::string::npos) << errors.lines;
+  } else {
+    EXPECT_TRUE(r.set_aside.empty());
+  }
 
-  EXPECT_FALSE(store.has_key("cash"));
+  // What was carried over is a sound profile of its own.
   store.set_int("cash", 7);
   store.close();
-  EXPECT_EQ(store.open(dir).outcome, Outcome::loaded);
-  EXPECT_EQ(store.get_int("cash"), 7);
+  PrefStore again;
+  EXPECT_EQ(again.open(dir).outcome, Outcome::loaded);
+  EXPECT_EQ(again.get_int("cash"), 7);
+  EXPECT_EQ(keys_kept(again), d.keys_kept);
 }
 
+void sql_on(const std::filesystem::path& f, const char* sql) { raw_sql(f, sql); }
+
 INSTANTIATE_TEST_SUITE_P(
-    Damages, BrokenProfileTest,
+    Damages, DamagedProfileTest,
     ::testing::Values(
-        Damage{"GarbageHeader", [](const auto& f) { write_bytes(f, garbage(100)); }},
-        Damage{"GarbageTablePages", [](const auto& f) { write_bytes(f, garbage(8192), 4096); }},
+        Damage{"GarbageHeader", [](const auto& f) { write_bytes(f, garbage(100)); }, Outcome::replaced_broken, true, 0,
+               0, "is unusable"},
+        // The table's root page is gone: nothing can be reached.
+        Damage{"GarbageTablePages", [](const auto& f) { write_bytes(f, garbage(8192), 4096); },
+               Outcome::replaced_broken, true, 0, 0, "quick_check"},
+        // One leaf is gone: the rows before it in key order are read.
+        Damage{"GarbageLastPage",
+               [](const auto& f) {
+                 write_bytes(f, garbage(4096, 5), static_cast<std::streamoff>(std::filesystem::file_size(f)) - 4096);
+               },
+               Outcome::replaced_broken, true, 252, 1000, "quick_check"},
         Damage{"AllGarbage",
                [](const auto& f) {
                  std::filesystem::remove(f);
                  write_bytes(f, garbage(20000, 3));
-               }},
-        Damage{"Truncated", [](const auto& f) { std::filesystem::resize_file(f, 5000); }},
+               },
+               Outcome::replaced_broken, true, 0, 0, "is unusable"},
+        Damage{"Truncated", [](const auto& f) { std::filesystem::resize_file(f, 5000); }, Outcome::replaced_broken,
+               true, 0, 0, "is unusable"},
         Damage{"ForeignDatabase",
                [](const auto& f) {
                  std::filesystem::remove(f);
                  raw_sql(f, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
-               }},
-        Damage{"OtherColumns", [](const auto& f) { raw_sql(f, "ALTER TABLE prefs ADD COLUMN extra"); }},
-        Damage{"ValueOfWrongKind",
-               [](const auto& f) { raw_sql(f, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'"); }}),
+               },
+               Outcome::replaced_broken, true, 0, 0, "not a preference file"},
+        Damage{"OtherColumns", [](const auto& f) { sql_on(f, "ALTER TABLE prefs ADD COLUMN extra"); },
+               Outcome::replaced_broken, true, all_keys, 1000, "not a preference file"},
+        Damage{"TextInAnInt", [](const auto& f) { sql_on(f, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'"); },
+               Outcome::replaced_broken, true, all_keys, 0, "'cash' (kind 'int' holds the text 'lots')"},
+        Damage{"IntOutOfRange",
+               [](const auto& f) { sql_on(f, "UPDATE prefs SET value = 1099511627776 WHERE key = 'cash'"); },
+               Outcome::replaced_broken, true, all_keys, 0, "'cash' (kind 'int' holds the number 1099511627776)"},
+        Damage{"UnknownKind", [](const auto& f) { sql_on(f, "UPDATE prefs SET kind = 'double' WHERE key = 'key7'"); },
+               Outcome::replaced_broken, true, all_keys - 1, 1000, "'key7' (unknown kind 'double')"},
+        Damage{"NumberInAString", [](const auto& f) { sql_on(f, "UPDATE prefs SET value = 5 WHERE key = 'key0'"); },
+               Outcome::replaced_broken, true, all_keys - 1, 1000, "'key0' (kind 'string' holds the number 5)"},
+        Damage{"NullFloat",
+               [](const auto& f) { sql_on(f, "UPDATE prefs SET kind = 'float', value = NULL WHERE key = 'cash'"); },
+               Outcome::loaded, false, all_keys, 0, "'cash' holds a float without a number"},
+        Damage{"InfiniteFloat",
+               [](const auto& f) { sql_on(f, "UPDATE prefs SET kind = 'float', value = -9e999 WHERE key = 'cash'"); },
+               Outcome::loaded, false, all_keys, 0, "'cash' holds a float without a number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempDirTest, UnopenablePathIsSetAsideAndAFreshProfileStarts) {
@@ -188,7 +243,9 @@ TEST_F(TempDirTest, FileLockedByAnotherProcessIsLeftAlone) {
   sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
 
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "nothing set aside";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path().string().find(".broken"), std::string::npos) << "set aside: " << entry.path();
+  }
   PrefStore after;
   EXPECT_EQ(after.open(dir).outcome, Outcome::loaded);
   EXPECT_EQ(after.get_int("cash"), 1000);

@@ -119,13 +119,15 @@ TEST_F(PrefStoreTest, KeysWithQuotesAndSqlAreStoredLiterally) {
   EXPECT_EQ(store.get_string("value'key"), "Robert'); DROP TABLE prefs;--");
 }
 
-TEST_F(PrefStoreTest, SpecialFloatsRoundTrip) {
-  store.set_float("nan", std::numeric_limits<float>::quiet_NaN());
+TEST_F(PrefStoreTest, NonFiniteFloatsAreNotStoredAndTinyOnesRoundTrip) {
+  store.set_float("volume", 0.25f);
+  store.set_float("volume", std::numeric_limits<float>::quiet_NaN());
   store.set_float("inf", -std::numeric_limits<float>::infinity());
   store.set_float("tiny", 1e-40f);
+  EXPECT_EQ(store.get_float("volume"), 0.25f);
   reopen();
-  EXPECT_TRUE(std::isnan(store.get_float("nan")));
-  EXPECT_EQ(store.get_float("inf"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store.get_float("volume"), 0.25f);
+  EXPECT_FALSE(store.has_key("inf"));
   EXPECT_EQ(store.get_float("tiny"), 1e-40f);
 }
 
