@@ -9,6 +9,9 @@
 #include "app/display_settings.h"
 #include "app/front_end.h"
 #include "app/game_config.h"
+#include "app/profile_commands.h"
+#include "app/sound_library_log.h"
+#include "app/stop_signals.h"
 #include "engine/app/application.h"
 #include "engine/app/config_file.h"
 #include "engine/app/current_config.h"
@@ -55,8 +58,11 @@ GameApp::GameApp(Options options, std::ostream& out, std::ostream& err)
 
 GameApp::~GameApp() { shut_down(); }
 
-bool GameApp::set_up() {
-  eng::log::set_prefix(std::string(kAppIdentity.name));
+std::filesystem::path GameApp::profile_dir() const {
+  return options_.profile ? *options_.profile : eng::PrefStore::default_profile_dir(kAppIdentity.name);
+}
+
+bool GameApp::load_config() {
   add_game_config(s_->schema);
   add_display_config(s_->schema);
   platform::add_platform_config(s_->schema);
@@ -66,26 +72,34 @@ bool GameApp::set_up() {
     return false;
   }
   eng::set_current_config(&*s_->config);
-  if (options_.print_config) {
-    out_ << eng::print_config(s_->schema, *s_->config);
-    return true;
-  }
+  return true;
+}
 
-  std::filesystem::path dir =
-      options_.profile ? *options_.profile : eng::PrefStore::default_profile_dir(kAppIdentity.name);
+bool GameApp::open_profile() {
+  const std::filesystem::path dir = profile_dir();
   s_->profile_dir = dir;
   eng::PrefOpenResult opened = s_->prefs.open(dir);
+  if (opened.outcome == eng::PrefOpenResult::Outcome::memory_only) {
+    // Playing on would lose the whole session's progress without a word.
+    err_ << fmt::format("kerbside: cannot use the profile {}: {}; not starting, as nothing could be saved\n",
+                        dir.string(), opened.reason);
+    return false;
+  }
   eng::set_current_prefs(&s_->prefs);
-  if (options_.dump_prefs) {
-    for (const eng::PrefEntry& e : s_->prefs.entries()) out_ << eng::PrefStore::dump_line(e) << '\n';
-    return true;
-  }
-  if (!eng::log::open_file(dir / kAppIdentity.log_file_name()))
+  if (!eng::log::open_file(dir / kAppIdentity.log_file_name())) {
     eng::log::warning("cannot write the log file in {}", dir.string());
-  if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
-    eng::log::warning("started a fresh profile: {} (the old file is kept as {})", opened.reason,
-                      opened.set_aside.string());
   }
+  if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
+    eng::log::warning("started a fresh profile with the {} preferences that could be read: {} (the old file is kept "
+                      "as {})",
+                      opened.carried, opened.reason, opened.set_aside.string());
+  }
+  return true;
+}
+
+bool GameApp::set_up() {
+  // The profile comes first, so the log file also holds the configuration's warnings.
+  if (!open_profile() || !load_config()) return false;
 
   eng::seed_default_random(options_.seed);
   apply_quality(quality_from_config(*s_->config));
@@ -108,7 +122,7 @@ bool GameApp::set_up() {
            << std::endl;
     });
   }
-  platform::install_standins(w, dir);
+  platform::install_standins(w, s_->profile_dir);
   // Meshes, pictures and sounds are made once, before the first scene; a
   // headless run makes them only when a scene needs them.
   if (!options_.headless) game::art::build_art();
@@ -127,7 +141,10 @@ void GameApp::open_front_end() {
     return;
   }
   s_->application.set_headless(false);
-  if (s_->audio.open()) s_->audio.attach(*s_->world);
+  catch_sound_library_errors();
+  const bool sound = s_->audio.open();
+  if (sound) s_->audio.attach(*s_->world);
+  report_sound_library_errors(sound);
   // The harness's screenshot command, now that there is a picture to take.
   eng::add_builtin_script_commands();
   eng::ScriptCommands::add("screenshot", "screenshot FILE.png", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
@@ -142,6 +159,7 @@ void GameApp::open_front_end() {
 }
 
 void GameApp::frame(double seconds) {
+  if (stop_signal()) s_->application.request_quit();
   eng::Input::instance().begin_frame();
   if (s_->front && !s_->front->pump()) s_->application.request_quit();
   auto start = Clock::now();
@@ -172,6 +190,7 @@ int GameApp::run_script() {
   eng::ScriptRunner runner(
       *s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
+  runner.set_stop_check([] { return stop_signal() != 0; });
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);
   if (!outcome.ok) {
     err_ << outcome.message << '\n';
@@ -181,11 +200,17 @@ int GameApp::run_script() {
 }
 
 int GameApp::run_loop() {
-  // Headless runs frames back to back. A window runs on real time, capped at
-  // window.max_fps; without one a normal run is still paced to real time so it
-  // plays out as a player would see it.
+  // Headless runs with an end (--max-seconds) run frames back to back. A
+  // window runs on real time, capped at window.max_fps; without one, and in a
+  // headless run with no end, frames are still paced to real time so the run
+  // plays out as a player would see it instead of spinning a core.
   const bool windowed = s_->front != nullptr;
-  const bool paced = !options_.headless;
+  const bool paced = !options_.headless || !options_.max_seconds;
+  if (options_.headless && !options_.max_seconds) {
+    err_ << "kerbside: running headless in real time with no end (no --script or --max-seconds); press Ctrl+C or "
+            "send SIGTERM to stop\n"
+         << std::flush;
+  }
   const int max_fps = windowed ? s_->front->max_fps() : 60;
   const auto min_frame = max_fps > 0
                              ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / max_fps))
@@ -205,11 +230,24 @@ int GameApp::run_loop() {
 }
 
 int GameApp::run() {
+  eng::log::set_prefix(std::string(kAppIdentity.name));
+  if (options_.print_config) {
+    if (!load_config()) return 1;
+    out_ << eng::print_config(s_->schema, *s_->config);
+    return 0;
+  }
+  if (options_.dump_prefs) return dump_profile(profile_dir(), out_, err_);
+  if (options_.export_profile) return export_profile(profile_dir(), *options_.export_profile, out_, err_);
+  if (options_.import_profile) return import_profile(profile_dir(), *options_.import_profile, out_, err_);
+  install_stop_signals();
   if (!set_up()) return 1;
-  if (options_.print_config || options_.dump_prefs) return 0;
   open_front_end();
   int code = options_.script ? run_script() : run_loop();
   if (!take_final_screenshot() && code == 0) code = 1;
+  if (stop_signal()) {
+    eng::log::info("stopped by signal {}; the profile is saved", stop_signal());
+    code = stop_signal_exit_status();
+  }
   shut_down();
   return code;
 }

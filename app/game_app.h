@@ -1,6 +1,7 @@
 #pragma once
 // The running game: configuration, profile, world, scene table and the frame
 // loop. main() parses the command line and hands over here.
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -16,12 +17,20 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Runs to the end (quit, --max-seconds, end of the script) and returns the
-  // process exit code.
+  // Runs to the end (quit, --max-seconds, end of the script, SIGINT or
+  // SIGTERM) and returns the process exit code: 0, 1 when the game could not
+  // start (configuration, profile) or a script failed, 128 + the signal when
+  // one stopped it. --print-config, --dump-prefs, --export-profile and
+  // --import-profile do their work and return without starting the game.
   int run();
 
  private:
   struct State;
+  std::filesystem::path profile_dir() const;
+  // Opens the profile and the log in it; false (after saying why on err)
+  // when the profile cannot be written, so the game does not start.
+  bool open_profile();
+  bool load_config();
   bool set_up();
   // Opens the window unless headless; without a display the run goes on
   // headless in real time.

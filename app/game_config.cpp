@@ -1,12 +1,14 @@
 #include "app/game_config.h"
 
+#include "app/options.h"
+
 #include <fmt/format.h>
 
 namespace {
 
 void add_app(eng::ConfigSchema& schema) {
   schema.set_section_comment("app", "The application itself");
-  schema.add_string("app.version", "1.1",
+  schema.add_string("app.version", game_version,
                     "Application version shown in the settings and sent to the multiplayer service");
 }
 

@@ -6,5 +6,10 @@ target_link_libraries(kerbside_options PUBLIC CLI11::CLI11)
 kerbside_target(kerbside_options)
 
 add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cpp ${CMAKE_CURRENT_LIST_DIR}/display_settings.cpp)
-target_link_libraries(kerbside_game_config PUBLIC engine_app engine_media engine_prefs engine_core)
+target_link_libraries(kerbside_game_config PUBLIC kerbside_options engine_app engine_media engine_prefs engine_core)
 kerbside_target(kerbside_game_config)
+
+# --dump-prefs, --export-profile and --import-profile.
+add_library(kerbside_profile_commands STATIC ${CMAKE_CURRENT_LIST_DIR}/profile_commands.cpp)
+target_link_libraries(kerbside_profile_commands PUBLIC engine_prefs engine_app)
+kerbside_target(kerbside_profile_commands)

@@ -2,7 +2,8 @@
 // The command line of the kerbside executable:
 //   kerbside [--headless] [--profile DIR] [--config FILE] [--seed N] [--scene N]
 //            [--script FILE] [--trace] [--max-seconds S] [--dump-prefs]
-//            [--print-config] [--screenshot FILE] [--help]
+//            [--export-profile FILE | --import-profile FILE] [--print-config]
+//            [--screenshot FILE] [--version] [--help]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,14 +22,20 @@ struct Options {
   bool dump_prefs = false;                          // print the preference store and exit
   bool print_config = false;                        // print the effective configuration and exit
   std::optional<std::filesystem::path> screenshot;  // save the last frame as PNG here
+  std::optional<std::filesystem::path> export_profile;  // write the profile as TOML here and exit
+  std::optional<std::filesystem::path> import_profile;  // replace the profile with this file's and exit
 };
 
+// The game's version, printed by --version and the default of app.version.
+inline constexpr const char* game_version = "1.1";
+
 // Exit codes when parse_options does not return Options.
-inline constexpr int exit_after_help = 0;
+inline constexpr int exit_after_help = 0;  // also after --version
 inline constexpr int exit_bad_command_line = 2;
 
-// Parses the command line. --help prints the usage to `out` and gives
-// exit_after_help; an unknown option, a missing or malformed value, or a value
-// out of range prints a message naming the option to `err` and gives
+// Parses the command line. --help prints the usage (with each option's
+// default) and --version the version to `out`, and give
+// exit_after_help; an unknown option, a missing, empty or malformed value, or
+// a value out of range prints a message naming the option to `err` and gives
 // exit_bad_command_line. Numbers are plain decimal ("010" is ten).
 std::variant<Options, int> parse_options(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -49,6 +49,10 @@ std::optional<Config> load_effective_config(const ConfigSchema& schema,
                                             const std::optional<std::filesystem::path>& command_line_config,
                                             const GetEnv& getenv, std::string_view app_name);
 
+// `text` as a TOML basic string, quotes included, with control characters
+// escaped.
+std::string toml_string(std::string_view text);
+
 // The effective configuration as a commented TOML document, grouped by table,
 // that a user can save as a starting config file; it parses back to the same
 // values.

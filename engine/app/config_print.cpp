@@ -11,26 +11,6 @@ std::string_view table_of(std::string_view key) { return key.substr(0, key.rfind
 std::string_view name_in_table(std::string_view key) { return key.substr(key.rfind('.') + 1); }
 std::string_view top_level_of(std::string_view key) { return key.substr(0, key.find('.')); }
 
-std::string toml_string(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{:04X}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
-}
-
 // Shortest text that reads back as the same double, always with a fraction
 // or exponent so the file shows a float where a float is meant.
 std::string float_text(double value) {
@@ -92,6 +72,26 @@ void append_table(std::string& out, const ConfigSchema& schema, const Config& co
 }
 
 }  // namespace
+
+std::string toml_string(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          out += fmt::format("\\u{:04X}", static_cast<unsigned char>(c));
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
 
 std::string print_config(const ConfigSchema& schema, const Config& config) {
   std::string out;

@@ -23,6 +23,10 @@ bool ScriptRunner::run_frames(double seconds, const std::function<bool()>& until
       out_of_time_ = true;
       return false;
     }
+    if (stop_ && stop_()) {
+      stopped_ = true;
+      return false;
+    }
     frame_();
     elapsed += frame_seconds_;
     seconds_run_ += frame_seconds_;
@@ -53,6 +57,7 @@ ScriptOutcome ScriptRunner::run_text(const std::string& text, std::ostream& out)
     ctx.run_frames = [this](double s, std::function<bool()> until) { return run_frames(s, until); };
     ctx.print = [&out](const std::string& s) { out << s << '\n' << std::flush; };
     ScriptResult result = run_line(ctx);
+    if (stopped_) return {false, number, fmt::format("script line {}: the script to run to its end / stopped", number)};
     if (out_of_time_) {
       return {false, number,
               fmt::format("script line {}: the script to end within {} s / still running", number, time_limit_)};

@@ -30,6 +30,9 @@ class ScriptRunner {
 
   // Stops waiting commands once this many seconds of frames have run in all.
   void set_time_limit(double seconds) { time_limit_ = seconds; }
+  // Asked before every frame; when it says true the script stops at once with
+  // "script line N: the script to run to its end / stopped" (SIGINT, SIGTERM).
+  void set_stop_check(std::function<bool()> stop) { stop_ = std::move(stop); }
 
  private:
   ScriptResult run_line(ScriptContext& ctx);
@@ -41,6 +44,8 @@ class ScriptRunner {
   double time_limit_ = 1e300;
   double seconds_run_ = 0;
   bool out_of_time_ = false;
+  std::function<bool()> stop_;
+  bool stopped_ = false;
 };
 
 // Registers the built-in commands (idempotent).

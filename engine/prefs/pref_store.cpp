@@ -71,13 +71,15 @@ PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {
   pending_.clear();
   file_ = dir / file_name;
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  std::string unwritable = ec ? "cannot create the directory: " + ec.message() : unwritable_reason(dir, file_);
-  if (!unwritable.empty()) {
-    PrefOpenResult result{PrefOpenResult::Outcome::memory_only, file_, {}, std::move(unwritable)};
-    log::error("prefs: cannot use the profile {}: {}; preferences will not be saved", dir.string(), result.reason);
-    return result;
+  std::string unwritable;
+  if (path_exists(dir) && !std::filesystem::is_directory(dir, ec)) {
+    unwritable = "it is a file, not a directory";
+  } else if (std::filesystem::create_directories(dir, ec); ec) {
+    unwritable = "cannot create the directory: " + ec.message();
+  } else {
+    unwritable = unwritable_reason(dir, file_);
   }
+  if (!unwritable.empty()) return {PrefOpenResult::Outcome::memory_only, file_, {}, std::move(unwritable)};
   PrefOpenResult result = open_file(file_);
   if (is_open()) checkpointer_.start(file_, checkpoint_period);
   return result;
@@ -115,7 +117,6 @@ PrefOpenResult PrefStore::open_file(const std::filesystem::path& file) {
     if (first.status == PrefDb::OpenStatus::unwritable) {
       reason = fmt::format("profile file {} may not be written ({})", file.string(), first.error);
     }
-    log::error("prefs: {}; preferences will not be saved this run", reason);
     return {Outcome::memory_only, file, {}, std::move(reason)};
   }
   // Whatever a read-only look can still get out of the damaged file.
@@ -263,6 +264,15 @@ bool PrefStore::replace_all(std::vector<PrefEntry> entries, std::string& error) 
   rows.rows = std::move(entries);
   load_into_map(std::move(rows));
   return true;
+}
+
+bool PrefStore::backup_to(const std::filesystem::path& target, std::string& error) {
+  if (!db_.is_open()) {
+    error = "no profile file is open";
+    return false;
+  }
+  commit_frame();
+  return PrefDb::backup(db_.handle(), target, error);
 }
 
 std::string PrefStore::dump_line(const PrefEntry& entry) {

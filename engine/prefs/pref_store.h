@@ -81,7 +81,8 @@ class PrefStore {
   // A float stored without a number (NULL, inf, NaN) is left out, so it reads
   // as the key's default. A file locked by another process, or a directory or
   // file that may not be written, is left alone and the store runs from
-  // memory (memory_only, with the reason). Closes any profile opened before.
+  // memory (memory_only, with the reason, which the caller reports: the game
+  // refuses to start on it). Closes any profile opened before.
   //
   // While open, the background connection keeps the last three daily
   // backups, prefs.sqlite.backup-YYYYMMDD (local date), made with SQLite's
@@ -122,6 +123,9 @@ class PrefStore {
   // False with `error` when there is no open file or the write failed; the
   // store is then unchanged.
   bool replace_all(std::vector<PrefEntry> entries, std::string& error);
+  // A consistent copy of the open profile file at `target` (SQLite's online
+  // backup); false with `error` when there is no open file or it failed.
+  bool backup_to(const std::filesystem::path& target, std::string& error);
   // "cash int 1000", "rank string Learner", "gamesound float 0.5": key, type
   // word and value text (floats in shortest round-trip form, strings as is).
   static std::string dump_line(const PrefEntry& entry);

@@ -94,6 +94,10 @@ TEST(Options, BadCommandLinesExitWithTwoNamingTheOption) {
       {{"--no-such-option"}, "--no-such-option"},
       {{"--headless=yes-please"}, "--headless"},
       {{"stray"}, "stray"},
+      {{"--profile", ""}, "--profile: '' is not a directory name"},
+      {{"--export-profile", ""}, "--export-profile"},
+      {{"--import-profile", "/nonexistent/kerbside/profile.toml"}, "--import-profile"},
+      {{"--export-profile", "a.toml", "--import-profile", "/etc/passwd"}, "cannot be given together"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
@@ -111,11 +115,26 @@ TEST(Options, HelpPrintsUsageAndExitsWithZero) {
     ASSERT_TRUE(std::holds_alternative<int>(p.result)) << flag;
     EXPECT_EQ(std::get<int>(p.result), exit_after_help);
     for (const char* option : {"--headless", "--profile", "--config", "--seed", "--scene", "--script", "--trace",
-                               "--max-seconds", "--dump-prefs", "--print-config", "--screenshot"}) {
+                               "--max-seconds", "--dump-prefs", "--print-config", "--screenshot", "--export-profile",
+                               "--import-profile", "--version"}) {
       EXPECT_NE(p.out.find(option), std::string::npos) << option;
+    }
+    // Every valued option says what it is when not given.
+    for (const char* default_text :
+         {"default $XDG_DATA_HOME/kerbside, else ~/.local/share/kerbside", "default $XDG_CONFIG_HOME/kerbside",
+          "default: from the clock", "default 0, the splash screen", "default: none", "default: no limit"}) {
+      EXPECT_NE(p.out.find(default_text), std::string::npos) << default_text << "\n" << p.out;
     }
     EXPECT_TRUE(p.err.empty());
   }
+}
+
+TEST(Options, VersionPrintsTheGamesVersionAndExitsWithZero) {
+  Parsed p = parse({"--version"});
+  ASSERT_TRUE(std::holds_alternative<int>(p.result));
+  EXPECT_EQ(std::get<int>(p.result), exit_after_help);
+  EXPECT_EQ(p.out, std::string("kerbside ") + game_version + "\n");
+  EXPECT_TRUE(p.err.empty());
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// What the executable does with each profile it is pointed at, and with the
+// profile commands: one row per case, with the exit status, the message and
+// what is on disk afterwards.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "engine/prefs/pref_store.h"
+#include "run_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::GameRun;
+using app_test::run_game;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// The names in `dir`, sorted, with dates and times as DATE and TIME so a row
+// can say what it expects: "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE".
+std::string listing(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    name = std::regex_replace(name, std::regex(R"(\d{8}-\d{6})"), "TIME");
+    name = std::regex_replace(name, std::regex(R"(\d{8})"), "DATE");
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// A profile in `dir` holding cash 1000 and a name, as a player leaves it.
+void make_profile(const fs::path& dir) {
+  eng::PrefStore store;
+  store.open(dir);
+  store.set_int("cash", 1000);
+  store.set_string("avatar_name", "Sam \"Two\"");
+  store.set_float("gamesound", 0.5f);
+}
+
+struct ProfileCase {
+  const char* name;
+  std::function<void(const fs::path& root)> setup;  // root is the run's working directory
+  std::vector<std::string> args;
+  bool as_nobody;
+  int status;
+  const char* err_has;     // "" for no particular text
+  const char* out_has;
+  const char* look_at;     // the directory whose listing is checked, relative to root
+  const char* listing;     // its names afterwards
+};
+
+const std::string garbage_profile(4096, '\x5a');
+const char* const exported =
+    "# Kerbside profile exported from p/prefs.sqlite\n"
+    "# One line per key, sorted: key = { type = \"int\", \"float\" or \"string\", value = ... }.\n"
+    "# kerbside --import-profile FILE reads it back.\n"
+    "avatar_name = { type = \"string\", value = \"Sam \\\"Two\\\"\" }\n"
+    "cash = { type = \"int\", value = 1000 }\n"
+    "gamesound = { type = \"float\", value = 0.5 }\n";
+
+void read_only_dir(const fs::path& dir) {
+  fs::create_directories(dir);
+  chown(dir.c_str(), app_test::nobody, app_test::nobody);
+  chmod(dir.c_str(), 0555);
+}
+
+const ProfileCase profile_cases[] = {
+    {"EmptyPathIsACommandLineError", nullptr, {"--headless", "--profile", "", "--max-seconds", "0.1"}, false, 2,
+     "--profile: '' is not a directory name", "", ".", ""},
+    {"PathNamingAFile", [](const fs::path& r) { write_file(r / "afile", "mine"); },
+     {"--headless", "--profile", "afile", "--max-seconds", "0.1"}, false, 1,
+     "kerbside: cannot use the profile afile: it is a file, not a directory; not starting", "", ".", "afile"},
+    {"PathUnderAFile", [](const fs::path& r) { write_file(r / "afile", "mine"); },
+     {"--headless", "--profile", "afile/sub", "--max-seconds", "0.1"}, false, 1,
+     "cannot use the profile afile/sub: cannot create the directory: Not a directory", "", ".", "afile"},
+    {"ReadOnlyDirectory", [](const fs::path& r) { read_only_dir(r / "ro"); },
+     {"--headless", "--profile", "ro", "--max-seconds", "0.1"}, true, 1,
+     "cannot use the profile ro: the directory may not be written (Permission denied)", "", "ro", ""},
+    {"ReadOnlyProfileFile",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       chmod((r / "p").c_str(), 0777);
+       chmod((r / "p" / "prefs.sqlite").c_str(), 0444);
+     },
+     {"--headless", "--profile", "p", "--max-seconds", "0.1"}, true, 1,
+     "cannot use the profile p: prefs.sqlite may not be written (Permission denied)", "", "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"NewNestedDirectoryIsCreated", nullptr, {"--headless", "--profile", "new/a/b", "--max-seconds", "0.1"}, false, 0,
+     "", "", "new/a/b", "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"DumpOfAMissingProfileCreatesNothing", nullptr, {"--dump-prefs", "--profile", "none"}, false, 1,
+     "kerbside: there is no profile in none (no prefs.sqlite)", "", ".", ""},
+    {"DumpOfADamagedProfileMovesNothing",
+     [](const fs::path& r) {
+       fs::create_directories(r / "p");
+       write_file(r / "p" / "prefs.sqlite", garbage_profile);
+     },
+     {"--dump-prefs", "--profile", "p"}, false, 1, "kerbside: the profile p/prefs.sqlite is damaged", "", "p",
+     "prefs.sqlite"},
+    {"DumpPrintsSortedLines", [](const fs::path& r) { make_profile(r / "p"); }, {"--dump-prefs", "--profile", "p"},
+     false, 0, "", "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n", "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"DumpOfAReadOnlyProfileWorks",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       chmod((r / "p" / "prefs.sqlite").c_str(), 0444);
+       chmod((r / "p").c_str(), 0555);
+     },
+     {"--dump-prefs", "--profile", "p"}, true, 0, "", "cash int 1000\n", "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ExportWritesSortedToml", [](const fs::path& r) { make_profile(r / "p"); },
+     {"--export-profile", "out.toml", "--profile", "p"}, false, 0, "",
+     "kerbside: exported 3 preferences from p/prefs.sqlite to out.toml", ".", "out.toml p"},
+    {"ExportOfAMissingProfile", nullptr, {"--export-profile", "out.toml", "--profile", "none"}, false, 1,
+     "there is no profile in none", "", ".", ""},
+    {"ImportReplacesAndKeepsTheOldProfile",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"}, false, 0, "",
+     "kerbside: imported 2 preferences from in.toml into p/prefs.sqlite; the previous profile is kept as "
+     "p/prefs.sqlite.before-import-",
+     "p", "prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
+    {"ImportIntoANewProfile",
+     [](const fs::path& r) { write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n"); },
+     {"--import-profile", "in.toml", "--profile", "fresh"}, false, 0, "",
+     "kerbside: imported 1 preferences from in.toml into fresh/prefs.sqlite\n", "fresh",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ImportRefusesAnUnknownType",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\ngold = { type = \"double\", value = 1.5 }\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
+     "kerbside: in.toml, line 2: the key \"gold\" has the unknown type \"double\" (int, float or string); nothing "
+     "was imported, the profile is unchanged",
+     "", "p", "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ImportRefusesAnIntOutOfRange",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 2147483648 }\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
+     "the key \"cash\" is an int whose value is not a whole number from -2147483648 to 2147483647", "", "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ImportRefusesAPlainValue",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml", "cash = 5\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
+     "in.toml, line 1: the key \"cash\" is not a { type = ..., value = ... } table", "", "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ImportRefusesAnUnwritableProfile",
+     [](const fs::path& r) {
+       read_only_dir(r / "ro");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "ro"}, true, 1,
+     "kerbside: cannot use the profile ro: the directory may not be written", "", "ro", ""},
+};
+
+class ProfilePathTest : public ::testing::TestWithParam<ProfileCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "kerbside-paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    chmod(root.c_str(), 0777);  // the rows run as nobody write here too
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path root;
+};
+
+TEST_P(ProfilePathTest, GivesTheStatusTheMessageAndTheFilesOfItsRow) {
+  const ProfileCase& c = GetParam();
+  if (c.setup) c.setup(root);
+  const std::string before = c.look_at == std::string(".") ? "" : read_file(root / c.look_at / "prefs.sqlite");
+  GameRun run = run_game(c.args, root, c.as_nobody);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_NE(run.err.find(c.err_has), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(c.out_has), std::string::npos) << run.out;
+  EXPECT_EQ(listing(root / c.look_at), c.listing);
+  if (c.status != 0 && !before.empty()) {
+    EXPECT_EQ(read_file(root / c.look_at / "prefs.sqlite"), before) << "a refused command changed the profile";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProfilePathTest, ::testing::ValuesIn(profile_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ProfileFileTest : public ProfilePathTest {};
+
+TEST_F(ProfileFileTest, ExportThenImportGivesBackTheSameProfile) {
+  make_profile(root / "p");
+  ASSERT_EQ(run_game({"--export-profile", "out.toml", "--profile", "p"}, root).status, 0);
+  EXPECT_EQ(read_file(root / "out.toml"), exported);
+  GameRun imported = run_game({"--import-profile", "out.toml", "--profile", "q"}, root);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  GameRun a = run_game({"--dump-prefs", "--profile", "p"}, root);
+  GameRun b = run_game({"--dump-prefs", "--profile", "q"}, root);
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(b.out, "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n");
+}
+
+TEST_F(ProfileFileTest, ImportedValuesReplaceTheOldOnesWhichStayInTheKeptCopy) {
+  make_profile(root / "p");
+  write_file(root / "in.toml", "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+  ASSERT_EQ(run_game({"--import-profile", "in.toml", "--profile", "p"}, root).status, 0);
+  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out, "cash int 5\nodd key float 2\n");
+  for (const auto& e : fs::directory_iterator(root / "p")) {
+    if (e.path().filename().string().find("before-import") == std::string::npos) continue;
+    fs::create_directories(root / "kept");
+    fs::copy_file(e.path(), root / "kept" / "prefs.sqlite");
+  }
+  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "kept"}, root).out,
+            "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n");
+}
+
+}  // namespace
