@@ -2,9 +2,16 @@
 // Components: the behaviour attached to game objects.
 //
 // Callbacks, in the order a component meets them:
-//   awake()         once, the first time its object is active in the hierarchy
-//                   (at once when added to an active object);
-//   on_enable()     each time it becomes enabled while its object is active;
+//   (configuration) the builder sets its fields: in a scene build (scene
+//                   builders, templates; World::build) every component of the
+//                   scene is configured before any of them wakes; elsewhere
+//                   add<T>([&](T& c) { ... }) configures before awake();
+//   awake()         once, the first time its object is active in the hierarchy:
+//                   in a build, when the build ends, after every component of
+//                   it is configured; elsewhere at once when added to an
+//                   active object (after the configure function, if given);
+//   on_enable()     each time it becomes enabled while its object is active; in
+//                   a build, after every component of it has woken;
 //   start()         once, at the beginning of the first frame after it was first
 //                   enabled, before its first fixed_update() or update();
 //   fixed_update()  once per fixed physics step (0.02 s of scaled time);

@@ -113,11 +113,14 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-void GameObject::attach(std::unique_ptr<Component> component) {
+void GameObject::adopt(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
   world_->register_component(c);
+}
+
+void GameObject::wake_if_active(Component& c) {
   if (active_in_hierarchy_) world_->activate_component(c);
 }
 

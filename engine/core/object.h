@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -109,8 +110,15 @@ class GameObject : public Entity {
   // "Canvas/menu_panel/garage_btn".
   std::string path() const;
 
+  // Adds a component. Outside a scene build it wakes at once when the object is
+  // active in the hierarchy; while the World builds a scene (World::build) it
+  // wakes with the rest of the scene when the build ends.
   template <class T, class... Args>
   T& add(Args&&... args);
+  // Adds a default-constructed component and runs `configure` on it before its
+  // awake() and on_enable(), so those callbacks see the configured fields.
+  template <class T, class Configure>
+  requires std::is_invocable_v<Configure&, T&> &&(!std::is_constructible_v<T, Configure>)T& add(Configure&& configure);
   template <class T>
   T* get() const;
   template <class T>
@@ -131,7 +139,10 @@ class GameObject : public Entity {
 
  private:
   friend class World;
-  void attach(std::unique_ptr<Component> component);
+  // Registers the component with its object and the World, without callbacks.
+  void adopt(std::unique_ptr<Component> component);
+  // awake()/on_enable() when the object is active (deferred during a build).
+  void wake_if_active(Component& component);
 
   World* world_;
   std::string name_;
@@ -153,7 +164,21 @@ T& GameObject::add(Args&&... args) {
   Operations::ensure_registered<T>();
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
-  attach(std::move(owned));
+  adopt(std::move(owned));
+  wake_if_active(ref);
+  return ref;
+}
+
+template <class T, class Configure>
+requires std::is_invocable_v<Configure&, T&> &&
+    (!std::is_constructible_v<T, Configure>)T& GameObject::add(Configure&& configure) {
+  static_assert(std::is_base_of_v<Component, T>, "add<T>: T must be a Component");
+  Operations::ensure_registered<T>();
+  auto owned = std::make_unique<T>();
+  T& ref = *owned;
+  adopt(std::move(owned));
+  configure(ref);
+  wake_if_active(ref);
   return ref;
 }
 

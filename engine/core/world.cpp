@@ -120,16 +120,47 @@ void World::refresh_activation(GameObject& o) {
 
 void World::activate_component(Component& c) {
   if (c.destroying_) return;
+  if (build_depth_ > 0) {
+    awaiting_wake_.push_back(Ref<Component>(c));
+    return;
+  }
   if (!c.awakened_) {
     c.awakened_ = true;
     c.awake();
   }
+  enable_component(c);
+}
+
+void World::enable_component(Component& c) {
   if (c.enabled_ && !c.enable_notified_ && c.owner_->active_in_hierarchy_ && !c.destroying_) {
     c.enable_notified_ = true;
     c.on_enable();
     if (!c.started_ && !c.start_queued_) {
       c.start_queued_ = true;
       pending_start_.push_back(Ref<Component>(c));
+    }
+  }
+}
+
+void World::end_build() {
+  if (build_depth_ == 1) wake_built();  // still building: callbacks' additions wait for the next round
+  --build_depth_;
+}
+
+void World::wake_built() {
+  while (!awaiting_wake_.empty()) {
+    std::vector<Ref<Component>> round = std::move(awaiting_wake_);
+    awaiting_wake_.clear();
+    auto ready = [](Component* c) { return c && !c->destroying_ && c->owner_->active_in_hierarchy_; };
+    for (Ref<Component>& ref : round) {
+      Component* c = ref.get();
+      if (!ready(c) || c->awakened_) continue;
+      c->awakened_ = true;
+      c->awake();
+    }
+    for (Ref<Component>& ref : round) {
+      Component* c = ref.get();
+      if (ready(c) && c->awakened_) enable_component(*c);
     }
   }
 }
@@ -229,6 +260,7 @@ GameObject* World::instantiate(std::string_view name, Vec3 position, Quat rotati
     log::error("no template named \"{}\"", name);
     return nullptr;
   }
+  BuildScope scope(*this);  // the callbacks see the final pose and parent
   GameObject& root = it->second(*this);
   if (parent) root.set_parent(parent, false);
   root.transform().set_position(position);
@@ -242,7 +274,7 @@ GameObject* World::instantiate(std::string_view name) {
     log::error("no template named \"{}\"", name);
     return nullptr;
   }
-  return &it->second(*this);
+  return &build([&]() -> GameObject& { return it->second(*this); });
 }
 
 // ----------------------------------------------------------------- scenes
@@ -284,7 +316,7 @@ void World::perform_scene_load() {
   }
   carry_out_destruction();
   active_scene_ = index;
-  scenes_.at(index)(*this);
+  build([&] { scenes_.at(index)(*this); });
   if (pending_async_) {
     pending_async_->done = true;
     pending_async_->progress = 1;

@@ -14,7 +14,8 @@
 //   8. the late hooks (UI layout, animation, audio);
 //   9. destruction of objects marked this frame (on_disable, on_destroy);
 //  10. a requested scene load: every non-persistent object is destroyed, the new
-//      scene is built (its objects wake and enable now; start() comes next frame);
+//      scene is built (see build(): configured, then woken, then enabled; start()
+//      comes next frame);
 //  11. the end-of-frame hooks (the profile store commits here).
 #include <functional>
 #include <map>
@@ -66,6 +67,31 @@ class World {
   T* find_first(bool include_inactive = false) const;
   // Live components in creation order (not yet destroyed).
   const std::vector<Component*>& components() const { return components_; }
+
+  // --- building ---
+  // Builds objects the way a scene is built. While a build runs, add<T>() and
+  // activation only configure: no awake() or on_enable() is called. When the
+  // outermost build ends, every component it made or activated is woken
+  // (awake() on all, in the order they were added), then enabled (on_enable() on
+  // all), so no callback sees a neighbour that is not yet configured; start()
+  // comes on the next frame. Components added by those callbacks follow in a
+  // second round the same way. Scene loads and instantiate() build this way.
+  class BuildScope {
+   public:
+    explicit BuildScope(World& world) : world_(world) { ++world_.build_depth_; }
+    ~BuildScope() { world_.end_build(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    World& world_;
+  };
+  template <class F>
+  decltype(auto) build(F&& f) {
+    BuildScope scope(*this);
+    return std::forward<F>(f)();
+  }
+  bool building() const { return build_depth_ > 0; }
 
   // --- templates ---
   void add_template(std::string name, TemplateBuilder builder);
@@ -133,6 +159,9 @@ class World {
   void register_component(Component& c);
   void refresh_activation(GameObject& o);
   void activate_component(Component& c);
+  void enable_component(Component& c);
+  void end_build();
+  void wake_built();
   void deactivate_component(Component& c);
   void mark_destroyed(GameObject& o);
   void carry_out_destruction();
@@ -178,6 +207,8 @@ class World {
   std::vector<HookEntry> hooks_;
   int next_hook_id_ = 1;
   bool components_dirty_ = false;
+  int build_depth_ = 0;
+  std::vector<Ref<Component>> awaiting_wake_;  // activated during a build
 };
 
 template <class T>

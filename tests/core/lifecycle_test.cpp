@@ -172,6 +172,134 @@ TEST_F(Lifecycle, TemplatesInstantiateAtAPoseUnderAParent) {
   EXPECT_EQ(world.instantiate("missing", {}, {}), nullptr);
 }
 
+namespace {
+// Notes what it sees of its own configuration and of a peer's in every callback,
+// so a callback that ran before the builder set the fields shows as "limit 0".
+struct Gauge : eng::Component {
+  KB_COMPONENT(Gauge)
+ public:
+  static inline Journal* journal = nullptr;
+  int limit = 0;
+  std::string peer;  // path of another object with a Gauge
+
+ protected:
+  void awake() override { note("awake"); }
+  void on_enable() override { note("enable"); }
+  void start() override { note("start"); }
+
+ private:
+  void note(const std::string& what) {
+    GameObject* other = peer.empty() ? nullptr : world().find(peer);
+    Gauge* g = other ? other->get<Gauge>() : nullptr;
+    std::string seen = g ? " peer " + std::to_string(g->limit) : " no peer";
+    journal->push_back(game_object().name() + ":" + what + " limit " + std::to_string(limit) + seen);
+  }
+};
+
+struct BuiltScenes : ::testing::Test {
+  Journal journal;
+  World world;
+  BuiltScenes() { Gauge::journal = &journal; }
+  ~BuiltScenes() override { Gauge::journal = nullptr; }
+  // The way scene builders write it: add, then set the fields.
+  static void gauge(GameObject& o, int limit, std::string peer) {
+    Gauge& g = o.add<Gauge>();
+    g.limit = limit;
+    g.peer = std::move(peer);
+  }
+};
+}  // namespace
+
+TEST_F(BuiltScenes, EveryObjectIsConfiguredThenWokenThenEnabledThenStarted) {
+  world.set_scene(4, [](World& w) {
+    GameObject& a = w.create("a");
+    gauge(a, 1, "b");  // b does not exist yet when a is added
+    GameObject& b = w.create("b");
+    gauge(b, 2, "a");
+    GameObject& child = w.create("child", &b);
+    gauge(child, 3, "a");
+  });
+  world.load_scene_now(4);
+  EXPECT_EQ(journal, (Journal{"a:awake limit 1 peer 2", "b:awake limit 2 peer 1", "child:awake limit 3 peer 1",
+                              "a:enable limit 1 peer 2", "b:enable limit 2 peer 1", "child:enable limit 3 peer 1"}));
+  journal.clear();
+  world.tick(kFrame);
+  EXPECT_EQ(journal, (Journal{"a:start limit 1 peer 2", "b:start limit 2 peer 1", "child:start limit 3 peer 1"}));
+}
+
+TEST_F(BuiltScenes, ASceneLoadedDuringAFrameIsBuiltTheSameWay) {
+  world.set_scene(5, [](World& w) {
+    gauge(w.create("a"), 7, "b");
+    gauge(w.create("b"), 8, "");
+  });
+  world.load_scene(5);
+  world.tick(kFrame);
+  EXPECT_EQ(journal, (Journal{"a:awake limit 7 peer 8", "b:awake limit 8 no peer", "a:enable limit 7 peer 8",
+                              "b:enable limit 8 no peer"}));
+}
+
+TEST_F(BuiltScenes, ComponentsAddedWhileWakingAreConfiguredFirstToo) {
+  struct Spawner : eng::Component {
+    KB_COMPONENT(Spawner)
+   protected:
+    void awake() override { gauge(world().create("spawned"), 9, "a"); }
+  };
+  world.build([&] {
+    GameObject& a = world.create("a");
+    a.add<Spawner>();
+    gauge(a, 4, "");
+  });
+  EXPECT_EQ(journal, (Journal{"a:awake limit 4 no peer", "a:enable limit 4 no peer", "spawned:awake limit 9 peer 4",
+                              "spawned:enable limit 9 peer 4"}));
+}
+
+TEST_F(BuiltScenes, ObjectsSwitchedOffInTheBuildStaySilentUntilSwitchedOn) {
+  world.build([&] {
+    GameObject& panel = world.create("panel");
+    gauge(panel, 5, "");
+    panel.set_active(false);  // a closed panel, as a menu builds its screens
+  });
+  EXPECT_TRUE(journal.empty());
+  world.find("panel")->set_active(true);
+  EXPECT_EQ(journal, (Journal{"panel:awake limit 5 no peer", "panel:enable limit 5 no peer"}));
+}
+
+TEST_F(BuiltScenes, TemplatesWakeConfiguredAtTheirFinalPose) {
+  world.add_template("cone", [](World& w) -> GameObject& {
+    GameObject& root = w.create("cone");
+    gauge(root, 6, "cone/tip");
+    gauge(w.create("tip", &root), 2, "");
+    return root;
+  });
+  struct Pose : eng::Component {
+    KB_COMPONENT(Pose)
+   public:
+    float x_at_awake = -1;
+
+   protected:
+    void awake() override { x_at_awake = transform().position().x; }
+  };
+  world.add_template("marker", [](World& w) -> GameObject& {
+    GameObject& m = w.create("marker");
+    m.add<Pose>();
+    return m;
+  });
+  world.instantiate("cone");
+  EXPECT_EQ(journal, (Journal{"cone:awake limit 6 peer 2", "tip:awake limit 2 no peer", "cone:enable limit 6 peer 2",
+                              "tip:enable limit 2 no peer"}));
+  GameObject* marker = world.instantiate("marker", {12, 0, 0}, {});
+  EXPECT_FLOAT_EQ(marker->get<Pose>()->x_at_awake, 12);
+}
+
+TEST_F(BuiltScenes, OutsideABuildAConfigureFunctionRunsBeforeAwake) {
+  GameObject& o = world.create("o");
+  o.add<Gauge>([](Gauge& g) { g.limit = 11; });
+  EXPECT_EQ(journal, (Journal{"o:awake limit 11 no peer", "o:enable limit 11 no peer"}));
+  journal.clear();
+  gauge(world.create("late"), 12, "");  // without one, awake() comes before the fields are set
+  EXPECT_EQ(journal, (Journal{"late:awake limit 0 no peer", "late:enable limit 0 no peer"}));
+}
+
 TEST(WorldTeardown, EveryObjectIsDisabledAndDestroyedWhenTheWorldEnds) {
   Journal journal;
   {
