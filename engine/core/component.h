@@ -30,6 +30,7 @@
 // object is inactive and are dropped when the component is destroyed.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/contact.h"
 #include "engine/core/handle.h"
@@ -47,6 +48,16 @@ class World;
  public:                                                                 \
   static constexpr std::string_view static_type_name() { return #Type; } \
   std::string_view type_name() const override { return static_type_name(); }
+
+// Declares a class that other components derive from (Selectable, Graphic), so
+// that the components below it get the operations it registers (operations.h).
+// A leaf component needs only KB_COMPONENT.
+#define KB_COMPONENT_BASE(Type)                                                                               \
+ public:                                                                                                      \
+  template <class Derived>                                                                                    \
+  requires(!std::is_same_v<Derived, Type>) friend Type* kb_parent_probe(Type*, std::type_identity<Derived>) { \
+    return nullptr;                                                                                           \
+  }
 
 class Component : public Entity {
  public:

@@ -11,9 +11,18 @@
 //     ops.add("invoke_load_scene", &LoadScene::invoke_load_scene);
 //   }
 //
+// A type's table also holds the operations its base types register (a Button
+// has Selectable's), provided each such base declares itself with
+// KB_COMPONENT_BASE (component.h).
+//
+// Builders find an operation by its member function (OperationTable::find_method,
+// used by ui::bind and add_event), so an unregistered operation is caught where
+// it is bound, not when it is first called.
+//
 // Calling an unknown name, or with the wrong kind of argument, logs an error that
 // names the component and the operation and does nothing else. Network input must
 // never be turned into a call through this registry.
+#include <any>
 #include <functional>
 #include <map>
 #include <string>
@@ -39,6 +48,7 @@ struct Operation {
   std::string name;
   ArgKind kind = ArgKind::none;
   std::function<void(Component&, const OpArg&)> call;
+  std::any method;  // the member function it calls, when it was added as one
 };
 
 class OperationTable {
@@ -47,43 +57,72 @@ class OperationTable {
 
   template <class T>
   void add(std::string name, void (T::*method)()) {
-    put(std::move(name), ArgKind::none, [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); });
+    put_method(std::move(name), method, ArgKind::none,
+               [method](Component& c, const OpArg&) { (static_cast<T&>(c).*method)(); });
   }
   template <class T>
   void add(std::string name, void (T::*method)(int)) {
-    put(std::move(name), ArgKind::int_,
-        [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<int>(a)); });
+    put_method(std::move(name), method, ArgKind::int_,
+               [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<int>(a)); });
   }
   template <class T>
   void add(std::string name, void (T::*method)(float)) {
-    put(std::move(name), ArgKind::float_,
-        [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<float>(a)); });
+    put_method(std::move(name), method, ArgKind::float_,
+               [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<float>(a)); });
   }
   template <class T>
   void add(std::string name, void (T::*method)(bool)) {
-    put(std::move(name), ArgKind::bool_,
-        [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<bool>(a)); });
+    put_method(std::move(name), method, ArgKind::bool_,
+               [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<bool>(a)); });
   }
   template <class T>
   void add(std::string name, void (T::*method)(const std::string&)) {
-    put(std::move(name), ArgKind::string,
-        [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<std::string>(a)); });
+    put_method(std::move(name), method, ArgKind::string,
+               [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<std::string>(a)); });
   }
   template <class T>
   void add(std::string name, void (T::*method)(Ref<GameObject>)) {
-    put(std::move(name), ArgKind::object,
-        [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<Ref<GameObject>>(a)); });
+    put_method(std::move(name), method, ArgKind::object,
+               [method](Component& c, const OpArg& a) { (static_cast<T&>(c).*method)(std::get<Ref<GameObject>>(a)); });
   }
   // For callables that are not member functions (lambdas taking the component).
   void put(std::string name, ArgKind kind, std::function<void(Component&, const OpArg&)> call);
 
   const Operation* find(std::string_view name) const;
+  // The operation added with this member function, or nullptr.
+  template <class Method>
+  const Operation* find_method(Method method) const {
+    for (const auto& [name, op] : ops_) {
+      const Method* m = std::any_cast<Method>(&op.method);
+      if (m && *m == method) return &op;
+    }
+    return nullptr;
+  }
   const std::string& type_name() const { return type_name_; }
   const std::map<std::string, Operation, std::less<>>& all() const { return ops_; }
 
  private:
+  template <class Method>
+  void put_method(std::string name, Method method, ArgKind kind, std::function<void(Component&, const OpArg&)> call) {
+    Operation op{name, kind, std::move(call), method};
+    ops_.insert_or_assign(std::move(name), std::move(op));
+  }
   std::string type_name_;
   std::map<std::string, Operation, std::less<>> ops_;
+};
+
+// The nearest proper base class of T declared with KB_COMPONENT_BASE (void when
+// there is none). Each such class has a hidden friend
+// kb_parent_probe, found through argument-dependent lookup on T and its bases,
+// that accepts any class but its own, so the call picks the nearest proper base.
+template <class T>
+struct component_parent {
+  using type = void;
+};
+template <class T>
+requires requires { kb_parent_probe(static_cast<T*>(nullptr), std::type_identity<T>{}); }
+struct component_parent<T> {
+  using type = std::remove_pointer_t<decltype(kb_parent_probe(static_cast<T*>(nullptr), std::type_identity<T>{}))>;
 };
 
 class Operations {
@@ -99,11 +138,19 @@ class Operations {
   template <class T>
   static void ensure_registered() {
     static const bool done = [] {
-      OperationTable& t = table(T::static_type_name());
-      if constexpr (requires { T::register_operations(t); }) T::register_operations(t);
+      register_chain<T>(table(T::static_type_name()));
       return true;
     }();
     (void)done;
+  }
+
+ private:
+  // Base types' operations first, so a type can replace one of them by name.
+  template <class T>
+  static void register_chain(OperationTable& t) {
+    using Parent = typename component_parent<T>::type;
+    if constexpr (!std::is_void_v<Parent>) register_chain<Parent>(t);
+    if constexpr (requires { T::register_operations(t); }) T::register_operations(t);
   }
 };
 

@@ -109,3 +109,25 @@ const AnimatorParameter* AnimatorController::find_parameter(std::string_view nam
 }
 
 }  // namespace eng
+
+namespace eng {
+
+bool add_event(AnimatorState& state, float time, std::string_view type, const Operation* op, OpArg arg) {
+  if (!op) {
+    log::error(
+        "animation event at {} s in state \"{}\": the member function is not a registered operation of {}; "
+        "not added",
+        time, state.name, type);
+    return false;
+  }
+  const ArgKind given = kind_of(arg);
+  if (op->kind != given && !(op->kind == ArgKind::float_ && given == ArgKind::int_)) {
+    log::error("animation event at {} s in state \"{}\": operation {}.{} takes {} but is given {}; not added", time,
+               state.name, type, op->name, arg_kind_name(op->kind), arg_kind_name(given));
+    return false;
+  }
+  state.events.push_back({time, op->name, std::move(arg)});
+  return true;
+}
+
+}  // namespace eng

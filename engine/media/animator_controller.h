@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -66,6 +67,20 @@ struct AnimatorState {
   std::vector<PropertyTrack> tracks;
   std::vector<AnimationEvent> events;
 };
+
+// Adds an event calling `method`, an operation registered on component type T,
+// at `time` seconds into `state`; the name comes from the registry:
+//   add_event<LogoSpark>(state, 1.1f, &LogoSpark::spark_play);
+// A method that is not a registered operation of T, or an argument it does not
+// take, is logged as an error here, where the scene is built, and not added.
+bool add_event(AnimatorState& state, float time, std::string_view type, const Operation* op, OpArg arg);
+template <class T, class Method>
+requires std::is_member_function_pointer_v<Method>
+bool add_event(AnimatorState& state, float time, Method method, OpArg arg = {}) {
+  Operations::ensure_registered<T>();
+  const Operation* op = Operations::table(T::static_type_name()).find_method(method);
+  return add_event(state, time, T::static_type_name(), op, std::move(arg));
+}
 
 struct AnimatorCondition {
   enum class Kind { trigger, is_true, is_false };

@@ -44,6 +44,26 @@ bool run_one(const BoundOperation& b, const std::string& where, const OpArg& eve
 
 }  // namespace
 
+bool add_bound_operation(BoundOperations& list, const Component& source, std::string_view event, ArgKind event_kind,
+                         const Component& target, const Operation* op, OpArg arg) {
+  std::string where = fmt::format("{} on \"{}\" {}", source.type_name(), source.game_object().path(), event);
+  if (!op) {
+    log::error("{}: the bound member function is not a registered operation of {} (on \"{}\"); not bound", where,
+               target.type_name(), target.game_object().path());
+    return false;
+  }
+  const ArgKind given = kind_of(arg);
+  const bool fits = op->kind == given || (op->kind == ArgKind::float_ && given == ArgKind::int_) ||
+                    (event_kind != ArgKind::none && op->kind == event_kind);
+  if (!fits) {
+    log::error("{}: operation {}.{} takes {} but is bound with {}; not bound", where, target.type_name(), op->name,
+               arg_kind_name(op->kind), arg_kind_name(given));
+    return false;
+  }
+  list.push_back({Ref<GameObject>(&target.game_object()), std::string(target.type_name()), op->name, std::move(arg)});
+  return true;
+}
+
 int run_bound_operations(const BoundOperations& bindings, const Component& source, std::string_view event,
                          const OpArg& event_value) {
   const BoundOperations copy = bindings;

@@ -15,6 +15,17 @@
 //   - the target has no component of that type;
 //   - the component type has no such operation.
 // A wrong argument kind is reported by Operations::call.
+//
+// Scene builders bind by member function rather than by name:
+//
+//   bind_operation(button.on_click, button, "on_click", ArgKind::none, orbit, &camera_orbit::changecameraangle);
+//
+// (ui_builder.h has the short forms per control). The name is looked up in the
+// registry, so a member function that is not a registered operation of the
+// component's type, or a fixed argument the operation does not take, is an
+// error logged while the scene is built, naming the control, and the binding is
+// not added; the name form stays for the harness and for data.
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +50,21 @@ using BoundOperations = std::vector<BoundOperation>;
 // Runs every binding in order; returns how many ran. `source` is the control
 // raising the event and `event` its name, both for error messages. The list is
 // copied first, so a binding may change the control's bindings safely.
+// Adds the binding of `op` (found on `target`'s type) to `list`, after checking
+// that it exists and that `arg`, or the event's value of kind `event_kind`, is
+// what it takes. Logs the error and adds nothing otherwise.
+bool add_bound_operation(BoundOperations& list, const Component& source, std::string_view event, ArgKind event_kind,
+                         const Component& target, const Operation* op, OpArg arg);
+
+template <class C, class Method>
+requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
+bool bind_operation(BoundOperations& list, const Component& source, std::string_view event, ArgKind event_kind,
+                    C& target, Method method, OpArg arg = {}) {
+  const OperationTable* table = Operations::find_table(target.type_name());
+  return add_bound_operation(list, source, event, event_kind, target, table ? table->find_method(method) : nullptr,
+                             std::move(arg));
+}
+
 int run_bound_operations(const BoundOperations& bindings, const Component& source, std::string_view event,
                          const OpArg& event_value = {});
 

@@ -4,10 +4,7 @@
 
 namespace eng {
 
-void Button::register_operations(OperationTable& ops) {
-  ops.add("press", &Button::press_op);
-  ops.add("set_interactable", &Button::set_interactable);
-}
+void Button::register_operations(OperationTable& ops) { ops.add("press", &Button::press_op); }
 
 bool Button::press() {
   if (!is_interactable()) return false;

@@ -34,7 +34,6 @@ std::string filter_field_text(std::string_view text, ContentType type, int chara
 void InputField::register_operations(OperationTable& ops) {
   ops.add("set_text", &InputField::set_text);
   ops.add("submit", &InputField::submit);
-  ops.add("set_interactable", &InputField::set_interactable);
 }
 
 void InputField::type_text(std::string_view typed) {

@@ -15,7 +15,10 @@
 namespace eng {
 
 class Selectable : public Component, public PointerHandler {
+  KB_COMPONENT_BASE(Selectable)
  public:
+  // Every control has "set_interactable".
+  static void register_operations(OperationTable& ops);
   bool interactable = true;
 
   void set_interactable(bool on) { interactable = on; }

@@ -27,10 +27,7 @@ float position_along(const Rect& r, SliderDirection d, Vec2 p) {
 
 // --- Slider ---
 
-void Slider::register_operations(OperationTable& ops) {
-  ops.add("set_value", &Slider::set_value);
-  ops.add("set_interactable", &Slider::set_interactable);
-}
+void Slider::register_operations(OperationTable& ops) { ops.add("set_value", &Slider::set_value); }
 
 float Slider::constrain(float v) const {
   float lo = std::min(min_value_, max_value_), hi = std::max(min_value_, max_value_);
@@ -65,10 +62,7 @@ void Slider::follow(Vec2 p) { set_normalized_value(position_along(screen_rect_of
 
 // --- Scrollbar ---
 
-void Scrollbar::register_operations(OperationTable& ops) {
-  ops.add("set_value", &Scrollbar::set_value);
-  ops.add("set_interactable", &Scrollbar::set_interactable);
-}
+void Scrollbar::register_operations(OperationTable& ops) { ops.add("set_value", &Scrollbar::set_value); }
 
 float Scrollbar::constrain(float v) const {
   v = clamp01(v);

@@ -4,14 +4,20 @@
 //
 //   auto& canvas = ui::canvas(world);
 //   auto& play = ui::button(canvas, "play_btn", "PLAY", ui::Anchors::bottom_right(), {-160, 90}, {260, 110});
-//   ui::bind(play, menu_object, "MenuManager", "open_levels");
+//   ui::bind(play, menu_manager, &MenuManager::open_levels);
+//
+// bind() by member function derives the registered operation's name and fails
+// where the scene is built (logged, not bound) when it is not registered; the
+// form naming the type and operation stays for data and tests.
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace eng::ui {
@@ -45,6 +51,32 @@ Text& text(GameObject& parent, std::string name, std::string content, Anchors an
 Button& button(GameObject& parent, std::string name, std::string label, Anchors anchors, Vec2 position, Vec2 size,
                Color color = {0.95f, 0.62f, 0.1f, 1});
 void bind(Button& button, GameObject& target, std::string component_type, std::string operation, OpArg arg = {});
+
+// Typed bindings: a click, a slider's or scrollbar's value (float) and an input
+// field's end of editing (string) run `method` on `component`. Returns whether
+// the binding was added.
+template <class C, class Method>
+requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
+bool bind(Button& button, C& component, Method method, OpArg arg = {}) {
+  return bind_operation(button.on_click, button, "on_click", ArgKind::none, component, method, std::move(arg));
+}
+template <class C, class Method>
+requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
+bool bind(Slider& slider, C& component, Method method, OpArg arg = {}) {
+  return bind_operation(slider.on_value_changed, slider, "on_value_changed", ArgKind::float_, component, method,
+                        std::move(arg));
+}
+template <class C, class Method>
+requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
+bool bind(Scrollbar& bar, C& component, Method method, OpArg arg = {}) {
+  return bind_operation(bar.on_value_changed, bar, "on_value_changed", ArgKind::float_, component, method,
+                        std::move(arg));
+}
+template <class C, class Method>
+requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
+bool bind(InputField& field, C& component, Method method, OpArg arg = {}) {
+  return bind_operation(field.on_end_edit, field, "on_end_edit", ArgKind::string, component, method, std::move(arg));
+}
 
 constexpr Color rgb(int r, int g, int b, float a = 1) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 

@@ -25,4 +25,12 @@ class HoldButton : public eng::Selectable {
   bool held_ = false;
 };
 
+// Binds `method` of `component` to the button's hold (see eng::bind_operation):
+// bool operations get the held state.
+template <class C, class Method>
+requires std::derived_from<C, eng::Component> && std::is_member_function_pointer_v<Method>
+bool bind(HoldButton& button, C& component, Method method, eng::OpArg arg = {}) {
+  return eng::bind_operation(button.on_hold, button, "on_hold", eng::ArgKind::bool_, component, method, std::move(arg));
+}
+
 }  // namespace game

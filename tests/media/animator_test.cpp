@@ -33,6 +33,7 @@ struct EventSink : eng::Component {
   std::vector<std::string> words;
   void note(int value) { notes.push_back(value); }
   void say(const std::string& word) { words.push_back(word); }
+  void unregistered() {}
   static void register_operations(eng::OperationTable& ops) {
     ops.add("note", &EventSink::note);
     ops.add("say", &EventSink::say);
@@ -227,6 +228,24 @@ TEST_F(AnimatorTest, UnknownEventOperationIsLoggedAndLaterEventsStillFire) {
   EXPECT_NE(log.errors()[0].find("no_such_op"), std::string::npos) << log.all_errors();
   EXPECT_NE(log.errors()[0].find("rig"), std::string::npos) << log.all_errors();
   EXPECT_EQ(sink.words, (std::vector<std::string>{"after"}));
+}
+
+TEST_F(AnimatorTest, TypedEventsTakeTheRegisteredNameAndFailWhenAdded) {
+  EventSink& sink = object.add<EventSink>();
+  AnimatorState s{.name = "s", .length = 1};
+  LogWatch log;
+  EXPECT_TRUE(eng::add_event<EventSink>(s, 0.1f, &EventSink::note, 4));
+  EXPECT_FALSE(eng::add_event<EventSink>(s, 0.2f, &EventSink::unregistered));
+  EXPECT_FALSE(eng::add_event<EventSink>(s, 0.3f, &EventSink::say));  // "say" needs its word
+  ASSERT_EQ(s.events.size(), 1u);
+  EXPECT_EQ(s.events[0].operation, "note");
+  ASSERT_EQ(log.errors().size(), 2u) << log.all_errors();
+  EXPECT_NE(log.errors()[0].find("EventSink"), std::string::npos) << log.all_errors();
+  EXPECT_NE(log.errors()[0].find("\"s\""), std::string::npos) << "names the state: " << log.all_errors();
+  controller->add_state(std::move(s));
+  make_animator();
+  tick();
+  EXPECT_EQ(sink.notes, (std::vector<int>{4}));
 }
 
 TEST_F(AnimatorTest, EventThatPlaysAnotherStateDropsTheRestOfThePass) {
