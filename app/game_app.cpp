@@ -26,6 +26,7 @@
 #include "engine/ui/ui_events.h"
 #include "game/ads/ads_script_commands.h"
 #include "game/art/art.h"
+#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
 #include "platform/script_commands.h"
@@ -128,7 +129,7 @@ bool GameApp::set_up() {
   if (!options_.headless) game::art::build_art();
   game::register_templates(w);
   game::register_scenes(w);
-  w.load_scene_now(options_.scene.value_or(0));
+  w.load_scene_now(options_.scene.value_or(game::index_of(game::BuildIndex::splash)));
   return true;
 }
 

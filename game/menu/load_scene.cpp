@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "game/scenes/build_index.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ void apply_memory_quality_rule() {
 }
 
 int menu_to_gameplay_index(int scene_num) {
-  if (scene_num >= 6 && scene_num <= 10) return 6;
-  if (scene_num >= 11 && scene_num <= 15) return scene_num;
+  if (scene_num >= 6 && scene_num <= 10) return index_of(BuildIndex::ai_result);
+  if (scene_num >= index_of(BuildIndex::parking_1) && scene_num <= index_of(BuildIndex::parking_5)) return scene_num;
   return -1;
 }
 
@@ -57,10 +58,10 @@ void LoadScene::start() {
 void LoadScene::invoke_load_scene() {
   eng::World& w = world();
   switch (scene) {
-    case currenscene::splash_to_loading: w.load_scene(1); break;
+    case currenscene::splash_to_loading: load_scene(w, BuildIndex::loading); break;
     case currenscene::loading_to_welcome_note:
-    case currenscene::loading_to_main_menu: w.load_scene(2); break;
-    case currenscene::welcome_scene_to_menu: w.load_scene(3); break;
+    case currenscene::loading_to_main_menu: load_scene(w, BuildIndex::main_menu); break;
+    case currenscene::welcome_scene_to_menu: load_scene(w, BuildIndex::online_lobby); break;
     case currenscene::menu_to_gameplay: {
       int index = menu_to_gameplay_index(SessionState::scene_num);
       if (index >= 0) w.load_scene(index);

@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "game/scenes/build_index.h"
 #include "platform/games_service.h"
 #include "platform/platform_config.h"
 #include "platform/standin_games_service.h"
@@ -18,7 +19,6 @@
 namespace game {
 namespace {
 
-constexpr int kLobbyBuildIndex = 3;
 constexpr float kPicturePollSeconds = 0.01f;
 
 // Games-service calls never stop the game.
@@ -198,7 +198,7 @@ void GamesServiceDemo::rank_system() {
   if (auto* bar = xp_bar.get()) bar->set_fill_amount(0.07f);
   if (auto* t = status.get()) t->text = "NOOB";
   if (auto* t = driving_license_type.get()) t->text = "CLASS D";
-  if (eng::active_scene_build_index() == kLobbyBuildIndex) {
+  if (eng::active_scene_build_index() == index_of(BuildIndex::online_lobby)) {
     if (auto* t = player_status.get()) t->text = "NOOB";
     if (auto* t = player_driving_class.get()) t->text = "[CLASS D]";
     store.set_string(pref_keys::playerstatus, "NOOB");

@@ -58,7 +58,7 @@ class LoadingProgress : public eng::Component {
 std::shared_ptr<const eng::AnimatorController> tips_animation() {
   auto c = std::make_shared<eng::AnimatorController>();
   eng::AnimatorState show{.name = "show_tip", .length = 2};
-  show.events.push_back({0.05f, "_tips_set", {}});
+  eng::add_event<loadingpercen>(show, 0.05f, &loadingpercen::_tips_set);
   c->add_state(std::move(show));
   return c;
 }

@@ -4,26 +4,29 @@
 
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
+#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
 namespace {
 const char* screen_name(int build_index) {
-  switch (build_index) {
-    case 2: return "Main menu";
-    case 3: return "Online lobby";
-    case 4: return "Online race";
-    case 5: return "Race against the computer";
-    case 6: return "Race result";
-    case 7: return "Online race result";
-    case 8: return "Free-drive playground";
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15: return "Parking level";
-    default: return "Unused scene";
+  switch (build_index_of(build_index).value_or(BuildIndex::splash)) {
+    case BuildIndex::main_menu: return "Main menu";
+    case BuildIndex::online_lobby: return "Online lobby";
+    case BuildIndex::online_race: return "Online race";
+    case BuildIndex::ai_race: return "Race against the computer";
+    case BuildIndex::ai_result: return "Race result";
+    case BuildIndex::online_result: return "Online race result";
+    case BuildIndex::playground: return "Free-drive playground";
+    case BuildIndex::parking_1:
+    case BuildIndex::parking_2:
+    case BuildIndex::parking_3:
+    case BuildIndex::parking_4:
+    case BuildIndex::parking_5: return "Parking level";
+    case BuildIndex::splash:
+    case BuildIndex::loading: break;  // built scenes; a placeholder stands only for an unused number
   }
+  return "Unused scene";
 }
 }  // namespace
 
@@ -36,11 +39,11 @@ void build_placeholder_scene(eng::World& world, int build_index) {
   // Until the menu's own screens exist, the way to the free drive (and back
   // from any other unbuilt screen).
   OpenScene& opener = world.create("scene_opener").add<OpenScene>();
-  if (build_index == 2) {
+  if (build_index == index_of(BuildIndex::main_menu)) {
     eng::Button& drive = button(canvas, "free_drive_btn", "FREE DRIVE", Anchors::center(), {0, -200}, {460, 120});
-    bind(drive, opener.game_object(), "OpenScene", "open_scene", 8);
+    bind(drive, opener, &OpenScene::open_scene, index_of(BuildIndex::playground));
   } else {
-    opener.back_index = 2;
+    opener.back_index = index_of(BuildIndex::main_menu);
   }
 }
 

@@ -25,6 +25,7 @@
 #include "game/garage/car_templates.h"
 #include "game/garage/hold_button.h"
 #include "game/menu/load_scene.h"
+#include "game/scenes/build_index.h"
 #include "game/scenes/playground_dressing.h"
 #include "game/scenes/scenes.h"
 
@@ -77,8 +78,9 @@ void pedal(eng::GameObject& canvas, const std::string& name, const std::string& 
            eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size) {
   auto& held = hold_button(canvas, name, label, at, pos, size, eng::ui::rgb(60, 60, 70, 0.6f));
   eng::GameObject& o = held.game_object();
-  o.add<eng::DriveButton>().kind = kind;
-  held.on_hold.push_back({eng::Ref<eng::GameObject>(o), "DriveButton", "press", {}});
+  auto& drive = o.add<eng::DriveButton>();
+  drive.kind = kind;
+  bind(held, drive, &eng::DriveButton::press);
 }
 
 // Pedals and arrows for the mouse or a finger, and the camera buttons.
@@ -93,16 +95,16 @@ void driving_controls(eng::World& world, eng::GameObject& cam) {
   pedal(canvas, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
 
   auto& view = eng::ui::button(canvas, "camera_view_btn", "VIEW", A::top_right(), {-110, -70}, {180, 90});
-  eng::ui::bind(view, cam, "CameraSwitcher", "next_camera");
+  eng::ui::bind(view, *cam.get<CameraSwitcher>(), &CameraSwitcher::next_camera);
   auto& angle = eng::ui::button(canvas, "orbit_angle_btn", "ANGLE", A::top_right(), {-310, -70}, {180, 90});
-  eng::ui::bind(angle, cam, "camera_orbit", "changecameraangle");
+  eng::ui::bind(angle, *cam.get<camera_orbit>(), &camera_orbit::changecameraangle);
   auto& menu = eng::ui::button(canvas, "menu_btn", "MENU", A::top_left(), {110, -70}, {180, 90});
   auto& opener = world.create("scene_opener").add<OpenScene>();
-  opener.back_index = 2;  // the back key leaves the free drive too
-  eng::ui::bind(menu, opener.game_object(), "OpenScene", "open_scene", 2);
+  opener.back_index = index_of(BuildIndex::main_menu);  // the back key leaves the free drive too
+  eng::ui::bind(menu, opener, &OpenScene::open_scene, index_of(BuildIndex::main_menu));
   auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90},
                             eng::ui::rgb(40, 120, 200, 0.8f));
-  swing.on_hold.push_back({eng::Ref<eng::GameObject>(cam), "camera_orbit", "cam_press", {}});
+  bind(swing, *cam.get<camera_orbit>(), &camera_orbit::cam_press);
 }
 
 }  // namespace

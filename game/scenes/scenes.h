@@ -1,10 +1,7 @@
 #pragma once
-// The scene table: one builder per build index.
-//   0 splash, 1 loading, 2 main menu (garage, first-run screen), 3 online lobby,
-//   4 online race, 5 race against the computer and the career levels, 6 result
-//   of a race against the computer, 7 result of an online race, 8 free-drive
-//   playground, 9 and 10 unused, 11 to 15 parking levels.
-// Indices whose screens are not built yet hold an empty scene with a caption.
+// The scene table: one builder per build index (build_index.h names them; 9
+// and 10 are unused). Indices whose screens are not built yet hold an empty
+// scene with a caption.
 namespace eng {
 class World;
 }

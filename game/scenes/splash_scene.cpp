@@ -20,8 +20,8 @@ std::shared_ptr<const eng::AnimatorController> logo_animation() {
   eng::AnimatorState in{.name = "logo_in", .length = 2.5f};
   in.tracks.push_back(
       {"", "scale", {{0, eng::Vec3{0.82f, 0.82f, 1}}, {1.1f, eng::Vec3{1.04f, 1.04f, 1}}, {1.5f, eng::Vec3::one()}}});
-  in.events.push_back({1.1f, "spark_play", {}});
-  in.events.push_back({1.9f, "spark_stop", {}});
+  eng::add_event<LogoSpark>(in, 1.1f, &LogoSpark::spark_play);
+  eng::add_event<LogoSpark>(in, 1.9f, &LogoSpark::spark_stop);
   c->add_state(std::move(in));
   c->add_state({.name = "logo_idle", .length = 1, .loop = true});
   c->add_transition({.from = "logo_in", .to = "logo_idle", .has_exit_time = true});
