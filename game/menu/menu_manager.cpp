@@ -21,11 +21,11 @@
 #include "game/profile/pref_keys.h"
 #include "game/progression/main_menu_ladder.h"
 #include "game/progression/xp_levels.h"
+#include "game/scenes/build_index.h"
 
 namespace game {
 namespace {
 
-constexpr int kCareerBuildIndex = 5;
 constexpr int kOnlineTracks = 6;
 constexpr int kOurGamesLinks = 3;
 
@@ -277,7 +277,7 @@ void MenuManager::level_selection_close(int num) {
 
 void MenuManager::delay_loading() {
   events::level_start(ai_level_no);
-  world().load_scene(kCareerBuildIndex);
+  load_scene(world(), BuildIndex::ai_race);
 }
 
 void MenuManager::cancel_loading() {

@@ -36,15 +36,9 @@ constexpr std::optional<BuildIndex> build_index_of(int index) {
 
 // Requests the scene for the end of the frame (World::load_scene); false, with
 // the World's error, when the table has no builder for it.
-inline bool load_scene(eng::World& world, BuildIndex scene) { return world.load_scene(index_of(scene)); }
-inline std::shared_ptr<const eng::AsyncLoad> load_scene_async(eng::World& world, BuildIndex scene) {
-  return world.load_scene_async(index_of(scene));
-}
-inline void set_scene(eng::World& world, BuildIndex scene, eng::SceneBuilder builder) {
-  world.set_scene(index_of(scene), std::move(builder));
-}
-inline bool is_active_scene(const eng::World& world, BuildIndex scene) {
-  return world.active_scene_build_index() == index_of(scene);
-}
+bool load_scene(eng::World& world, BuildIndex scene);
+std::shared_ptr<const eng::AsyncLoad> load_scene_async(eng::World& world, BuildIndex scene);
+void set_scene(eng::World& world, BuildIndex scene, eng::SceneBuilder builder);
+bool is_active_scene(const eng::World& world, BuildIndex scene);
 
 }  // namespace game
