@@ -49,29 +49,55 @@ void add_display_config(eng::ConfigSchema& schema) {
   schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none");
   schema.add_bool("window.remember_size", true, "Keep the last window size and fullscreen state in the profile");
   schema.set_section_comment("quality", "Picture quality");
-  schema.add_string("quality.preset", "high", "low, medium, high or custom (custom reads the entries below)");
+  schema.add_string("quality.preset", "auto",
+                    "auto (chosen for the machine and its frame times), low, medium, high or custom (custom reads "
+                    "the entries below)");
   schema.add_bool("quality.shadows", true, "custom: real shadows (off: soft patches under the cars)");
   schema.add_string("quality.texture_size", "full", "custom: full, half, quarter or eighth");
   schema.add_int("quality.anti_aliasing", 0, "custom: multisample count, 0, 2, 4 or 8");
 }
 
-QualityChoice quality_from_config(const eng::Config& config) {
-  const std::string& preset = config.get_string("quality.preset");
-  if (preset == "low") return {false, 1, 0};
-  if (preset == "medium") return {true, 0, 0};
-  if (preset == "custom") {
-    return {config.get_bool("quality.shadows"), texture_limit_named(config.get_string("quality.texture_size")),
-            valid_samples(config.get_int("quality.anti_aliasing"))};
+QualityChoice preset_choice(QualityPreset preset) {
+  switch (preset) {
+    case QualityPreset::low: return {false, 1, 0, 1024, 1};
+    case QualityPreset::medium: return {true, 0, 0, 1024, 4};
+    case QualityPreset::high: return {true, 0, 4, 2048, 9};
   }
-  if (preset != "high")
-    eng::log::warning("quality.preset \"{}\" is not low, medium, high or custom; using high", preset);
-  return {true, 0, 4};
+  return {};
+}
+
+const char* preset_name(QualityPreset preset) {
+  switch (preset) {
+    case QualityPreset::low: return "low";
+    case QualityPreset::medium: return "medium";
+    case QualityPreset::high: return "high";
+  }
+  return "?";
+}
+
+QualityRequest quality_request(const eng::Config& config) {
+  const std::string& preset = config.get_string("quality.preset");
+  for (QualityPreset p : {QualityPreset::low, QualityPreset::medium, QualityPreset::high}) {
+    if (preset == preset_name(p)) return {false, preset, preset_choice(p)};
+  }
+  if (preset == "custom") {
+    QualityChoice c = preset_choice(QualityPreset::medium);
+    c.shadows = config.get_bool("quality.shadows");
+    c.texture_limit = texture_limit_named(config.get_string("quality.texture_size"));
+    c.anti_aliasing = valid_samples(config.get_int("quality.anti_aliasing"));
+    return {false, preset, c};
+  }
+  if (preset != "auto")
+    eng::log::warning("quality.preset \"{}\" is not auto, low, medium, high or custom; using auto", preset);
+  return {true, "auto", preset_choice(QualityPreset::medium)};
 }
 
 void apply_quality(const QualityChoice& q) {
   eng::QualitySettings::shadows = q.shadows;
   eng::QualitySettings::set_master_texture_limit(q.texture_limit);
   eng::QualitySettings::anti_aliasing = q.anti_aliasing;
+  eng::QualitySettings::shadow_map_limit = q.shadow_map_limit;
+  eng::QualitySettings::shadow_filter_taps = q.shadow_filter_taps;
 }
 
 std::filesystem::path window_state_file(const std::filesystem::path& profile_dir) { return profile_dir / "window.txt"; }

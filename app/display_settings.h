@@ -9,15 +9,18 @@
 //             max_fps           frame-rate cap, 0 for none
 //             remember_size     keep the last windowed size and fullscreen
 //                               state in the profile directory (window.txt)
-//   [quality] preset            "low", "medium", "high" or "custom"
+//   [quality] preset            "auto" (the default), "low", "medium", "high"
+//                               or "custom"
 //             shadows, texture_size, anti_aliasing
 //                               used by "custom" only: real shadows on/off;
 //                               "full", "half", "quarter" or "eighth" texture
 //                               sides; 0, 2, 4 or 8 samples
 //
 // Presets: low = blob shadows, half-size textures, no anti-aliasing;
-// medium = shadow maps, full textures, no anti-aliasing; high = shadow maps,
-// full textures, 4 samples.
+// medium = shadow maps of 1024 texels filtered with 4 taps, full textures, no
+// anti-aliasing; high = shadow maps of 2048 texels with 9 taps, full textures,
+// 4 samples. Custom uses medium's shadow map. "auto" picks one of the three
+// for the machine and the frame times it measures (auto_quality.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,12 +42,26 @@ struct QualityChoice {
   bool shadows = true;
   int texture_limit = 0;
   int anti_aliasing = 0;
+  int shadow_map_limit = 1024;
+  int shadow_filter_taps = 4;
   bool operator==(const QualityChoice&) const = default;
 };
 
-// The quality the configuration asks for; an unknown preset or value is a
-// warning naming it, and "high" / the nearest valid value is used instead.
-QualityChoice quality_from_config(const eng::Config& config);
+// Cheapest first, so stepping down is one less.
+enum class QualityPreset { low, medium, high };
+QualityChoice preset_choice(QualityPreset preset);
+const char* preset_name(QualityPreset preset);
+
+// What the configuration asks for: "auto", or a fixed choice (a preset or
+// custom) with its name. An unknown preset or value is a warning naming it,
+// and "auto" / the nearest valid value is used instead.
+struct QualityRequest {
+  bool automatic = true;
+  std::string name = "auto";
+  QualityChoice choice;  // the fixed choice; for "auto", what to draw with before the machine is known
+  bool operator==(const QualityRequest&) const = default;
+};
+QualityRequest quality_request(const eng::Config& config);
 void apply_quality(const QualityChoice& quality);
 
 // The window size from the configuration, replaced by the remembered one

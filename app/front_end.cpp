@@ -32,6 +32,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::f
   if (!f->window_) return nullptr;
   if (!f->renderer_.init(error)) return nullptr;
   eng::log::info("window {}x{}, {}", placement.width, placement.height, f->window_->gl_description());
+  f->choose_quality(config);
   f->devices_ = std::make_unique<eng::DeviceInput>();
   f->devices_->set_focus_sink(&f->focus_);
   f->state_file_ = window_state_file(profile_dir);
@@ -61,22 +62,51 @@ bool FrontEnd::pump() {
   return !events.quit;
 }
 
+void FrontEnd::choose_quality(const eng::Config& config) {
+  QualityRequest request = quality_request(config);
+  if (!request.automatic) {
+    quality_name_ = request.name;
+    quality_reason_ = "set in the configuration";
+    apply_quality(request.choice);
+  } else {
+    auto_quality_.emplace(renderer_.gl_renderer());
+    quality_name_ = preset_name(auto_quality_->preset());
+    quality_reason_ = auto_quality_->reason();
+    apply_quality(preset_choice(auto_quality_->preset()));
+  }
+  eng::log::info("quality {} ({})", quality_name_, quality_reason_);
+}
+
+void FrontEnd::scene_loaded() {
+  if (auto_quality_) auto_quality_->scene_changed();
+}
+
+void FrontEnd::judge_quality(Clock::duration busy) {
+  if (!auto_quality_ || !auto_quality_->record_frame(ms(busy))) return;
+  quality_name_ = preset_name(auto_quality_->preset());
+  quality_reason_ = auto_quality_->reason();
+  apply_quality(preset_choice(auto_quality_->preset()));
+  eng::log::info("quality {} ({})", quality_name_, quality_reason_);
+}
+
+std::vector<std::string> FrontEnd::overlay_lines() const {
+  const eng::RenderStats& s = renderer_.stats();
+  return {fmt::format("{:.0f} fps", split_.fps),
+          fmt::format("simulation {:.2f} ms, drawing {:.2f} ms", split_.simulation_ms, split_.drawing_ms),
+          fmt::format("{} draw calls, {} triangles", s.draw_calls, s.triangles),
+          fmt::format("quality {} ({})", quality_name_, quality_reason_)};
+}
+
 void FrontEnd::draw(eng::World& world) {
   auto start = Clock::now();
-  if (overlay_) {
-    const eng::RenderStats& s = renderer_.stats();
-    renderer_.set_overlay(
-        {fmt::format("{:.0f} fps", split_.fps),
-         fmt::format("simulation {:.2f} ms, drawing {:.2f} ms", split_.simulation_ms, split_.drawing_ms),
-         fmt::format("{} draw calls, {} triangles", s.draw_calls, s.triangles)});
-  } else {
-    renderer_.set_overlay({});
-  }
+  renderer_.set_overlay(overlay_ ? overlay_lines() : std::vector<std::string>{});
   eng::PixelSize size = window_->drawable_size();
   renderer_.draw_frame(world, size.width, size.height);
   renderer_.present(size.width, size.height);
   window_->swap_buffers();
-  update_split(Clock::now() - start);
+  const Clock::duration drawing = Clock::now() - start;
+  update_split(drawing);
+  judge_quality(last_sim_ + drawing);
 }
 
 void FrontEnd::update_split(Clock::duration draw_time) {

@@ -9,12 +9,20 @@
 // simulation (the tick) and the drawing, averaged over half a second.
 // Screenshots are the last drawn picture (screenshot()) or a fresh one
 // (capture()).
+//
+// The picture quality is the configuration's; with "auto" (auto_quality.h)
+// every drawn frame's busy time (tick and drawing) is judged and a preset
+// change is applied before the next frame. The overlay names the preset in
+// force and why, and the log records every change.
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <ostream>
 #include <string>
 
+#include "app/auto_quality.h"
 #include "app/display_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/window/device_input.h"
@@ -52,7 +60,15 @@ class FrontEnd {
   bool pump();
   void draw(eng::World& world);
   // Adds the tick's time to the overlay's figures.
-  void record_simulation(std::chrono::steady_clock::duration d) { sim_accum_ += d; }
+  void record_simulation(std::chrono::steady_clock::duration d) {
+    sim_accum_ += d;
+    last_sim_ = d;
+  }
+  // A scene was loaded: "auto" judges it afresh.
+  void scene_loaded();
+  // The preset in force and why ("medium", "auto: llvmpipe draws in software...").
+  const std::string& quality_name() const { return quality_name_; }
+  const std::string& quality_reason() const { return quality_reason_; }
   // Draws the world now and saves the picture.
   bool capture(eng::World& world, const std::filesystem::path& file, std::string* error);
   int max_fps() const { return max_fps_; }
@@ -67,6 +83,9 @@ class FrontEnd {
  private:
   FrontEnd() = default;
   void update_split(std::chrono::steady_clock::duration draw_time);
+  void choose_quality(const eng::Config& config);
+  void judge_quality(std::chrono::steady_clock::duration busy);
+  std::vector<std::string> overlay_lines() const;
 
   std::unique_ptr<eng::Window> window_;
   eng::Renderer renderer_;
@@ -78,7 +97,9 @@ class FrontEnd {
   bool overlay_ = false;
   FrameSplit split_;
   int frames_ = 0;
-  std::chrono::steady_clock::duration sim_accum_{}, draw_accum_{};
+  std::chrono::steady_clock::duration sim_accum_{}, draw_accum_{}, last_sim_{};
+  std::optional<AutoQuality> auto_quality_;
+  std::string quality_name_, quality_reason_;
   std::chrono::steady_clock::time_point window_start_ = std::chrono::steady_clock::now();
 };
 

@@ -103,7 +103,7 @@ bool GameApp::set_up() {
   if (!open_profile() || !load_config()) return false;
 
   eng::seed_default_random(options_.seed);
-  apply_quality(quality_from_config(*s_->config));
+  apply_quality(quality_request(*s_->config).choice);
   s_->application.set_headless(true);
   s_->world = std::make_unique<eng::World>();
   eng::World& w = *s_->world;
@@ -142,6 +142,9 @@ void GameApp::open_front_end() {
     return;
   }
   s_->application.set_headless(false);
+  s_->world->add_hook(eng::Hook::scene_loaded, [this] {
+    if (s_->front) s_->front->scene_loaded();
+  });
   catch_sound_library_errors();
   const bool sound = s_->audio.open();
   if (sound) s_->audio.attach(*s_->world);

@@ -9,6 +9,11 @@ add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cp
 target_link_libraries(kerbside_game_config PUBLIC kerbside_options engine_app engine_media engine_prefs engine_core)
 kerbside_target(kerbside_game_config)
 
+# The "auto" picture quality.
+add_library(kerbside_auto_quality STATIC ${CMAKE_CURRENT_LIST_DIR}/auto_quality.cpp)
+target_link_libraries(kerbside_auto_quality PUBLIC kerbside_game_config)
+kerbside_target(kerbside_auto_quality)
+
 # --dump-prefs, --export-profile and --import-profile.
 add_library(kerbside_profile_commands STATIC ${CMAKE_CURRENT_LIST_DIR}/profile_commands.cpp)
 target_link_libraries(kerbside_profile_commands PUBLIC engine_prefs engine_app)

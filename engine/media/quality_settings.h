@@ -12,6 +12,10 @@ struct QualitySettings {
   static inline int master_texture_limit = 0;
   // Multisample count: 0 (off), 2, 4 or 8.
   static inline int anti_aliasing = 0;
+  // The shadow map's side at most (texels; the largest power of two not above
+  // it, 256 to 4096), and how many times a surface samples it (1, 4 or 9).
+  static inline int shadow_map_limit = 1024;
+  static inline int shadow_filter_taps = 4;
 
   static void set_master_texture_limit(int limit) { master_texture_limit = std::clamp(limit, 0, 3); }
   // The side a texture of `side` pixels is uploaded at (never below 1).
@@ -21,6 +25,8 @@ struct QualitySettings {
     shadows = true;
     master_texture_limit = 0;
     anti_aliasing = 0;
+    shadow_map_limit = 1024;
+    shadow_filter_taps = 4;
   }
 };
 

@@ -42,6 +42,7 @@ void upload(GpuMesh& g, const Mesh& mesh) {
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, at(offsetof(Vertex, paint_zone)));
   glBindVertexArray(0);
+  g.bounds = mesh.bounds();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace eng {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint64_t revision = 0;
+  Bounds bounds;  // of the uploaded vertices, in the mesh's own frame
   std::weak_ptr<Mesh> source;
 };
 

@@ -82,8 +82,7 @@ Renderer::Impl::~Impl() {
   glDeleteSamplers(1, &repeat_sampler);
   glDeleteSamplers(1, &clamp_sampler);
   glDeleteTextures(1, &font_texture);
-  glDeleteTextures(1, &shadow_texture);
-  glDeleteFramebuffers(1, &shadow_fbo);
+  shadow.release();
 }
 
 bool Renderer::Impl::build(std::string* error) {
@@ -107,26 +106,21 @@ bool Renderer::Impl::build(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenTextures(1, &shadow_texture);
-  glBindTexture(GL_TEXTURE_2D, shadow_texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size, shadow_size, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok && error) *error = "the shadow map framebuffer was refused by the driver";
-  return ok;
+  return true;
 }
+
+namespace {
+
+// The shape of the main camera's viewport, which the shadow volume fits.
+float main_camera_aspect(int width, int height) {
+  Camera* camera = Camera::main();
+  if (!camera && !Camera::all().empty()) camera = Camera::all().front();
+  const float w = static_cast<float>(width) * (camera ? camera->rect.w : 1);
+  const float h = static_cast<float>(height) * (camera ? camera->rect.h : 1);
+  return h > 0 ? w / h : 1;
+}
+
+}  // namespace
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
@@ -146,7 +140,7 @@ void Renderer::draw_frame(World& world, int width, int height) {
   r.find_sun(world);
   r.find_renderers(world);
   r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
-  if (r.shadows_on) r.draw_shadow_map();
+  if (r.shadows_on) r.draw_shadow_map(main_camera_aspect(width, height));
   r.target.bind_for_drawing();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -180,6 +174,11 @@ bool Renderer::save_screenshot(const std::filesystem::path& file, std::string* e
 }
 
 void Renderer::set_overlay(std::vector<std::string> lines) { impl_->overlay = std::move(lines); }
+std::string Renderer::gl_renderer() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 void Renderer::forget_texture(const Texture& texture) { impl_->cache.forget(&texture); }
 Font& Renderer::font() { return impl_->font; }

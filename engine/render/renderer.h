@@ -5,10 +5,17 @@
 // A frame (draw_frame) goes into an offscreen picture of the requested size:
 //   1. the sun's shadow map, when QualitySettings::shadows is on and a
 //      directional light casts shadows (else blob shadows are drawn under
-//      every BlobShadow);
+//      every BlobShadow): a square of QualitySettings::shadow_map_limit texels
+//      at most over the first 45 m of the main camera's view, refitted only
+//      when the sun turns or the view leaves it; casters outside it, flat ones
+//      and tiny ones are skipped, and the casters that stood still since the
+//      last frame are kept in a layer that is only drawn again when they or
+//      the volume change. The surface samples it QualitySettings::
+//      shadow_filter_taps times (1, 4 or 9);
 //   2. every active, enabled camera in depth order (Camera::all()): its
 //      viewport is cleared to its clear colour, or shows the sky when
-//      RenderSettings::skybox is set; then the mesh renderers (opaque first,
+//      RenderSettings::skybox is set; then the mesh renderers whose bounds
+//      reach into its view (opaque first,
 //      then materials whose colour alpha is below 1, far to near), lit by the
 //      first directional light (colour × intensity), the ambient light and up
 //      to Projector::kMaxProjectors headlight projectors, in distance fog when
@@ -48,6 +55,9 @@ struct RenderStats {
   int ui_graphics = 0;
   int particles = 0;
   bool shadow_map = false;
+  int shadow_casters = 0;              // drawn into the shadow map this frame
+  bool still_shadows_redrawn = false;  // the kept layer of still casters was drawn again
+  int culled = 0;                      // mesh renderers a camera skipped as out of view
 };
 
 class Renderer {
@@ -68,6 +78,8 @@ class Renderer {
 
   // Lines drawn over everything at the top-left; empty hides the overlay.
   void set_overlay(std::vector<std::string> lines);
+  // GL_RENDERER of the current context ("llvmpipe (LLVM 15.0.6, 256 bits)").
+  std::string gl_renderer() const;
   const RenderStats& stats() const;
   // Drops the GPU copy of a texture whose pixels changed.
   void forget_texture(const Texture& texture);

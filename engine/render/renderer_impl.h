@@ -1,14 +1,17 @@
 #pragma once
-#include <functional>
 // Inside the renderer: its programs, buffers and the passes of a frame.
 #include <epoxy/gl.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/media/camera.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_target.h"
+#include "engine/render/culling.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_math.h"
@@ -47,6 +50,42 @@ struct SunState {
   bool casts_shadows = false;
 };
 
+// A mesh renderer of this frame with what every pass needs of it.
+struct FrameRenderer {
+  const MeshRenderer* renderer;
+  const GpuMesh* gpu;
+  Mat4 model;
+  Sphere sphere;  // in the world
+  bool moved;     // its pose differs from the last frame's, or it is new
+};
+
+// A caster drawn into the kept layer of the shadow map, exactly as drawn.
+struct StillCaster {
+  std::shared_ptr<const Mesh> mesh;  // held, so a new mesh at the same address cannot pass for it
+  std::uint64_t revision;
+  Mat4 model;
+  bool operator==(const StillCaster&) const = default;
+};
+
+// The sun's shadow map. Casters that stood still since the last frame are
+// drawn into `still_texture`, which is kept while the volume and those casters
+// stay the same; the moving ones go over a copy of it each frame.
+struct ShadowMaps {
+  GLuint fbo = 0, texture = 0;              // still and moving casters
+  GLuint still_fbo = 0, still_texture = 0;  // still casters only
+  GLuint sampled = 0;                       // the one the scene reads this frame
+  int side = 0;
+  // The volume: a box in light coordinates (along right, up and the light's
+  // direction), reaching toward the sun far enough to hold what casts into the view.
+  Vec3 right, up, direction;
+  Vec3 box_min, box_max;
+  bool has_volume = false;
+  std::vector<StillCaster> still;  // what still_texture holds
+  bool still_valid = false;
+
+  void release();
+};
+
 struct Renderer::Impl {
   GlProgram scene, depth, sky, sprite, ui;
   GpuCache cache;
@@ -55,8 +94,7 @@ struct Renderer::Impl {
   GLuint empty_vao = 0;
   GLuint repeat_sampler = 0, clamp_sampler = 0;
   GLuint font_texture = 0;
-  GLuint shadow_fbo = 0, shadow_texture = 0;
-  int shadow_size = 2048;
+  ShadowMaps shadow;
   Font font;
   RenderStats stats;
   std::vector<std::string> overlay;
@@ -65,7 +103,8 @@ struct Renderer::Impl {
 
   // Per frame
   SunState sun;
-  std::vector<const MeshRenderer*> renderers;  // active and enabled, with a mesh
+  std::vector<FrameRenderer> renderers;  // active and enabled, with a mesh on the GPU
+  std::unordered_map<std::uint64_t, Mat4> last_models, models;  // by renderer, for `moved`
   bool shadows_on = false;
   Mat4 shadow_view_proj = identity_matrix();
 
@@ -75,7 +114,12 @@ struct Renderer::Impl {
   // scene_pass.cpp
   void find_sun(World& world);
   void find_renderers(World& world);
-  void draw_shadow_map();
+
+  // shadow_pass.cpp
+  void draw_shadow_map(float aspect);
+  void fit_shadow_volume(float aspect);
+  bool prepare_shadow_textures(int side);
+  void draw_casters(const std::vector<const FrameRenderer*>& casters);
   void draw_camera(World& world, Camera& camera, int width, int height);
   void draw_sky(const Mat4& projection, Quat rotation);
   // `between` runs after the opaque meshes and before the blended ones (the sky).

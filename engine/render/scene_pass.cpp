@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/light.h"
+#include "engine/media/quality_settings.h"
 #include "engine/media/render_settings.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,9 +18,6 @@
 namespace eng {
 
 namespace {
-
-constexpr float kShadowRadius = 40;
-constexpr float kShadowDepth = 200;
 
 void set_matrix(GlProgram& p, const char* name, const Mat4& m) {
   glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data());
@@ -48,6 +46,12 @@ std::span<const Submesh> submeshes_of(const Mesh& mesh, Submesh& whole) {
 
 Mat4 model_of(const Transform& t) { return model_matrix(t.position(), t.rotation(), t.lossy_scale()); }
 
+void bind_shadow_map(GLuint texture) {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindSampler(1, 0);
+}
+
 void draw_range(const GpuMesh& gpu, Submesh range) {
   glBindVertexArray(gpu.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.index_count), GL_UNSIGNED_INT,
@@ -69,51 +73,18 @@ void Renderer::Impl::find_sun(World& world) {
 
 void Renderer::Impl::find_renderers(World& world) {
   renderers.clear();
+  std::swap(last_models, models);
+  models.clear();
   for (MeshRenderer* r : world.find_all<MeshRenderer>()) {
-    if (r->is_active_and_enabled() && r->mesh) renderers.push_back(r);
-  }
-}
-
-void Renderer::Impl::draw_shadow_map() {
-  Camera* focus_camera = Camera::main();
-  std::vector<Camera*> cameras = Camera::all();
-  if (!focus_camera && !cameras.empty()) focus_camera = cameras.front();
-  Vec3 focus = focus_camera
-                   ? focus_camera->transform().position() + focus_camera->transform().forward() * (kShadowRadius * 0.5f)
-                   : Vec3{};
-  Quat light_rotation =
-      Quat::look_rotation(sun.direction, std::fabs(sun.direction.y) > 0.99f ? Vec3::forward() : Vec3::up());
-  // Whole shadow-map texels, so the shadows do not crawl as the camera moves.
-  float texel = 2 * kShadowRadius / static_cast<float>(shadow_size);
-  Vec3 lx = light_rotation * Vec3::right(), ly = light_rotation * Vec3::up();
-  float sx = std::floor(dot(focus, lx) / texel) * texel - dot(focus, lx);
-  float sy = std::floor(dot(focus, ly) / texel) * texel - dot(focus, ly);
-  focus += lx * sx + ly * sy;
-  Mat4 view = view_matrix(focus - sun.direction * (kShadowDepth * 0.5f), light_rotation);
-  Mat4 proj = orthographic_matrix(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.1f, kShadowDepth);
-  shadow_view_proj = multiply(proj, view);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
-  glViewport(0, 0, shadow_size, shadow_size);
-  glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2.0f, 4.0f);
-  depth.use();
-  set_matrix(depth, "u_view_proj", shadow_view_proj);
-  for (const MeshRenderer* r : renderers) {
-    if (!r->cast_shadows) continue;
+    if (!r->is_active_and_enabled() || !r->mesh) continue;
     const GpuMesh* gpu = cache.mesh(r->mesh);
     if (!gpu) continue;
-    set_matrix(depth, "u_model", model_of(r->transform()));
-    draw_range(*gpu, {0, static_cast<std::uint32_t>(r->mesh->indices.size())});
-    ++stats.draw_calls;
+    const Mat4 model = model_of(r->transform());
+    const std::uint64_t key = r->slot_id().key();
+    auto last = last_models.find(key);
+    renderers.push_back({r, gpu, model, world_sphere(gpu->bounds, model), last == last_models.end() || last->second != model});
+    models.emplace(key, model);
   }
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  stats.shadow_map = true;
 }
 
 void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int height) {
@@ -178,11 +149,17 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
 void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                                  const std::function<void()>& between) {
   std::vector<DrawItem> opaque, blended;
-  for (const MeshRenderer* r : renderers) {
-    const GpuMesh* gpu = cache.mesh(r->mesh);
-    if (!gpu || r->materials.empty()) continue;
+  const Frustum view(view_proj);
+  for (const FrameRenderer& f : renderers) {
+    const MeshRenderer* r = f.renderer;
+    if (r->materials.empty()) continue;
+    if (!view.overlaps(f.sphere)) {
+      ++stats.culled;
+      continue;
+    }
+    const GpuMesh* gpu = f.gpu;
     const Transform& t = r->transform();
-    Mat4 model = model_of(t);
+    const Mat4& model = f.model;
     Mat3 normal = normal_matrix(t.rotation(), t.lossy_scale());
     float d = distance(t.position(), eye);
     Submesh whole;
@@ -219,9 +196,8 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   glUniform1i(scene.uniform("u_texture"), 0);
   glUniform1i(scene.uniform("u_shadow_map"), 1);
   glUniform1i(scene.uniform("u_shadows"), shadows_on ? 1 : 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_texture);
-  glBindSampler(1, 0);
+  glUniform1i(scene.uniform("u_shadow_taps"), std::clamp(QualitySettings::shadow_filter_taps, 1, 9));
+  bind_shadow_map(shadows_on ? shadow.sampled : 0);
 
   // The nearest projectors light the view.
   std::vector<Projector*> projectors;
@@ -288,9 +264,7 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(invert_culling ? GL_CW : GL_CCW);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadow_texture);
-    glBindSampler(1, 0);
+    bind_shadow_map(shadows_on ? shadow.sampled : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeat_sampler);
   }

@@ -12,13 +12,11 @@ layout(location = 4) in float a_zone;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
-uniform mat4 u_shadow_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_zone;
-out vec4 v_shadow;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
@@ -26,7 +24,6 @@ void main() {
   v_uv = a_uv;
   v_color = a_color;
   v_zone = a_zone;
-  v_shadow = u_shadow_view_proj * world;
   gl_Position = u_view_proj * world;
 }
 )";
@@ -37,7 +34,6 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in float v_zone;
-in vec4 v_shadow;
 uniform vec4 u_color;
 uniform vec4 u_col_out;
 uniform vec4 u_col_in;
@@ -58,17 +54,33 @@ uniform vec3 u_projector_direction[8];
 uniform vec3 u_projector_color[8];
 uniform vec2 u_projector_cone[8];  // cosine of the half angle, range
 uniform int u_shadows;
+uniform int u_shadow_taps;
+// Applied per pixel rather than per vertex: a software renderer sets up each
+// triangle's varyings on one thread but shades pixels on all of them.
+uniform mat4 u_shadow_view_proj;
 uniform sampler2DShadow u_shadow_map;
 out vec4 frag;
 
+// 1 tap: the hardware's own 2x2 comparison; 4: four of those around the
+// point; 9: a 3x3 block.
 float sun_visibility() {
   if (u_shadows == 0) return 1.0;
-  vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+  vec4 shadow = u_shadow_view_proj * vec4(v_world, 1.0);
+  vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+  float z = p.z - 0.0015;
+  if (u_shadow_taps < 4) return texture(u_shadow_map, vec3(p.xy, z));
   vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
+  if (u_shadow_taps < 9) {
+    vec2 o = texel * 0.75;
+    return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-o.x, -o.y), z)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(o.x, -o.y), z)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(-o.x, o.y), z)) +
+                   texture(u_shadow_map, vec3(p.xy + vec2(o.x, o.y), z)));
+  }
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+    for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, z));
   return lit / 9.0;
 }
 
@@ -100,7 +112,8 @@ void main() {
   vec3 rgb = albedo.rgb;
   if (u_unlit == 0) {
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
-    float sun = max(dot(n, -u_sun_direction), 0.0) * sun_visibility();
+    float sun = max(dot(n, -u_sun_direction), 0.0);
+    if (sun > 0.0) sun *= sun_visibility();  // a face turned from the sun needs no shadow lookup
     rgb = albedo.rgb * (u_ambient + u_sun_color * sun + projector_light(n));
   }
   if (u_fog_mode != 0) {

@@ -30,29 +30,38 @@ class DisplaySettings : public ::testing::Test {
 };
 
 TEST_F(DisplaySettings, PresetsAndCustomChooseTheQuality) {
+  const kerbside::QualityChoice low{false, 1, 0, 1024, 1}, medium{true, 0, 0, 1024, 4}, high{true, 0, 4, 2048, 9};
   const struct {
     std::string preset;
-    kerbside::QualityChoice expected;
-  } cases[] = {{"low", {false, 1, 0}}, {"medium", {true, 0, 0}}, {"high", {true, 0, 4}}, {"ultra", {true, 0, 4}}};
+    kerbside::QualityRequest expected;
+  } cases[] = {{"low", {false, "low", low}},
+               {"medium", {false, "medium", medium}},
+               {"high", {false, "high", high}},
+               {"auto", {true, "auto", medium}},
+               {"ultra", {true, "auto", medium}}};
   for (const auto& c : cases) {
     eng::Config config(schema);
     config.set_string("quality.preset", c.preset);
-    EXPECT_EQ(kerbside::quality_from_config(config), c.expected) << c.preset;
+    EXPECT_EQ(kerbside::quality_request(config), c.expected) << c.preset;
   }
+  EXPECT_TRUE(kerbside::quality_request(eng::Config(schema)).automatic) << "auto is the default";
   eng::Config custom(schema);
   custom.set_string("quality.preset", "custom");
   custom.set_bool("quality.shadows", false);
   custom.set_string("quality.texture_size", "quarter");
   custom.set_int("quality.anti_aliasing", 8);
-  kerbside::QualityChoice q = kerbside::quality_from_config(custom);
+  kerbside::QualityChoice q = kerbside::quality_request(custom).choice;
   EXPECT_EQ(q, (kerbside::QualityChoice{false, 2, 8}));
   kerbside::apply_quality(q);
   EXPECT_FALSE(eng::QualitySettings::shadows);
   EXPECT_EQ(eng::QualitySettings::limited_side(1024), 256);
   EXPECT_EQ(eng::QualitySettings::anti_aliasing, 8);
+  kerbside::apply_quality(high);
+  EXPECT_EQ(eng::QualitySettings::shadow_map_limit, 2048);
+  EXPECT_EQ(eng::QualitySettings::shadow_filter_taps, 9);
   custom.set_int("quality.anti_aliasing", 3);
   custom.set_string("quality.texture_size", "tiny");
-  EXPECT_EQ(kerbside::quality_from_config(custom), (kerbside::QualityChoice{false, 0, 0}));
+  EXPECT_EQ(kerbside::quality_request(custom).choice, (kerbside::QualityChoice{false, 0, 0}));
 }
 
 TEST_F(DisplaySettings, RememberedSizeWinsOverTheConfigurationWhileRememberingIsOn) {
