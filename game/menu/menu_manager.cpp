@@ -142,10 +142,6 @@ void MenuManager::start() {
   published<FreeCashRewardPayee>::set(*this);
   if (AdsManager* ads = AdsManager::Instance()) ads->ispause = false;
   eng::AudioListener::volume = 1;
-  if (our_games_links.empty()) {
-    for (int i = 1; i <= kOurGamesLinks; ++i)
-      our_games_links.push_back(eng::config().get_string("links.our_games.game_" + std::to_string(i)));
-  }
   if (frommultiplayer) {
     set_active(menu_panel, false);
     set_active(mode_panel, true);
@@ -267,12 +263,12 @@ void MenuManager::level_selection_back() {
 
 void MenuManager::level_selection_close(int num) {
   ai_level_no = num;
-  set_active(level_selection_panel, false);
-  set_active(loading_panel, true);
   isofflinemode = true;
   isaimode = false;
   cancel_invoke("delay_loading");
   invoke("delay_loading", kLevelLoadingSeconds);
+  set_active(level_selection_panel, false);
+  set_active(loading_panel, true);
 }
 
 void MenuManager::delay_loading() {
@@ -294,10 +290,10 @@ void MenuManager::cancel_loading() {
 
 void MenuManager::parking_level_open(int level) {
   level_num = level;
-  set_active(mode_panel, false);
-  set_active(loading_panel, true);
   cancel_invoke("delay_loading_parking");
   invoke("delay_loading_parking", kLevelLoadingSeconds);
+  set_active(mode_panel, false);
+  set_active(loading_panel, true);
 }
 
 void MenuManager::delay_loading_parking() {
@@ -417,6 +413,10 @@ void MenuManager::app_open() { open_link("links.app"); }
 void MenuManager::app_open_privacy() { open_link("links.privacy"); }
 
 void MenuManager::our_game_links(int value) {
+  if (our_games_links.empty()) {  // the configured list, unless the scene gave one
+    for (int i = 1; i <= kOurGamesLinks; ++i)
+      our_games_links.push_back(eng::config().get_string("links.our_games.game_" + std::to_string(i)));
+  }
   if (value < 1 || value > static_cast<int>(our_games_links.size())) return;
   eng::Application::instance().open_url(our_games_links[static_cast<std::size_t>(value - 1)]);
 }

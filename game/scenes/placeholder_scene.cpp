@@ -11,7 +11,6 @@ namespace game {
 namespace {
 const char* screen_name(int build_index) {
   switch (build_index_of(build_index).value_or(BuildIndex::splash)) {
-    case BuildIndex::main_menu: return "Main menu";
     case BuildIndex::online_lobby: return "Online lobby";
     case BuildIndex::online_race: return "Online race";
     case BuildIndex::ai_race: return "Race against the computer";
@@ -24,7 +23,8 @@ const char* screen_name(int build_index) {
     case BuildIndex::parking_4:
     case BuildIndex::parking_5: return "Parking level";
     case BuildIndex::splash:
-    case BuildIndex::loading: break;  // built scenes; a placeholder stands only for an unused number
+    case BuildIndex::loading:
+    case BuildIndex::main_menu: break;  // built scenes; a placeholder stands only for an unused number
   }
   return "Unused scene";
 }
@@ -36,15 +36,11 @@ void build_placeholder_scene(eng::World& world, int build_index) {
   image(canvas, "background", Anchors::stretch(), {}, {}, rgb(28, 31, 38));
   text(canvas, "caption", fmt::format("{} (scene {})", screen_name(build_index), build_index), Anchors::center(), {},
        {1600, 160}, 72);
-  // Until the menu's own screens exist, the way to the free drive (and back
-  // from any other unbuilt screen).
+  // The way back to the main menu from a screen that is not built yet.
+  eng::Button& menu = button(canvas, "menu_btn", "MAIN MENU", Anchors::center(), {0, -200}, {460, 120});
   OpenScene& opener = world.create("scene_opener").add<OpenScene>();
-  if (build_index == index_of(BuildIndex::main_menu)) {
-    eng::Button& drive = button(canvas, "free_drive_btn", "FREE DRIVE", Anchors::center(), {0, -200}, {460, 120});
-    bind(drive, opener, &OpenScene::open_scene, index_of(BuildIndex::playground));
-  } else {
-    opener.back_index = index_of(BuildIndex::main_menu);
-  }
+  opener.back_index = index_of(BuildIndex::main_menu);
+  bind(menu, opener, &OpenScene::open_scene, index_of(BuildIndex::main_menu));
 }
 
 }  // namespace game

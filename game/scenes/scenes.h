@@ -17,6 +17,7 @@ void register_templates(eng::World& world);
 
 void build_splash_scene(eng::World& world);
 void build_loading_scene(eng::World& world);
+void build_main_menu_scene(eng::World& world);
 void build_placeholder_scene(eng::World& world, int build_index);
 void build_playground_scene(eng::World& world);
 

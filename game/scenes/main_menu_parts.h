@@ -1,0 +1,39 @@
+#pragma once
+// The builders of the main menu's parts (build index 2), each laying out one
+// panel or area and wiring it to the menu's controllers. The controllers sit
+// on objects that stay inactive until every part is built, so each is
+// configured before it wakes.
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "game/menu/helper.h"
+#include "game/menu/menu_manager.h"
+#include "game/menu/setting.h"
+
+namespace game::main_menu {
+
+struct Parts {
+  eng::World& world;
+  eng::GameObject& canvas;
+  MenuManager& menu;
+  Helper& helper;
+  Setting& setting;
+};
+
+eng::GameObject& build_top_bar(Parts& p);
+eng::GameObject& build_main_panel(Parts& p);
+eng::GameObject& build_garage_panel(Parts& p);
+eng::GameObject& build_mode_panel(Parts& p);
+eng::GameObject& build_level_list(Parts& p);
+eng::GameObject& build_settings(Parts& p);
+eng::GameObject& build_licence(Parts& p);
+eng::GameObject& build_loading_panel(Parts& p);
+void build_dialogs(Parts& p);  // quit, fuel notice, not-owned notice
+eng::GameObject& build_first_run(Parts& p);
+// The lit stand with the car on display and the garage camera turning round it.
+eng::GameObject& build_backdrop(eng::World& world);
+void build_menu_sound(Parts& p);
+
+// Per-level seconds of the career's solo drives (the races show "1 vs 1").
+const std::vector<float>& career_level_times();
+
+}  // namespace game::main_menu

@@ -1,0 +1,121 @@
+#include "game/scenes/main_menu_widgets.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/world.h"
+#include "engine/media/animator.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "game/menu/menu_manager.h"
+#include "game/profile/pref_keys.h"
+
+namespace game {
+
+void FieldText::late_update() {
+  const eng::InputField* f = field.get();
+  eng::Text* t = shown.get();
+  if (!f || !t) return;
+  const bool empty = f->text().empty();
+  std::string s = empty && !f->is_editing() ? placeholder : f->text();
+  if (f->is_editing() && static_cast<int>(world().time().unscaled_time * 2) % 2 == 0) s += "|";
+  t->text = s;
+  t->color.a = empty && !f->is_editing() ? 0.45f : 1.0f;
+}
+
+void SliderLook::late_update() {
+  const eng::Slider* s = slider.get();
+  if (!s) return;
+  const float t = s->normalized_value();
+  if (eng::Image* f = fill.get()) f->set_fill_amount(t);
+  if (eng::GameObject* h = handle.get()) {
+    if (auto* r = h->get<eng::RectTransform>()) r->anchored_position = {(t - 0.5f) * width, 0};
+  }
+}
+
+void ChoiceHighlight::register_operations(eng::OperationTable& ops) { ops.add("select", &ChoiceHighlight::select); }
+
+void ChoiceHighlight::select(int value) {
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const int stands_for = i < values.size() ? values[i] : static_cast<int>(i);
+    if (eng::Image* img = choices[i].get()) img->color = stands_for == value ? on : off;
+  }
+}
+
+void GenderGrids::register_operations(eng::OperationTable& ops) { ops.add("show", &GenderGrids::show); }
+
+void GenderGrids::show(int gender) {
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    if (eng::GameObject* g = grids[i].get()) g->set_active(static_cast<int>(i) == gender);
+  }
+}
+
+void register_menu_animation_properties() {
+  static const bool done = [] {
+    eng::Animator::register_property("menu_group_alpha", [](eng::GameObject& target, const eng::PropertyValue& value,
+                                                           std::string& error) {
+      auto* group = target.get<eng::CanvasGroup>();
+      const float* alpha = std::get_if<float>(&value);
+      if (!group || !alpha) {
+        error = !group ? "no canvas group" : "not a float";
+        return false;
+      }
+      group->set_alpha(*alpha);
+      return true;
+    });
+    return true;
+  }();
+  (void)done;
+}
+
+void LoadingPanelLook::on_enable() {
+  elapsed_ = 0;
+  if (eng::Image* b = bar.get()) b->set_fill_amount(0);
+  show_caption();
+}
+
+void LoadingPanelLook::update() {
+  elapsed_ += world().time().delta_time;
+  if (eng::Image* b = bar.get()) b->set_fill_amount(elapsed_ / seconds);
+  show_caption();
+}
+
+void LoadingPanelLook::show_caption() {
+  const MenuManager* menu = MenuManager::instance.get();
+  const bool parking = menu && menu->is_invoking("delay_loading_parking");
+  if (eng::Text* c = caption.get()) {
+    c->text = parking ? fmt::format("PARKING LEVEL {}", MenuManager::level_num)
+                      : fmt::format("CAREER LEVEL {}", MenuManager::ai_level_no);
+  }
+}
+
+void FirstRunPanel::register_operations(eng::OperationTable& ops) { ops.add("refresh", &FirstRunPanel::refresh); }
+
+void FirstRunPanel::refresh() {
+  const bool made = eng::prefs().get_int(pref_keys::enter_in_game) == 1;
+  if (eng::GameObject* f = profile_form.get()) f->set_active(!made);
+  if (eng::GameObject* d = first_drive.get()) d->set_active(made);
+  if (eng::Text* w = welcome.get()) w->text = fmt::format("WELCOME, {}!", eng::prefs().get_string(pref_keys::avatar_name));
+}
+
+void FirstCarHandover::register_operations(eng::OperationTable& ops) {
+  ops.add("skip_tutorial", &FirstCarHandover::skip_tutorial);
+}
+
+void FirstCarHandover::skip_tutorial() {
+  eng::PrefStore& store = eng::prefs();
+  store.set_int(pref_keys::car_n(1), 1);
+  store.set_int(pref_keys::racedemo, 1);
+  store.set_int(pref_keys::tutorial, 1);
+  store.set_int(pref_keys::racedemo, 2);
+  store.set_int(pref_keys::cash, 500);
+  store.set_int(pref_keys::carmodels, 1);
+  store.set_int(pref_keys::xp, 1);
+  store.set_int(pref_keys::xplevel, 1);
+  if (MenuManager* menu = MenuManager::instance.get()) {
+    menu->menu_open();
+    menu->set_items();
+  }
+}
+
+}  // namespace game
