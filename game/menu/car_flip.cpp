@@ -1,20 +1,11 @@
 #include "game/menu/car_flip.h"
 
 #include "engine/prefs/prefs.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 
 namespace game {
-namespace {
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
-bool shown(const eng::Ref<eng::GameObject>& o) {
-  const eng::GameObject* g = o.get();
-  return g && g->active_self();
-}
-}  // namespace
-
 void CarFlip::register_operations(eng::OperationTable& ops) {
   ops.add("_trigger_states", &CarFlip::_trigger_states);
   ops.add("_car_sides", &CarFlip::_car_sides);

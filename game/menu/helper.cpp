@@ -5,6 +5,7 @@
 #include "engine/ui/ui_events.h"
 #include "game/garage/garagecamer.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {
@@ -12,10 +13,6 @@ namespace {
 
 // Where garage_out puts the garage camera back: the menu's three-quarter view.
 constexpr float kMenuCameraPitch = 21, kMenuCameraYaw = -42, kMenuCameraDistance = 16;
-
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
 
 bool in_progress(int racedemo) { return racedemo == 0 || racedemo == 1; }
 

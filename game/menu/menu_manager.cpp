@@ -17,6 +17,7 @@
 #include "game/menu/garage_interface.h"
 #include "game/menu/helper.h"
 #include "game/menu/load_scene.h"
+#include "game/menu/object_toggles.h"
 #include "game/menu/setting.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/main_menu_ladder.h"
@@ -28,15 +29,6 @@ namespace {
 
 constexpr int kOnlineTracks = 6;
 constexpr int kOurGamesLinks = 3;
-
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
-
-bool shown(const eng::Ref<eng::GameObject>& o) {
-  const eng::GameObject* g = o.get();
-  return g && g->active_self();
-}
 
 void show_text(const eng::Ref<eng::Text>& t, const std::string& value) {
   if (eng::Text* text = t.get()) text->text = value;

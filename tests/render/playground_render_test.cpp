@@ -23,24 +23,7 @@ class PlaygroundRender : public RenderTest {
     for (int i = 0; i < 30; ++i) world_->tick(1.0 / 60);  // the car settles, the chase camera catches up
   }
 
-  // Pixels that differ by more than a little once `path` is hidden.
-  int pixels_owed_to(const std::string& path) {
-    draw(kW, kH);
-    eng::Texture with = frame_;
-    eng::GameObject* o = world_->find(path);
-    EXPECT_NE(o, nullptr) << path;
-    if (!o) return 0;
-    o->set_active(false);
-    draw(kW, kH);
-    o->set_active(true);
-    int changed = 0;
-    for (std::size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
-      int d = std::abs(with.rgba[i] - frame_.rgba[i]) + std::abs(with.rgba[i + 1] - frame_.rgba[i + 1]) +
-              std::abs(with.rgba[i + 2] - frame_.rgba[i + 2]);
-      if (d > 24) ++changed;
-    }
-    return changed;
-  }
+  int pixels_owed_to(const std::string& path) { return RenderTest::pixels_owed_to(path, kW, kH); }
 };
 
 TEST_F(PlaygroundRender, CarRoadAndControlsAreOnThePicture) {

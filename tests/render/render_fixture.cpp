@@ -52,6 +52,24 @@ void RenderTest::draw(int width, int height) {
   ASSERT_EQ(frame_.height, height);
 }
 
+int RenderTest::pixels_owed_to(const std::string& path, int width, int height) {
+  draw(width, height);
+  const eng::Texture with = frame_;
+  eng::GameObject* o = world_->find(path);
+  EXPECT_NE(o, nullptr) << path;
+  if (!o) return 0;
+  o->set_active(false);
+  draw(width, height);
+  o->set_active(true);
+  int changed = 0;
+  for (std::size_t i = 0; i + 3 < with.rgba.size(); i += 4) {
+    const int d = std::abs(with.rgba[i] - frame_.rgba[i]) + std::abs(with.rgba[i + 1] - frame_.rgba[i + 1]) +
+                  std::abs(with.rgba[i + 2] - frame_.rgba[i + 2]);
+    if (d > 24) ++changed;
+  }
+  return changed;
+}
+
 Rgb RenderTest::at(int x, int y) const {
   std::size_t i = (static_cast<std::size_t>(y) * frame_.width + x) * 4;
   return {frame_.rgba[i], frame_.rgba[i + 1], frame_.rgba[i + 2]};

@@ -37,6 +37,9 @@ class RenderTest : public ::testing::Test {
   // Draws one frame at kWidth x kHeight (or the given size) and keeps its pixels.
   void draw(int width = kWidth, int height = kHeight);
   Rgb at(int x, int y) const;
+  // Pixels of a width x height frame that differ by more than a little once
+  // the object at `path` is hidden: how much of the picture it makes.
+  int pixels_owed_to(const std::string& path, int width, int height);
   Rgb at_fraction(float fx, float fy) const;
 
   eng::GameObject& add_camera(eng::Vec3 position = {0, 0, -3}, eng::Color clear = {0, 0, 0, 1});
