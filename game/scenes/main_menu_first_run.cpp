@@ -17,8 +17,10 @@ using eng::ui::text;
 
 constexpr const char* kGenders[] = {"male", "female", "other"};
 constexpr const char* kGenderLabels[] = {"MALE", "FEMALE", "OTHER"};
-constexpr const char* kPictureOps[] = {"store_icon_male", "store_icon_female", "store_icon_other"};
-constexpr const char* kGlowOps[] = {"selected_btn_glow_male", "selected_btn_glow_female", "selected_btn_glow_other"};
+constexpr void (Helper::*kPictureOps[])(int) = {&Helper::store_icon_male, &Helper::store_icon_female,
+                                               &Helper::store_icon_other};
+constexpr void (Helper::*kGlowOps[])() = {&Helper::selected_btn_glow_male, &Helper::selected_btn_glow_female,
+                                         &Helper::selected_btn_glow_other};
 
 eng::InputField& field(eng::GameObject& parent, const std::string& name, const std::string& placeholder,
                        eng::Vec2 at, eng::Vec2 size) {
@@ -51,9 +53,9 @@ eng::GameObject& picture_grid(Parts& p, eng::GameObject& form, int gender) {
       b.game_object().get<eng::Image>()->color = eng::Color::white();
     }
     // A picture belongs to its gender, even when no gender button was pressed.
-    on_click(b, p.helper, "store_character_gender", std::string(kGenders[gender]));
-    on_click(b, p.helper, kPictureOps[gender], n);
-    on_click(b, p.helper, kGlowOps[gender]);
+    eng::ui::bind(b, p.helper, &Helper::store_character_gender, std::string(kGenders[gender]));
+    eng::ui::bind(b, p.helper, kPictureOps[gender], n);
+    eng::ui::bind(b, p.helper, kGlowOps[gender]);
   }
   eng::Image& glow = panel(grid, "glow", Anchors::center(), {}, {190, 190}, rgb(255, 200, 40, 0.45f), 20);
   glow.raycast_target = false;
@@ -72,13 +74,13 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   text(form, "name_label", "NAME", Anchors::center(), {-560, 200}, {400, 50}, 34, TextAlignment::middle_left, kSubtle);
   eng::InputField& name = field(form, "name_field", "TAP TO TYPE", {-390, 140}, {740, 96});
   name.character_limit = kNameLimit;
-  name.on_end_edit.push_back({&p.helper.game_object(), "Helper", "store_text", {}});
+  eng::ui::bind(name, p.helper, &Helper::store_text);
   p.helper.avatar_name_input = &name;
   text(form, "age_label", "AGE", Anchors::center(), {-560, 50}, {400, 50}, 34, TextAlignment::middle_left, kSubtle);
   eng::InputField& age = field(form, "age_field", "AGE", {-640, -10}, {240, 96});
   age.content_type = eng::ContentType::integer_number;
   age.character_limit = 3;
-  age.on_end_edit.push_back({&p.helper.game_object(), "Helper", "store_age", {}});
+  eng::ui::bind(age, p.helper, &Helper::store_age);
   p.helper._avatar_age_input = &age;
   text(form, "gender_label", "GENDER", Anchors::center(), {-560, -100}, {400, 50}, 34, TextAlignment::middle_left,
        kSubtle);
@@ -89,17 +91,17 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   for (int g = 0; g < 3; ++g) {
     eng::Button& b = big_button(form, fmt::format("gender_{}", kGenders[g]), kGenderLabels[g], Anchors::center(),
                                 {-630 + 240 * static_cast<float>(g), -170}, {220, 90}, kGrey, 34);
-    on_click(b, p.helper, "store_character_gender", std::string(kGenders[g]));
-    on_click(b, grids, "show", g);
-    on_click(b, lit, "select", g);
+    eng::ui::bind(b, p.helper, &Helper::store_character_gender, std::string(kGenders[g]));
+    eng::ui::bind(b, grids, &GenderGrids::show, g);
+    eng::ui::bind(b, lit, &ChoiceHighlight::select, g);
     lit.choices.push_back(b.game_object().get<eng::Image>());
   }
   text(form, "pictures_label", "PICTURE", Anchors::center(), {380, 240}, {600, 50}, 34, TextAlignment::middle_center,
        kSubtle);
   for (int g = 0; g < 3; ++g) grids.grids.push_back(&picture_grid(p, form, g));
   eng::Button& next = big_button(form, "continue_btn", "CONTINUE", Anchors::center(), {0, -340}, {480, 120}, kGreen, 52);
-  on_click(next, p.helper, "first_time_prefs");
-  on_click(next, panel_switch, "refresh");
+  eng::ui::bind(next, p.helper, &Helper::first_time_prefs);
+  eng::ui::bind(next, panel_switch, &FirstRunPanel::refresh);
   next.game_object().set_active(false);
   p.helper.next_to_load_guest_btn = &next.game_object();
   return form;
@@ -115,7 +117,7 @@ eng::GameObject& build_first_drive(Parts& p, eng::GameObject& card, FirstRunPane
        Anchors::center(), {0, -20}, {1500, 60}, 36, TextAlignment::middle_center, kSubtle);
   FirstCarHandover& handover = step.add<FirstCarHandover>();
   eng::Button& go = big_button(step, "take_keys_btn", "TAKE THE KEYS", Anchors::center(), {0, -200}, {560, 130}, kOrange, 52);
-  on_click(go, handover, "skip_tutorial");
+  eng::ui::bind(go, handover, &FirstCarHandover::skip_tutorial);
   step.set_active(false);
   return step;
 }

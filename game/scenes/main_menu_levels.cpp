@@ -65,7 +65,7 @@ void build_card(Parts& p, eng::GameObject& grid, LevelManager& list, int index) 
   list.level_condition.push_back(&text(face, "condition", "", Anchors::bottom_right(), {-64, 30}, {130, 36}, 24,
                                        TextAlignment::middle_right, kSubtle));
   list.datainlevels.push_back(entry);
-  on_click(card, p.menu, "level_selection_close", index + 1);
+  eng::ui::bind(card, p.menu, &MenuManager::level_selection_close, index + 1);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ const std::vector<float>& career_level_times() {
 eng::GameObject& build_level_list(Parts& p) {
   Screen s = screen(p.canvas, "level_selection_panel", "CAREER");
   p.menu.level_selection_panel = s.root;
-  on_click(*s.back, p.menu, "level_selection_back");
+  eng::ui::bind(*s.back, p.menu, &MenuManager::level_selection_back);
   // The list reads the profile when it is first shown, so it waits, inactive, with the panel.
   LevelManager& list = s.root->add<LevelManager>();
   list.level_condition_to_be = {"OPEN", "LOCKED", "PLAYED"};

@@ -48,7 +48,7 @@ void build_fuel_gauge(Parts& p, eng::GameObject& bar) {
     fuel.fuel_filled_img.push_back(&seg);
   }
   eng::Button& refill = big_button(gauge, "refill_btn", "+", Anchors::right(), {-44, 0}, {70, 70}, kGreen, 54);
-  on_click(refill, p.menu, "fuel_notice_on");
+  eng::ui::bind(refill, p.menu, &MenuManager::fuel_notice_on);
 }
 
 eng::Text& counter(eng::GameObject& bar, const std::string& name, std::shared_ptr<eng::Sprite> icon, float x,
@@ -92,8 +92,8 @@ eng::GameObject& build_main_panel(Parts& p) {
   p.menu.menu_panel = &root;
   // The right column: where to go.
   eng::Button& garage = big_button(root, "garage_btn", "GARAGE", Anchors::right(), {-330, 250}, {560, 130}, kBlue);
-  on_click(garage, p.menu, "garage_open");
-  on_click(garage, p.menu, "focal_set", std::string("garage"));
+  eng::ui::bind(garage, p.menu, &MenuManager::garage_open);
+  eng::ui::bind(garage, p.menu, &MenuManager::focal_set, std::string("garage"));
   p.helper.garage_btn = &garage;
   eng::Button& online = big_button(root, "online_btn", "ONLINE", Anchors::right(), {-330, 95}, {560, 130}, kPurple);
   online.interactable = false;
@@ -101,10 +101,10 @@ eng::GameObject& build_main_panel(Parts& p) {
        TextAlignment::middle_center, kSubtle);
   eng::ui::rect(online.game_object(), "spacer", Anchors::center(), {}, {1, 1});
   picture(online.game_object(), "lock", padlock_picture(), Anchors::left(), {70, 0}, {64, 64}, kText);
-  on_click(online, p.menu, "Load_Multiplayer", 3);
+  eng::ui::bind(online, p.menu, &MenuManager::Load_Multiplayer, 3);
   p.menu.multiplayer_btn = &online;
   eng::Button& drive = big_button(root, "drive_btn", "DRIVE", Anchors::right(), {-330, -110}, {560, 220}, kOrange, 96);
-  on_click(drive, p.menu, "mode_selection_open");
+  eng::ui::bind(drive, p.menu, &MenuManager::mode_selection_open);
   p.helper.drive_btn = &drive;
 
   // The left column: who is driving.
@@ -116,22 +116,23 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::Text& tap = text(card.game_object(), "tap", "TAP TO VIEW", Anchors::bottom(), {0, 40}, {440, 40}, 28,
                         TextAlignment::middle_center, kSubtle);
   (void)tap;
-  on_click(card, p.menu, "license_panel_on");
+  eng::ui::bind(card, p.menu, &MenuManager::license_panel_on);
   eng::Button& cash = big_button(root, "free_cash_btn", "FREE CASH  +150", Anchors::left(), {290, -70}, {480, 120},
                                  kGreen, 44);
   text(cash.game_object(), "video", "WATCH A VIDEO", Anchors::bottom(), {0, 16}, {400, 30}, 22,
        TextAlignment::middle_center, rgb(220, 255, 230));
-  on_click(cash, p.menu, "free_cash_ad_click");
+  eng::ui::bind(cash, p.menu, &MenuManager::free_cash_ad_click);
 
   // The small row along the bottom.
   const char* labels[] = {"SETTINGS", "RATE", "PRIVACY", "QUIT"};
-  const char* ops[] = {"setting_panel_on", "rate_us", "app_open_privacy", "quit_panel_on"};
+  void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us,
+                                  &MenuManager::app_open_privacy, &MenuManager::quit_panel_on};
   for (int i = 0; i < 4; ++i) {
     std::string name = labels[i];
     for (char& c : name) c = static_cast<char>(std::tolower(c));
     eng::Button& b = big_button(root, name + "_btn", labels[i], Anchors::bottom_left(),
                                 {160 + 250 * static_cast<float>(i), 80}, {230, 90}, i == 3 ? kRed : kGrey, 34);
-    on_click(b, p.menu, ops[i]);
+    eng::ui::bind(b, p.menu, ops[i]);
   }
   return root;
 }
@@ -141,10 +142,10 @@ eng::GameObject& build_garage_panel(Parts& p) {
   p.menu.garage_panel = &root;
   text(root, "title", "GARAGE", Anchors::top(), {0, -200}, {800, 100}, 72, TextAlignment::middle_center, kText);
   eng::Button& back = big_button(root, "back_btn", "BACK", Anchors::bottom_left(), {170, 80}, {260, 96}, kGrey, 40);
-  on_click(back, p.helper, "garage_out");
-  on_click(back, p.menu, "focal_set", std::string("menu"));
+  eng::ui::bind(back, p.helper, &Helper::garage_out);
+  eng::ui::bind(back, p.menu, &MenuManager::focal_set, std::string("menu"));
   eng::Button& drive = big_button(root, "drive_btn", "DRIVE", Anchors::bottom_right(), {-250, 100}, {420, 150}, kOrange);
-  on_click(drive, p.menu, "garage_close_mode");
+  eng::ui::bind(drive, p.menu, &MenuManager::garage_close_mode);
   root.set_active(false);
   return root;
 }
@@ -152,16 +153,16 @@ eng::GameObject& build_garage_panel(Parts& p) {
 eng::GameObject& build_mode_panel(Parts& p) {
   Screen s = screen(p.canvas, "mode_panel", "CHOOSE A MODE");
   p.menu.mode_panel = s.root;
-  on_click(*s.back, p.menu, "mode_selection_close_garage");
+  eng::ui::bind(*s.back, p.menu, &MenuManager::mode_selection_close_garage);
   eng::Button& career = big_button(*s.root, "career_btn", "CAREER", Anchors::center(), {-420, 100}, {760, 290}, kOrange, 88);
   text(career.game_object(), "about", "30 LEVELS  -  STARS, CASH AND RACES", Anchors::bottom(), {0, 50}, {700, 40}, 30,
        TextAlignment::middle_center, rgb(255, 236, 210));
-  on_click(career, p.menu, "mode_selection_close", 1);
+  eng::ui::bind(career, p.menu, &MenuManager::mode_selection_close, 1);
   eng::Button& free = big_button(*s.root, "free_drive_btn", "FREE DRIVE", Anchors::center(), {420, 100}, {760, 290}, kBlue, 88);
   text(free.game_object(), "about", "OPEN ROAD, NO CLOCK", Anchors::bottom(), {0, 50}, {700, 40}, 30,
        TextAlignment::middle_center, rgb(220, 235, 255));
   OpenScene& opener = s.root->add<OpenScene>();
-  on_click(free, opener, "open_scene", kBuildIndexFreeDrive);
+  eng::ui::bind(free, opener, &OpenScene::open_scene, kBuildIndexFreeDrive);
   text(*s.root, "parking_title", "PARKING", Anchors::center(), {-690, -130}, {400, 60}, 48, TextAlignment::middle_left,
        kGold);
   text(*s.root, "parking_about", "Bring the car to its bay: beat the clock, touch nothing.", Anchors::center(),
@@ -173,8 +174,8 @@ eng::GameObject& build_mode_panel(Parts& p) {
                                 kPanelLight, 64);
     text(b.game_object(), "levels", fmt::format("LEVELS {}-{}", first, first + 4), Anchors::bottom(), {0, 30},
          {260, 36}, 28, TextAlignment::middle_center, kSubtle);
-    on_click(b, p.menu, "scene_num_", 11 + i);
-    on_click(b, p.menu, "parking_level_open", first);
+    eng::ui::bind(b, p.menu, &MenuManager::scene_num_, 11 + i);
+    eng::ui::bind(b, p.menu, &MenuManager::parking_level_open, first);
   }
   return *s.root;
 }
@@ -194,7 +195,7 @@ eng::GameObject& build_loading_panel(Parts& p) {
   eng::Image& bar = eng::ui::image(root, "bar_fill", Anchors::center(), {0, -110}, {1200, 36}, kOrange);
   bar.fill_method = eng::FillMethod::horizontal;
   eng::Button& cancel = big_button(root, "cancel_btn", "CANCEL", Anchors::center(), {0, -230}, {320, 100}, kGrey, 40);
-  on_click(cancel, p.menu, "cancel_loading");
+  eng::ui::bind(cancel, p.menu, &MenuManager::cancel_loading);
   LoadingPanelLook& look = root.add<LoadingPanelLook>();
   look.bar = &bar;
   look.caption = &caption;
@@ -233,9 +234,9 @@ void build_profile_edit(Parts& p, eng::GameObject& back) {
     p.menu.editable_fields[static_cast<std::size_t>(i)] = &field;
   }
   eng::Button& edit = big_button(back, "edit_btn", "EDIT", Anchors::center(), {-160, -150}, {240, 70}, kBlue, 32);
-  on_click(edit, p.menu, "edit_changes");
+  eng::ui::bind(edit, p.menu, &MenuManager::edit_changes);
   eng::Button& save = big_button(back, "save_btn", "SAVE", Anchors::center(), {160, -150}, {240, 70}, kGreen, 32);
-  for (const char* kind : {"name", "gender", "age"}) on_click(save, p.menu, "save_edit_changes", std::string(kind));
+  for (const char* kind : {"name", "gender", "age"}) eng::ui::bind(save, p.menu, &MenuManager::save_edit_changes, std::string(kind));
 }
 
 }  // namespace
@@ -243,23 +244,23 @@ void build_profile_edit(Parts& p, eng::GameObject& back) {
 void build_dialogs(Parts& p) {
   eng::GameObject& quit = dialog(p.canvas, "quit_panel", "LEAVE KERBSIDE?", "Your progress is saved as you play.");
   p.menu.quit_panel = &quit;
-  on_click(big_button(quit, "yes_btn", "QUIT", Anchors::center(), {-220, -130}, {360, 110}, kRed), p.menu, "quit_app");
-  on_click(big_button(quit, "no_btn", "STAY", Anchors::center(), {220, -130}, {360, 110}, kGreen), p.menu, "back_quit");
+  eng::ui::bind(big_button(quit, "yes_btn", "QUIT", Anchors::center(), {-220, -130}, {360, 110}, kRed), p.menu, &MenuManager::quit_app);
+  eng::ui::bind(big_button(quit, "no_btn", "STAY", Anchors::center(), {220, -130}, {360, 110}, kGreen), p.menu, &MenuManager::back_quit);
 
   eng::GameObject& fuel =
       dialog(p.canvas, "fuel_notification_panel", "NEED MORE FUEL?", "Watch a short video to add 20 fuel.");
   p.menu.fuel_notification_panel = &fuel;
   eng::Button& watch = big_button(fuel, "watch_btn", "WATCH", Anchors::center(), {-220, -130}, {360, 110}, kGreen);
-  on_click(watch, p.menu, "fuel_notice_off");
-  if (auto* gauge = p.canvas.find("top_bar/bar/fuel")) on_click(watch, *gauge->get<FuelManagement>(), "ad_call_fuel");
-  on_click(big_button(fuel, "later_btn", "LATER", Anchors::center(), {220, -130}, {360, 110}, kGrey), p.menu,
-           "fuel_notice_off");
+  eng::ui::bind(watch, p.menu, &MenuManager::fuel_notice_off);
+  if (auto* gauge = p.canvas.find("top_bar/bar/fuel")) eng::ui::bind(watch, *gauge->get<FuelManagement>(), &FuelManagement::ad_call_fuel);
+  eng::ui::bind(big_button(fuel, "later_btn", "LATER", Anchors::center(), {220, -130}, {360, 110}, kGrey), p.menu,
+           &MenuManager::fuel_notice_off);
 
   eng::GameObject& owned =
       dialog(p.canvas, "notification_panel", "NOT YOUR CAR YET", "Buy this car in the garage before you drive it.");
   p.menu.notification_panel = &owned;
-  on_click(big_button(owned, "ok_btn", "OK", Anchors::center(), {0, -130}, {360, 110}, kOrange), p.menu,
-           "notification_off");
+  eng::ui::bind(big_button(owned, "ok_btn", "OK", Anchors::center(), {0, -130}, {360, 110}, kOrange), p.menu,
+           &MenuManager::notification_off);
 }
 
 eng::GameObject& build_licence(Parts& p) {
@@ -310,10 +311,10 @@ eng::GameObject& build_licence(Parts& p) {
   build_profile_edit(p, b);
 
   eng::Button& turn = big_button(root, "flip_btn", "FLIP", Anchors::center(), {-300, -230}, {260, 90}, kBlue, 38);
-  on_click(turn, flip, "_trigger_states");
-  on_click(turn, flip, "_car_sides");
+  eng::ui::bind(turn, flip, &CarFlip::_trigger_states);
+  eng::ui::bind(turn, flip, &CarFlip::_car_sides);
   eng::Button& close = big_button(root, "close_btn", "CLOSE", Anchors::center(), {300, -230}, {260, 90}, kGrey, 38);
-  on_click(close, p.menu, "license_panel_of");
+  eng::ui::bind(close, p.menu, &MenuManager::license_panel_of);
   return root;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The builders of the main menu's parts (build index 2), each laying out one
-// panel or area and wiring it to the menu's controllers. The controllers sit
-// on objects that stay inactive until every part is built, so each is
-// configured before it wakes.
+// panel or area and wiring it to the menu's controllers. Like every scene
+// build, each component is configured before any wakes, so the menu's
+// creation step sees the online button it unlocks.
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "game/menu/helper.h"

@@ -7,6 +7,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
+#include "game/scenes/main_menu_widgets.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -18,11 +19,11 @@ std::shared_ptr<const eng::AnimatorController> entrance_animation() {
   static auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     eng::AnimatorState in{.name = "entrance", .length = 1.2f};
-    const char* steps[] = {"canvas_state_0", "canvas_state_1", "canvas_state_2", "canvas_state_3",
-                           "canvas_state_4", "canvas_state_5"};
-    for (int i = 0; i < 6; ++i) in.events.push_back({0.02f + 0.12f * static_cast<float>(i), steps[i], {}});
-    in.events.push_back({0.3f, "top_bar_anim", {}});
-    in.events.push_back({1.1f, "enternace_done", {}});
+    void (Helper::*steps[])() = {&Helper::canvas_state_0, &Helper::canvas_state_1, &Helper::canvas_state_2,
+                                 &Helper::canvas_state_3, &Helper::canvas_state_4, &Helper::canvas_state_5};
+    for (int i = 0; i < 6; ++i) eng::add_event<Helper>(in, 0.02f + 0.12f * static_cast<float>(i), steps[i]);
+    eng::add_event<Helper>(in, 0.3f, &Helper::top_bar_anim);
+    eng::add_event<Helper>(in, 1.1f, &Helper::enternace_done);
     c->add_state(std::move(in));
     c->add_state({.name = "shown", .length = 1, .loop = true});
     c->add_transition({.from = "entrance", .to = "shown", .has_exit_time = true});
@@ -67,25 +68,27 @@ void add_click_sounds(Parts& p) {
     const char* click = name == "back_btn" || name == "no_btn" || name == "later_btn" ? "backbtn"
                         : name == "drive_btn" || name.starts_with("level_")   ? "startbtn"
                                                                               : "btnclick";
-    menu_style::on_click(*b, p.setting, "sfx_click", std::string(click));
+    eng::ui::bind(*b, p.setting, &Setting::sfx_click, std::string(click));
   }
 }
 
-// Texts that show what the menu's creation step has just stored.
-void show_driver_marks(eng::GameObject& canvas) {
-  const eng::PrefStore& store = eng::prefs();
-  const std::string licence = store.get_string(pref_keys::liscence);
-  if (auto* o = canvas.find("menu_panel/licence_btn/class")) o->get<eng::Text>()->text = licence;
-  if (auto* o = canvas.find("license_panel/licence_card/front/class")) o->get<eng::Text>()->text = "CLASS  " + licence;
-  if (auto* o = canvas.find("license_panel/licence_card/front/rank"))
-    o->get<eng::Text>()->text = "RANK  " + store.get_string(pref_keys::rank);
+// Texts that show what the menu's creation step stores.
+void add_driver_marks(eng::GameObject& canvas) {
+  DriverMarks& marks = canvas.add<DriverMarks>();
+  for (auto [path, prefix] : {std::pair{"menu_panel/licence_btn/class", ""},
+                              {"license_panel/licence_card/front/class", "CLASS  "}}) {
+    if (eng::GameObject* o = canvas.find(path)) {
+      marks.licence.push_back(o->get<eng::Text>());
+      marks.licence_prefix.push_back(prefix);
+    }
+  }
+  if (eng::GameObject* o = canvas.find("license_panel/licence_card/front/rank")) marks.rank = o->get<eng::Text>();
 }
 
 }  // namespace
 
 void build_main_menu_scene(eng::World& world) {
   eng::GameObject& controller = world.create("MenuManager");
-  controller.set_active(false);
   MenuManager& menu = controller.add<MenuManager>();
   Setting& setting = world.create("Setting", &controller).add<Setting>();
   Helper& helper = world.create("Helper", &controller).add<Helper>();
@@ -117,8 +120,7 @@ void build_main_menu_scene(eng::World& world) {
   main_menu::build_menu_sound(parts);
   add_click_sounds(parts);
 
-  controller.set_active(true);  // wakes the menu: its creation step stores the driver's marks
-  show_driver_marks(canvas);
+  add_driver_marks(canvas);
 }
 
 }  // namespace game

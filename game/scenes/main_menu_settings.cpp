@@ -26,9 +26,9 @@ void row_label(eng::GameObject& root, const std::string& name, const std::string
 
 // "-", twenty-one bars (bar 0 a thin mark for the silent level), "+".
 void stepped_row(Parts& p, eng::GameObject& root, const std::string& name, const std::string& label, float y,
-                 std::vector<eng::Ref<eng::Image>>& bars, const char* add, const char* minus) {
+                 std::vector<eng::Ref<eng::Image>>& bars, void (Setting::*add)(int), void (Setting::*minus)(int)) {
   row_label(root, name + "_label", label, kLeft, y);
-  on_click(big_button(root, name + "_minus", "-", Anchors::center(), {kLeft - 100, y}, {70, 70}, kGrey, 50),
+  eng::ui::bind(big_button(root, name + "_minus", "-", Anchors::center(), {kLeft - 100, y}, {70, 70}, kGrey, 50),
            p.setting, minus, 1);
   for (int i = 0; i <= kLevelSteps; ++i) {
     const float h = i == 0 ? 10 : 14 + 2.0f * static_cast<float>(i);
@@ -42,12 +42,12 @@ void stepped_row(Parts& p, eng::GameObject& root, const std::string& name, const
     bar.set_enabled(false);
     bars.push_back(&bar);
   }
-  on_click(big_button(root, name + "_plus", "+", Anchors::center(), {kLeft + 330, y}, {70, 70}, kGrey, 50),
+  eng::ui::bind(big_button(root, name + "_plus", "+", Anchors::center(), {kLeft + 330, y}, {70, 70}, kGrey, 50),
            p.setting, add, 1);
 }
 
 eng::Slider& slider_row(Parts& p, eng::GameObject& root, const std::string& name, const std::string& label, float y,
-                        const char* op) {
+                        void (Setting::*op)()) {
   row_label(root, name + "_label", label, kLeft, y);
   constexpr float kWidth = 400;
   eng::Image& track = eng::ui::image(root, name + "_slider", Anchors::center(), {kLeft + 115, y}, {kWidth, 24}, rgb(50, 54, 66));
@@ -62,13 +62,14 @@ eng::Slider& slider_row(Parts& p, eng::GameObject& root, const std::string& name
   look.fill = &fill;
   look.handle = &handle.game_object();
   look.width = kWidth;
-  s.on_value_changed.push_back({&p.setting.game_object(), "Setting", op, {}});
+  eng::ui::bind(s, p.setting, op);
   return s;
 }
 
 // A row of choice buttons, each calling `op` with its value, the chosen one lit.
 void choice_row(Parts& p, eng::GameObject& root, const std::string& name, const std::string& label, float y,
-                const std::vector<std::pair<std::string, int>>& choices, const char* op, int initial, float width) {
+                const std::vector<std::pair<std::string, int>>& choices, void (Setting::*op)(int), int initial,
+                float width) {
   row_label(root, name + "_label", label, kRight, y);
   ChoiceHighlight& lit = root.add<ChoiceHighlight>();
   lit.on = kOrange;
@@ -78,8 +79,8 @@ void choice_row(Parts& p, eng::GameObject& root, const std::string& name, const 
     const float x = kRight - 130 + (width + 16) * static_cast<float>(i) + width / 2;
     eng::Button& b = big_button(root, fmt::format("{}_{}", name, i), choices[i].first, Anchors::center(), {x, y},
                                 {width, 76}, kGrey, 30);
-    on_click(b, p.setting, op, choices[i].second);
-    b.on_click.push_back({&root, "ChoiceHighlight", "select", choices[i].second});
+    eng::ui::bind(b, p.setting, op, choices[i].second);
+    eng::ui::bind(b, lit, &ChoiceHighlight::select, choices[i].second);
     lit.choices.push_back(b.game_object().get<eng::Image>());
     lit.values.push_back(choices[i].second);
   }
@@ -90,27 +91,27 @@ void choice_row(Parts& p, eng::GameObject& root, const std::string& name, const 
 eng::GameObject& build_settings(Parts& p) {
   Screen s = screen(p.canvas, "setting_panel", "SETTINGS");
   p.menu.setting_panel = s.root;
-  on_click(*s.back, p.menu, "back_setting");
+  eng::ui::bind(*s.back, p.menu, &MenuManager::back_setting);
   eng::GameObject& sound = eng::ui::rect(*s.root, "sound", Anchors::stretch(), {}, {});
   text(sound, "heading", "SOUND", Anchors::center(), {kLeft, 200}, {600, 60}, 44, TextAlignment::middle_center, kGold);
-  stepped_row(p, sound, "music", "MUSIC", 90, p.setting.music_volume_images, "music_volume_add", "music_volume_minus");
-  stepped_row(p, sound, "game_sound", "GAME SOUND", -30, p.setting.game_sound_volume_images, "game_sound_volume_add",
-              "game_sound_volume_minus");
-  p.setting.engine_sound_slider = &slider_row(p, sound, "engine", "ENGINE", -150, "engine_sound_value_change");
-  p.setting.ambient_slider = &slider_row(p, sound, "ambient", "AMBIENT", -270, "ambient_value_change");
+  stepped_row(p, sound, "music", "MUSIC", 90, p.setting.music_volume_images, &Setting::music_volume_add, &Setting::music_volume_minus);
+  stepped_row(p, sound, "game_sound", "GAME SOUND", -30, p.setting.game_sound_volume_images, &Setting::game_sound_volume_add,
+              &Setting::game_sound_volume_minus);
+  p.setting.engine_sound_slider = &slider_row(p, sound, "engine", "ENGINE", -150, &Setting::engine_sound_value_change);
+  p.setting.ambient_slider = &slider_row(p, sound, "ambient", "AMBIENT", -270, &Setting::ambient_value_change);
 
   eng::GameObject& controls = eng::ui::rect(*s.root, "controls", Anchors::stretch(), {}, {});
   text(controls, "heading", "DRIVING", Anchors::center(), {kRight, 200}, {600, 60}, 44, TextAlignment::middle_center,
        kGold);
-  choice_row(p, controls, "steering", "STEERING", 90, {{"WHEEL", 1}, {"BUTTONS", 0}}, "change_control",
+  choice_row(p, controls, "steering", "STEERING", 90, {{"WHEEL", 1}, {"BUTTONS", 0}}, &Setting::change_control,
              Setting::control_option == 1 ? 1 : 0, 230);
   eng::GameObject& pedals = eng::ui::rect(*s.root, "pedals", Anchors::stretch(), {}, {});
-  choice_row(p, pedals, "pedals", "PEDALS", -30, {{"LEFT", 1}, {"RIGHT", 2}}, "change_control_side",
+  choice_row(p, pedals, "pedals", "PEDALS", -30, {{"LEFT", 1}, {"RIGHT", 2}}, &Setting::change_control_side,
              Setting::control_side == 2 ? 2 : 1, 230);
   eng::GameObject& tracks = eng::ui::rect(*s.root, "tracks", Anchors::stretch(), {}, {});
   std::vector<std::pair<std::string, int>> numbers;
   for (int i = 0; i < art::music_track_count(); ++i) numbers.push_back({std::to_string(i + 1), i});
-  choice_row(p, tracks, "track", "MUSIC TRACK", -150, numbers, "music_change_on_btn_now", -1, 66);
+  choice_row(p, tracks, "track", "MUSIC TRACK", -150, numbers, &Setting::music_change_on_btn_now, -1, 66);
   p.setting.music_name = &text(tracks, "now_playing", "", Anchors::center(), {kRight + 100, -250}, {700, 50}, 32,
                                TextAlignment::middle_center, kText);
   return *s.root;

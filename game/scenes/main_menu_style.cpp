@@ -196,8 +196,4 @@ Screen screen(eng::GameObject& canvas, const std::string& name, const std::strin
   return {&root, &back};
 }
 
-void on_click(eng::Button& button, eng::Component& target, const std::string& operation, eng::OpArg arg) {
-  eng::ui::bind(button, target.game_object(), std::string(target.type_name()), operation, std::move(arg));
-}
-
 }  // namespace game::menu_style

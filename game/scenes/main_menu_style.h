@@ -56,7 +56,5 @@ struct Screen {
   eng::Button* back;
 };
 Screen screen(eng::GameObject& canvas, const std::string& name, const std::string& title);
-// Binds a click to a named operation of `target`.
-void on_click(eng::Button& button, eng::Component& target, const std::string& operation, eng::OpArg arg = {});
 
 }  // namespace game::menu_style

@@ -98,6 +98,15 @@ void FirstRunPanel::refresh() {
   if (eng::Text* w = welcome.get()) w->text = fmt::format("WELCOME, {}!", eng::prefs().get_string(pref_keys::avatar_name));
 }
 
+void DriverMarks::start() {
+  const eng::PrefStore& store = eng::prefs();
+  for (std::size_t i = 0; i < licence.size(); ++i) {
+    if (eng::Text* t = licence[i].get())
+      t->text = (i < licence_prefix.size() ? licence_prefix[i] : "") + store.get_string(pref_keys::liscence);
+  }
+  if (eng::Text* t = rank.get()) t->text = "RANK  " + store.get_string(pref_keys::rank);
+}
+
 void FirstCarHandover::register_operations(eng::OperationTable& ops) {
   ops.add("skip_tutorial", &FirstCarHandover::skip_tutorial);
 }

@@ -107,6 +107,19 @@ class FirstRunPanel : public eng::Component {
   void on_enable() override { refresh(); }
 };
 
+// The texts that show what the menu's creation step stored: the licence
+// class and the rank, filled on the first frame, once the menu has woken.
+class DriverMarks : public eng::Component {
+  KB_COMPONENT(DriverMarks)
+ public:
+  std::vector<eng::Ref<eng::Text>> licence;  // each shows the class after its own prefix
+  std::vector<std::string> licence_prefix;
+  eng::Ref<eng::Text> rank;
+
+ protected:
+  void start() override;
+};
+
 // The end of the first drive as the guided drive's skip would leave it:
 // car 1 owned and chosen, 500 cash, 1 XP, driver level 1, "racedemo" 2 and
 // "tutorial" 1; then back to the main panel.
