@@ -28,6 +28,7 @@
 // Deferred calls: invoke("name", delay) calls the named operation (see
 // operations.h) after `delay` seconds of scaled time; they keep running while the
 // object is inactive and are dropped when the component is destroyed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,10 +45,20 @@ class World;
 
 // Declares the type name a component is known by to the operation registry and
 // the harness (`call LoadScene.invoke_load_scene`).
-#define KB_COMPONENT(Type)                                               \
- public:                                                                 \
-  static constexpr std::string_view static_type_name() { return #Type; } \
-  std::string_view type_name() const override { return static_type_name(); }
+// It also tells the frame loop which per-frame callbacks the type overrides,
+// so that only those are called (a component without update() costs nothing
+// in the update pass).
+#define KB_COMPONENT(Type)                                                                                    \
+ public:                                                                                                      \
+  static constexpr std::string_view static_type_name() { return #Type; }                                      \
+  std::string_view type_name() const override { return static_type_name(); }                                  \
+  using kb_self = Type;                                                                                       \
+  static constexpr unsigned kb_frame_hooks() {                                                                \
+    using Base = ::eng::Component;                                                                            \
+    return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) | \
+           (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |            \
+           (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);    \
+  }
 
 // Declares a class that other components derive from (Selectable, Graphic), so
 // that the components below it get the operations it registers (operations.h).
@@ -58,6 +69,19 @@ class World;
   requires(!std::is_same_v<Derived, Type>) friend Type* kb_parent_probe(Type*, std::type_identity<Derived>) { \
     return nullptr;                                                                                           \
   }
+
+// The per-frame callbacks, as bits of a type's frame hooks.
+enum FrameHook : unsigned { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+
+// The frame hooks T overrides; every hook for a type that does not declare
+// itself with KB_COMPONENT (it inherits its base's name and is called for all).
+template <class T>
+constexpr unsigned frame_hooks_of() {
+  if constexpr (requires { typename T::kb_self; }) {
+    if constexpr (std::is_same_v<typename T::kb_self, T>) return T::kb_frame_hooks();
+  }
+  return kAllFrameHooks;
+}
 
 class Component : public Entity {
  public:
@@ -119,6 +143,9 @@ class Component : public Entity {
   bool enable_notified_ = false;  // on_enable ran without a matching on_disable
   int routine_count_ = 0;
   int invoke_count_ = 0;
+  unsigned frame_hooks_ = kAllFrameHooks;
+  std::uint32_t type_bucket_ = 0;  // its World's list of components of its exact type
+  std::uint64_t serial_ = 0;       // creation order across the World
 };
 
 }  // namespace eng

@@ -113,11 +113,11 @@ GameObject* GameObject::find(std::string_view path) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-void GameObject::adopt(std::unique_ptr<Component> component) {
+void GameObject::adopt(std::unique_ptr<Component> component, unsigned frame_hooks) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
-  world_->register_component(c);
+  world_->register_component(c, frame_hooks);
 }
 
 void GameObject::wake_if_active(Component& c) {

@@ -140,7 +140,7 @@ class GameObject : public Entity {
  private:
   friend class World;
   // Registers the component with its object and the World, without callbacks.
-  void adopt(std::unique_ptr<Component> component);
+  void adopt(std::unique_ptr<Component> component, unsigned frame_hooks);
   // awake()/on_enable() when the object is active (deferred during a build).
   void wake_if_active(Component& component);
 
@@ -164,7 +164,7 @@ T& GameObject::add(Args&&... args) {
   Operations::ensure_registered<T>();
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T& ref = *owned;
-  adopt(std::move(owned));
+  adopt(std::move(owned), frame_hooks_of<T>());
   wake_if_active(ref);
   return ref;
 }
@@ -176,7 +176,7 @@ requires std::is_invocable_v<Configure&, T&> &&
   Operations::ensure_registered<T>();
   auto owned = std::make_unique<T>();
   T& ref = *owned;
-  adopt(std::move(owned));
+  adopt(std::move(owned), frame_hooks_of<T>());
   configure(ref);
   wake_if_active(ref);
   return ref;

@@ -46,9 +46,33 @@ GameObject& World::create(std::string name, GameObject* parent) {
   return o;
 }
 
-void World::register_component(Component& c) {
+void World::register_component(Component& c, unsigned frame_hooks) {
   c.id_ = slots_.insert(&c);
+  c.serial_ = next_component_serial_++;
   components_.push_back(&c);
+  auto [it, made] = type_list_of_.try_emplace(std::type_index(typeid(c)), type_lists_.size());
+  if (made) type_lists_.emplace_back();
+  c.type_bucket_ = static_cast<std::uint32_t>(it->second);
+  type_lists_[it->second].members.push_back(&c);
+  c.frame_hooks_ = frame_hooks;
+  if (frame_hooks & kFixedUpdateHook) fixed_update_list_.push_back(&c);
+  if (frame_hooks & kUpdateHook) update_list_.push_back(&c);
+  if (frame_hooks & kLateUpdateHook) late_update_list_.push_back(&c);
+}
+
+const std::vector<std::size_t>& World::lists_of(const std::type_info& query, IsA is_a) const {
+  TypeQuery& q = type_queries_[std::type_index(query)];
+  auto test = [&](std::size_t list) {
+    const auto& members = type_lists_[list].members;
+    if (members.empty()) return false;
+    if (is_a(members.front())) q.matching.push_back(list);
+    return true;
+  };
+  if (!q.unknown.empty()) std::erase_if(q.unknown, test);
+  for (; q.lists_seen < type_lists_.size(); ++q.lists_seen) {
+    if (!test(q.lists_seen)) q.unknown.push_back(q.lists_seen);
+  }
+  return q.matching;
 }
 
 void World::destroy(GameObject& object) {
@@ -205,6 +229,8 @@ void World::destroy_object_now(GameObject& o) {
     cancel_invoke(*c, {});
     if (c->awakened_) c->on_destroy();
     slots_.erase(c->id_);
+    type_lists_[c->type_bucket_].dirty = true;
+    if (c->frame_hooks_ != 0) hook_lists_dirty_ = true;
   }
   detach_from_parent(o);
   slots_.erase(o.id_);
@@ -212,6 +238,7 @@ void World::destroy_object_now(GameObject& o) {
 }
 
 void World::carry_out_destruction() {
+  std::vector<std::unique_ptr<Component>> freed;  // components destroyed alone
   // Callbacks may destroy more; loop until nothing is left.
   while (!pending_destroy_objects_.empty() || !pending_destroy_components_.empty()) {
     auto comps = std::move(pending_destroy_components_);
@@ -227,10 +254,14 @@ void World::carry_out_destruction() {
       cancel_invoke(*c, {});
       if (c->awakened_) c->on_destroy();
       slots_.erase(c->id_);
-      auto& list = c->owner_->components_;
       components_dirty_ = true;
-      components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-      list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+      type_lists_[c->type_bucket_].dirty = true;
+      if (c->frame_hooks_ != 0) hook_lists_dirty_ = true;
+      // Freed once the World's lists no longer hold it.
+      auto& list = c->owner_->components_;
+      auto owned = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+      freed.push_back(std::move(*owned));
+      list.erase(owned);
     }
     auto objs = std::move(pending_destroy_objects_);
     pending_destroy_objects_.clear();
@@ -240,10 +271,24 @@ void World::carry_out_destruction() {
   }
   if (!components_dirty_) return;
   components_dirty_ = false;
-  components_.erase(
-      std::remove_if(components_.begin(), components_.end(), [this](Component* c) { return slots_.get(c->id_) != c; }),
-      components_.end());
+  drop_destroyed_from_lists();
   std::erase_if(objects_, [this](const std::unique_ptr<GameObject>& o) { return slots_.get(o->id_) != o.get(); });
+}
+
+// Only the lists that lost a member are walked.
+void World::drop_destroyed_from_lists() {
+  auto gone = [this](Component* c) { return slots_.get(c->id_) != c; };
+  std::erase_if(components_, gone);
+  for (TypeList& list : type_lists_) {
+    if (!list.dirty) continue;
+    list.dirty = false;
+    std::erase_if(list.members, gone);
+  }
+  if (!hook_lists_dirty_) return;
+  hook_lists_dirty_ = false;
+  std::erase_if(fixed_update_list_, gone);
+  std::erase_if(update_list_, gone);
+  std::erase_if(late_update_list_, gone);
 }
 
 // -------------------------------------------------------------- templates
@@ -353,11 +398,21 @@ void World::set_application_focus(bool has_focus) {
 
 // ------------------------------------------------------------------ frame
 
+// Components live in separate allocations, so with many of them a pass waits
+// on memory: fetching a few components ahead keeps the cost per component the
+// same from a thousand to a hundred thousand.
+constexpr std::size_t kPrefetchAhead = 32;
+
 template <class F>
-void World::for_each_running(F&& f) {
-  std::size_t n = components_.size();  // components added this phase wait for the next
+void World::for_each_running(std::vector<Component*>& hook_list, F&& f) {
+  std::size_t n = hook_list.size();  // components added this phase wait for the next
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    if (i + kPrefetchAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(hook_list[i + kPrefetchAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);  // a component's own fields follow the engine's
+    }
+    Component* c = hook_list[i];
     if (c->started_ && c->enable_notified_ && !c->destroying_) f(*c);
   }
 }
@@ -383,7 +438,7 @@ void World::run_fixed_steps() {
     ++steps;
     time_.fixed_time += time_.fixed_delta_time;
     time_.in_fixed_step = true;
-    for_each_running([](Component& c) { c.fixed_update(); });
+    for_each_running(fixed_update_list_, [](Component& c) { c.fixed_update(); });
     run_hooks(Hook::fixed_step);
     time_.in_fixed_step = false;
   }
@@ -397,10 +452,10 @@ void World::tick(double unscaled_delta) {
 
   run_starts();
   run_fixed_steps();
-  for_each_running([](Component& c) { c.update(); });
+  for_each_running(update_list_, [](Component& c) { c.update(); });
   run_invokes();
   run_routines();
-  for_each_running([](Component& c) { c.late_update(); });
+  for_each_running(late_update_list_, [](Component& c) { c.late_update(); });
   run_hooks(Hook::late);
   carry_out_destruction();
   if (pending_scene_ >= 0) perform_scene_load();

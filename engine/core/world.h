@@ -17,11 +17,17 @@
 //      scene is built (see build(): configured, then woken, then enabled; start()
 //      comes next frame);
 //  11. the end-of-frame hooks (the profile store commits here).
+// The passes of steps 3, 4 and 7 walk a list per callback of the components
+// whose type overrides it (see KB_COMPONENT), so a component without update()
+// adds nothing to the update pass.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -61,6 +67,9 @@ class World {
   // First object active in the hierarchy with this tag.
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  // Components of type T (or derived from it), in creation order. The World
+  // keeps a list per exact type, so a query reads only the lists of the types
+  // that are a T and costs what it returns, not the number of live components.
   template <class T>
   std::vector<T*> find_all(bool include_inactive = false) const;
   template <class T>
@@ -156,7 +165,35 @@ class World {
     std::function<void()> fn;
   };
 
-  void register_component(Component& c);
+  // The components of one exact type, in creation order.
+  struct TypeList {
+    std::vector<Component*> members;
+    bool dirty = false;  // holds destroyed members until the end of the frame
+  };
+  // Which type lists hold components that are a T: worked out once per query
+  // type, then only for type lists made since.
+  struct TypeQuery {
+    std::size_t lists_seen = 0;
+    std::vector<std::size_t> matching;
+    std::vector<std::size_t> unknown;  // seen while empty: nothing to test yet
+  };
+  using IsA = bool (*)(const Component*);
+  const std::vector<std::size_t>& lists_of(const std::type_info& query, IsA is_a) const;
+  bool listed(const Component* c, bool include_inactive) const {
+    return !c->destroying_ && (include_inactive || c->owner_->active_in_hierarchy_);
+  }
+
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+
+  void register_component(Component& c, unsigned frame_hooks);
+  void drop_destroyed_from_lists();
   void refresh_activation(GameObject& o);
   void activate_component(Component& c);
   void enable_component(Component& c);
@@ -179,7 +216,7 @@ class World {
   void run_hooks(Hook when);
   void perform_scene_load();
   template <class F>
-  void for_each_running(F&& f);
+  void for_each_running(std::vector<Component*>& hook_list, F&& f);
 
   static inline World* current_ = nullptr;
   static inline std::uint64_t next_serial_ = 1;
@@ -188,6 +225,13 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;
+  std::uint64_t next_component_serial_ = 1;
+  std::vector<TypeList> type_lists_;
+  std::map<std::type_index, std::size_t> type_list_of_;
+  mutable std::map<std::type_index, TypeQuery> type_queries_;
+  // Components whose type overrides fixed_update(), update(), late_update().
+  std::vector<Component*> fixed_update_list_, update_list_, late_update_list_;
+  bool hook_lists_dirty_ = false;
   std::vector<Ref<Component>> pending_start_;
   std::vector<Ref<GameObject>> pending_destroy_objects_;
   std::vector<Ref<Component>> pending_destroy_components_;
@@ -214,22 +258,33 @@ class World {
 template <class T>
 std::vector<T*> World::find_all(bool include_inactive) const {
   std::vector<T*> out;
-  for (Component* c : components_) {
-    if (c->is_destroying()) continue;
-    if (!include_inactive && !c->game_object().active_in_hierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  const std::vector<std::size_t>& lists =
+      lists_of(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  for (std::size_t list : lists) {
+    for (Component* c : type_lists_[list].members) {
+      if (listed(c, include_inactive)) out.push_back(as<T>(c));
+    }
+  }
+  if (lists.size() > 1) {
+    std::sort(out.begin(), out.end(), [](const T* a, const T* b) {
+      return static_cast<const Component*>(a)->serial_ < static_cast<const Component*>(b)->serial_;
+    });
   }
   return out;
 }
 
 template <class T>
 T* World::find_first(bool include_inactive) const {
-  for (Component* c : components_) {
-    if (c->is_destroying()) continue;
-    if (!include_inactive && !c->game_object().active_in_hierarchy()) continue;
-    if (auto* t = dynamic_cast<T*>(c)) return t;
+  Component* first = nullptr;
+  for (std::size_t list :
+       lists_of(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; })) {
+    for (Component* c : type_lists_[list].members) {
+      if (!listed(c, include_inactive)) continue;
+      if (!first || c->serial_ < first->serial_) first = c;
+      break;
+    }
   }
-  return nullptr;
+  return first ? as<T>(first) : nullptr;
 }
 
 // Shorthands for game code.
