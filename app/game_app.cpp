@@ -26,6 +26,7 @@
 #include "engine/ui/ui_events.h"
 #include "game/ads/ads_script_commands.h"
 #include "game/art/art.h"
+#include "game/art/art_cache.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -124,8 +125,11 @@ bool GameApp::set_up() {
     });
   }
   platform::install_standins(w, s_->profile_dir);
-  // Meshes, pictures and sounds are made once, before the first scene; a
-  // headless run makes them only when a scene needs them.
+  // Meshes are made once, before the first scene (a headless run makes them
+  // when a scene needs them); pictures are painted when first drawn and sounds
+  // synthesised when first played, each kept in the user's cache directory so
+  // the next start loads it instead.
+  game::art::set_art_cache_dir(game::art::default_art_cache_dir());
   if (!options_.headless) game::art::build_art();
   game::register_templates(w);
   game::register_scenes(w);

@@ -1,8 +1,17 @@
-// Frames per second and the frame split (simulation = the world's tick,
-// drawing = the renderer's frame up to glFinish) at 1280x720 in a hidden
-// window (run with SDL_VIDEODRIVER=offscreen for llvmpipe without X):
-//   - the free-drive playground (build index 8, as the game registers it);
-//   - a 150,000-triangle scene: 100 meshes of 125 boxes with a UI on top.
+// Frames as the player gets them, at 1280x720 in a hidden window (run with
+// SDL_VIDEODRIVER=offscreen for llvmpipe without X), for the game's default
+// quality ("auto", which the game picks from the GL renderer and the frame
+// times of the first seconds, stepped exactly as the windowed game does) and
+// for each fixed preset:
+//   - Playground: the free-drive playground (build index 8) as the game
+//     registers it;
+//   - Race150k: a race-sized scene of about 150,000 triangles: static props
+//     around a 1 km loop, 40 cars driving it, the camera chasing the first,
+//     and the sun's shadows.
+// Each case first runs the frames "auto" judges (for the fixed presets, a
+// short warm-up), then times kMeasuredFrames frames: a frame is the world's
+// tick and the renderer's frame up to glFinish. Reported: frames per second,
+// the median and 99th-percentile frame, and the preset in force (label).
 // Peak memory is the process's maximum resident set (getrusage).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -12,7 +21,10 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <optional>
 
+#include "app/auto_quality.h"
+#include "app/display_settings.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -23,11 +35,17 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/window/window.h"
+#include "game/art/art.h"
 #include "game/scenes/scenes.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kMeasuredFrames = 300;
+constexpr int kWarmUpFrames = 60;
+constexpr int kCars = 40;
+constexpr long kRaceTriangles = 150000;
+constexpr float kLoopRadius = 160;  // metres: a lap of about 1 km
 
 struct Gl {
   std::unique_ptr<eng::Window> window;
@@ -51,94 +69,187 @@ struct Gl {
   }
 };
 
-void add_box(eng::Mesh& mesh, eng::Vec3 c, float h) {
+void add_box(eng::Mesh& mesh, eng::Vec3 c, eng::Vec3 half) {
   const eng::Vec3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (eng::Vec3 n : normals) {
     eng::Vec3 v = std::fabs(n.y) > 0.5f ? eng::Vec3{0, 0, 1} : eng::Vec3{0, 1, 0};
     eng::Vec3 u = eng::cross(v, -n);
     auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     for (eng::Vec2 k : {eng::Vec2{-1, -1}, eng::Vec2{1, -1}, eng::Vec2{1, 1}, eng::Vec2{-1, 1}}) {
-      mesh.vertices.push_back({c + n * h + u * (k.x * h) + v * (k.y * h), n, {}});
+      const eng::Vec3 p = n * 1 + u * k.x + v * k.y;
+      mesh.vertices.push_back({c + eng::Vec3{p.x * half.x, p.y * half.y, p.z * half.z}, n, {}});
     }
     mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
 }
 
-void build_dense_scene(eng::World& w) {
-  eng::GameObject& cam = w.create("Main Camera");
-  cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 12, -40});
-  cam.transform().set_euler_angles({15, 0, 0});
-  cam.add<eng::Camera>();
-  w.create("Sun").add<eng::Light>();
-  w.find("Sun")->transform().set_euler_angles({50, 30, 0});
-  auto material = eng::Material::make("grey");
-  material->set_color({0.7f, 0.7f, 0.75f, 1});
-  for (int m = 0; m < 100; ++m) {
-    auto mesh = std::make_shared<eng::Mesh>();
-    for (int i = 0; i < 125; ++i) {
-      add_box(*mesh,
-              {static_cast<float>((m % 10) * 6 - 30) + (i % 5), static_cast<float>(i / 25),
-               static_cast<float>((m / 10) * 6) + ((i / 5) % 5)},
-              0.4f);
-    }
-    w.create("block").add<eng::MeshRenderer>(mesh, std::vector{material});
+// A block of flats or a stand of trees: 84 boxes, about 1000 triangles.
+std::shared_ptr<eng::Mesh> prop_mesh(int variant) {
+  auto mesh = std::make_shared<eng::Mesh>();
+  for (int i = 0; i < 84; ++i) {
+    const float x = static_cast<float>(i % 7) - 3, z = static_cast<float>((i / 7) % 4) - 1.5f;
+    const float h = 0.5f + static_cast<float>((i * 7 + variant * 3) % 5);
+    add_box(*mesh, {x * 1.2f, h, z * 1.2f}, {0.45f, h, 0.45f});
   }
-  eng::GameObject& canvas = eng::ui::canvas(w);
-  eng::ui::button(canvas, "pause_btn", "PAUSE", eng::ui::Anchors::top_right(), {-150, -80}, {240, 100});
-  eng::ui::text(canvas, "speed", "123 km/h", eng::ui::Anchors::bottom(), {0, 80}, {500, 120}, 72);
+  return mesh;
 }
 
-void run_frames(benchmark::State& state, eng::World& world) {
+eng::Vec3 on_loop(float angle, float radius) { return {std::cos(angle) * radius, 0, std::sin(angle) * radius}; }
+
+struct RaceScene {
+  std::vector<eng::GameObject*> cars;
+  eng::GameObject* camera = nullptr;
+  float t = 0;
+
+  void build(eng::World& w) {
+    game::art::build_art();
+    eng::GameObject& cam = w.create("Main Camera");
+    cam.set_tag("MainCamera");
+    cam.add<eng::Camera>().far_clip_plane = 600;
+    camera = &cam;
+    eng::GameObject& sun = w.create("Sun");
+    sun.add<eng::Light>().casts_shadows = true;
+    sun.transform().set_euler_angles({50, 30, 0});
+    auto grass = eng::Material::make("grass");
+    grass->set_color({0.35f, 0.55f, 0.3f, 1});
+    auto ground = std::make_shared<eng::Mesh>();
+    add_box(*ground, {0, -0.5f, 0}, {300, 0.5f, 300});
+    w.create("ground").add<eng::MeshRenderer>(ground, std::vector{grass}).cast_shadows = false;
+    const auto& specs = game::art::car_specs();
+    for (int i = 0; i < kCars; ++i) {
+      eng::GameObject& car = w.create("car");
+      game::art::attach_car_visuals(car, specs[static_cast<std::size_t>(i) % specs.size()].key);
+      cars.push_back(&car);
+    }
+    add_props(w);
+    place(0);
+  }
+
+  long triangles(eng::World& w) const {
+    long n = 0;
+    for (eng::MeshRenderer* r : w.find_all<eng::MeshRenderer>()) n += static_cast<long>(r->mesh->triangle_count());
+    return n;
+  }
+
+  void add_props(eng::World& w) {
+    auto concrete = eng::Material::make("concrete");
+    concrete->set_color({0.7f, 0.7f, 0.72f, 1});
+    std::vector<std::shared_ptr<eng::Mesh>> meshes;
+    for (int v = 0; v < 4; ++v) meshes.push_back(prop_mesh(v));
+    for (int i = 0; triangles(w) < kRaceTriangles; ++i) {
+      const float side = i % 2 == 0 ? 1 : -1;
+      eng::GameObject& prop = w.create("prop");
+      prop.transform().set_position(on_loop(static_cast<float>(i) * 0.09f, kLoopRadius + side * (18 + (i % 3) * 9)));
+      prop.transform().set_euler_angles({0, static_cast<float>(i * 37 % 360), 0});
+      prop.add<eng::MeshRenderer>(meshes[static_cast<std::size_t>(i) % meshes.size()], std::vector{concrete});
+    }
+  }
+
+  // The cars at time t, nose to tail round the loop; the camera behind the first.
+  void place(float seconds) {
+    t = seconds;
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      const float a = t * 0.12f - static_cast<float>(i) * 0.05f;
+      const float lane = i % 2 == 0 ? -2.5f : 2.5f;
+      cars[i]->transform().set_position(on_loop(a, kLoopRadius + lane));
+      cars[i]->transform().set_euler_angles({0, -a * 57.29578f, 0});
+    }
+    const float a = t * 0.12f;
+    const eng::Vec3 car = on_loop(a, kLoopRadius - 2.5f), behind = on_loop(a - 0.06f, kLoopRadius - 2.5f);
+    camera->transform().set_position(behind + eng::Vec3{0, 4, 0});
+    camera->transform().look_at(car + eng::Vec3{0, 1, 0});
+  }
+};
+
+// The quality of a case: "auto" as the game runs it, or a fixed preset.
+struct Quality {
+  std::optional<kerbside::AutoQuality> automatic;
+  std::string label;
+
+  explicit Quality(int preset, const std::string& renderer) {
+    if (preset < 0) {
+      automatic.emplace(renderer);
+      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
+    } else {
+      kerbside::apply_quality(kerbside::preset_choice(static_cast<kerbside::QualityPreset>(preset)));
+      label = std::string("preset ") + kerbside::preset_name(static_cast<kerbside::QualityPreset>(preset));
+    }
+  }
+  void judge(double frame_ms) {
+    if (automatic && automatic->record_frame(frame_ms))
+      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
+  }
+  std::string final_label() const {
+    if (!automatic) return label;
+    return std::string("auto chose ") + kerbside::preset_name(automatic->preset()) + " (" + automatic->reason() + ")";
+  }
+};
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// Runs the case: the judged (or warm-up) frames, then the measured ones.
+void run_frames(benchmark::State& state, eng::World& world, const std::function<void(int)>& before_frame) {
   Gl& gl = Gl::get();
   if (!gl.renderer) {
     state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
     return;
   }
   eng::Input::instance().set_screen_size(kWidth, kHeight);
+  Quality quality(static_cast<int>(state.range(0)), gl.renderer->gl_renderer());
   using Clock = std::chrono::steady_clock;
-  double sim = 0, draw = 0;
-  long triangles = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
+  int frame = 0;
+  auto one_frame = [&] {
+    before_frame(frame++);
+    const auto t0 = Clock::now();
     world.tick(1.0 / 60);
-    auto t1 = Clock::now();
     gl.renderer->draw_frame(world, kWidth, kHeight);
     glFinish();
-    auto t2 = Clock::now();
-    sim += std::chrono::duration<double, std::milli>(t1 - t0).count();
-    draw += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    triangles = gl.renderer->stats().triangles;
-  }
-  double n = static_cast<double>(state.iterations());
-  state.counters["fps"] = n * 1000.0 / std::max(sim + draw, 1e-9);
-  state.counters["sim_ms"] = sim / n;
-  state.counters["draw_ms"] = draw / n;
-  state.counters["triangles"] = static_cast<double>(triangles);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    quality.judge(ms);
+    return ms;
+  };
+  const int settle = quality.automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames
+                                       : kWarmUpFrames;
+  for (int i = 0; i < settle; ++i) one_frame();
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(one_frame());
+  double total = 0;
+  for (double ms : frames) total += ms;
+  state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);
+  state.counters["p50_ms"] = percentile(frames, 0.5);
+  state.counters["p99_ms"] = percentile(frames, 0.99);
+  state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.SetLabel(quality.final_label());
 }
 
 void BM_Playground(benchmark::State& state) {
-  eng::QualitySettings::shadows = true;
   eng::World world;
   game::register_templates(world);
   game::register_scenes(world);
   world.load_scene_now(8);
-  for (int i = 0; i < 30; ++i) world.tick(1.0 / 60);  // past start-up
-  run_frames(state, world);
+  run_frames(state, world, [](int) {});
 }
-BENCHMARK(BM_Playground)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// Argument: 1 with the sun's shadow map, 0 with blob shadows.
-void BM_Dense150kTriangles(benchmark::State& state) {
-  eng::QualitySettings::shadows = state.range(0) != 0;
+void BM_Race150k(benchmark::State& state) {
   eng::World world;
-  build_dense_scene(world);
-  run_frames(state, world);
+  RaceScene race;
+  race.build(world);
+  run_frames(state, world, [&race](int frame) { race.place(static_cast<float>(frame) / 60); });
 }
-BENCHMARK(BM_Dense150kTriangles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// Argument: -1 the game's default ("auto"), else the fixed preset (0 low, 1 medium, 2 high).
+void cases(benchmark::internal::Benchmark* b) {
+  for (int preset : {-1, 0, 1, 2}) b->Arg(preset);
+  b->ArgName("quality")->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_Playground)->Apply(cases);
+BENCHMARK(BM_Race150k)->Apply(cases);
 
 }  // namespace
 

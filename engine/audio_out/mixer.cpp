@@ -30,6 +30,7 @@ std::vector<VoiceState> voice_states(const std::vector<AudibleVoice>& voices) {
   out.reserve(voices.size());
   for (const AudibleVoice& v : voices) {
     if (!v.clip) continue;
+    v.clip->ready();  // a clip made on first play is made here, on the main thread
     out.push_back({source_key(v.source.id()), v.clip, v.position, v.volume, v.pitch, v.loop, v.one_shot});
   }
   return out;

@@ -87,6 +87,7 @@ bool decode_png(std::span<const std::uint8_t> bytes, Texture& texture, std::stri
 
 std::vector<std::uint8_t> encode_png(const Texture& texture, std::string* error) {
   std::vector<std::uint8_t> out;
+  texture.ready();
   if (!texture.is_consistent() || texture.empty()) {
     fail(fmt::format("PNG encode of {} failed: {}x{} with {} pixel bytes is not a drawable RGBA8 image", label(texture),
                      texture.width, texture.height, texture.rgba.size()),

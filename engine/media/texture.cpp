@@ -19,7 +19,26 @@ Texture Texture::solid(int width, int height, Color color, std::string name) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::made_on_first_use(std::string name, int width, int height, Maker make) {
+  auto t = std::make_shared<Texture>();
+  t->name = std::move(name);
+  t->width = width > 0 ? width : 0;
+  t->height = height > 0 ? height : 0;
+  t->maker = std::move(make);
+  return t;
+}
+
+const Texture& Texture::ready() const {
+  if (maker) {
+    Maker make = std::move(maker);
+    maker = nullptr;
+    rgba = make();
+  }
+  return *this;
+}
+
 Color Texture::pixel(int x, int y) const {
+  ready();
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return Color::clear();
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
@@ -27,6 +46,7 @@ Color Texture::pixel(int x, int y) const {
 }
 
 void Texture::set_pixel(int x, int y, Color color) {
+  ready();
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;

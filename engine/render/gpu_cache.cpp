@@ -93,6 +93,7 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
 }
 
 GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
+  if (texture) texture->ready();
   if (!texture || texture->empty() || !texture->is_consistent()) return 0;
   int limit = std::clamp(QualitySettings::master_texture_limit, 0, 3);
   GpuTexture& g = textures_[texture.get()];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/mesh_slot.h"
 #include "engine/vehicle/wheel_collider.h"
+#include "game/art/art_cache.h"
 #include "game/art/car_meshes.h"
 
 namespace game::art {
@@ -17,8 +19,23 @@ namespace {
 
 bool built = false;
 
-void add_texture(TexturePtr t) {
-  if (t) TextureLibrary::instance().add(t->name, t);
+// A picture of w x h that `draw` paints the first time it is drawn, unless the
+// art cache holds it; what is painted goes into the cache.
+TexturePtr add_picture(const std::string& name, int w, int h, std::function<TexturePtr()> draw) {
+  auto t = eng::Texture::made_on_first_use(name, w, h, [name, w, h, draw = std::move(draw)] {
+    if (auto cached = load_cached_pixels(name, w, h)) return std::move(*cached);
+    TexturePtr made = draw();
+    if (!made) return std::vector<std::uint8_t>{};
+    made->ready();
+    if (made->width != w || made->height != h) {
+      eng::log::error("art: {} came out {}x{}, not {}x{}", name, made->width, made->height, w, h);
+      return std::vector<std::uint8_t>{};
+    }
+    store_cached_pixels(name, w, h, made->rgba);
+    return std::move(made->rgba);
+  });
+  TextureLibrary::instance().add(name, t);
+  return t;
 }
 
 std::shared_ptr<eng::Material> shared_material(const char* name, eng::Color colour) {
@@ -34,26 +51,36 @@ void build_cars(const TexturePtr& blank) {
     for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel}) eng::MeshLibrary::instance().add(mesh);
     auto body = build_body_material(car, blank);
     MaterialLibrary::instance().add(body->name, body);
-    add_texture(car_card(car));
-    add_texture(decal_icon(car, 0, *blank));
+    const std::string key(car.key);
+    add_picture("card/" + key, kCardWidth, kCardHeight, [&car] { return car_card(car); });
+    add_picture("icon/decal/" + key + "/0", kIconSize, kIconSize, [&car, blank] { return decal_icon(car, 0, *blank); });
+    if (!car.carries_decals) continue;
     for (int d : decal_indices()) {
-      TexturePtr picture = decal_picture(car, d);
-      if (!picture) continue;
-      add_texture(picture);
-      add_texture(decal_icon(car, d, *picture));
+      const std::string n = std::to_string(d);
+      TexturePtr picture = add_picture("decal/" + key + "/" + n, kDecalSize, kDecalSize,
+                                       [&car, d] { return decal_picture(car, d); });
+      add_picture("icon/decal/" + key + "/" + n, kIconSize, kIconSize,
+                  [&car, d, picture] { return decal_icon(car, d, *picture); });
     }
   }
 }
 
 void build_pictures() {
   for (const std::string& gender : driver_genders()) {
-    for (int n = 0; n < 6; ++n) add_texture(driver_picture(gender, n));
+    for (int n = 0; n < 6; ++n) {
+      add_picture("driver/" + gender + "/" + std::to_string(n), kDriverSize, kDriverSize,
+                  [gender, n] { return driver_picture(gender, n); });
+    }
   }
-  for (const std::string& code : flag_codes()) add_texture(flag_picture(code));
-  add_texture(flag_picture(""));
-  for (int c = 0; c < static_cast<int>(paint_palette().size()); ++c) add_texture(paint_icon(c));
-  add_texture(splash_picture());
-  add_texture(loading_picture());
+  for (const std::string& code : flag_codes()) {
+    add_picture("flag/" + code, kFlagWidth, kFlagHeight, [code] { return flag_picture(code); });
+  }
+  add_picture("flag/none", kFlagWidth, kFlagHeight, [] { return flag_picture(""); });
+  for (int c = 0; c < static_cast<int>(paint_palette().size()); ++c) {
+    add_picture("icon/paint/" + std::to_string(c), kIconSize, kIconSize, [c] { return paint_icon(c); });
+  }
+  add_picture("ui/splash", kScreenWidth, kScreenHeight, splash_picture);
+  add_picture("ui/loading", kScreenWidth, kScreenHeight, loading_picture);
 }
 
 }  // namespace
@@ -65,8 +92,7 @@ void build_art() {
   shared_material("car_lights", eng::Color::white());
   shared_material("car_tyre", eng::Color::white());
   shared_material("car_rim", eng::Color::white());
-  TexturePtr blank = blank_decal();
-  add_texture(blank);
+  TexturePtr blank = add_picture("decal/blank", kDecalSize, kDecalSize, blank_decal);
   build_cars(blank);
   for (auto& mesh : build_track_kit()) eng::MeshLibrary::instance().add(mesh);
   build_pictures();

@@ -93,30 +93,49 @@ void Canvas::line(float x0, float y0, float x1, float y1, float t, Color c) {
         });
 }
 
+// 4x4 samples per pixel, even-odd rule, a row at a time: on each of a row's
+// four sample lines the edges' crossings are found once and sorted, and a
+// sample is inside when an odd number of crossings lie to its right.
 void Canvas::polygon(const std::vector<Vec2>& pts, Color c) {
   if (pts.size() < 3) return;
   float x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
   for (Vec2 p : pts) {
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  // 4x4 samples per pixel, even-odd rule.
-  shade(x0, y0, x1, y1, c, [&](float px, float py) {
-    int inside = 0;
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 1);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 1);
+  const int ix1 = std::min(width() - 1, static_cast<int>(std::ceil(x1)) + 1);
+  const int iy1 = std::min(height() - 1, static_cast<int>(std::ceil(y1)) + 1);
+  if (ix1 < ix0) return;
+  std::vector<int> inside(static_cast<std::size_t>(ix1 - ix0 + 1));
+  std::vector<float> crossings;
+  for (int y = iy0; y <= iy1; ++y) {
+    std::fill(inside.begin(), inside.end(), 0);
+    const float py = static_cast<float>(y) + 0.5f;
     for (int sy = 0; sy < 4; ++sy) {
-      for (int sx = 0; sx < 4; ++sx) {
-        const float x = px - 0.5f + (static_cast<float>(sx) + 0.5f) / 4,
-                    y = py - 0.5f + (static_cast<float>(sy) + 0.5f) / 4;
-        bool in = false;
-        for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-          if ((pts[i].y > y) != (pts[j].y > y) &&
-              x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
-            in = !in;
+      const float sample_y = py - 0.5f + (static_cast<float>(sy) + 0.5f) / 4;
+      crossings.clear();
+      for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        if ((pts[i].y > sample_y) != (pts[j].y > sample_y))
+          crossings.push_back((pts[j].x - pts[i].x) * (sample_y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x);
+      }
+      if (crossings.empty()) continue;
+      std::sort(crossings.begin(), crossings.end());
+      std::size_t left = 0;  // crossings at or left of the sample
+      for (int x = ix0; x <= ix1; ++x) {
+        const float px = static_cast<float>(x) + 0.5f;
+        for (int sx = 0; sx < 4; ++sx) {
+          const float sample_x = px - 0.5f + (static_cast<float>(sx) + 0.5f) / 4;
+          while (left < crossings.size() && crossings[left] <= sample_x) ++left;
+          inside[static_cast<std::size_t>(x - ix0)] += static_cast<int>((crossings.size() - left) % 2);
         }
-        inside += in;
       }
     }
-    return static_cast<float>(inside) / 16.0f;
-  });
+    for (int x = ix0; x <= ix1; ++x) {
+      const int n = inside[static_cast<std::size_t>(x - ix0)];
+      if (n > 0) blend(x, y, c, static_cast<float>(n) / 16.0f);
+    }
+  }
 }
 
 void Canvas::star(float cx, float cy, float outer, Color c, int points, float inner_ratio) {

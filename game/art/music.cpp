@@ -77,10 +77,14 @@ void harmony(SoundBuffer& b, const Track& t, float beat) {
 
 int music_track_count() { return static_cast<int>(kTracks.size()); }
 
+std::string music_title(int n) { return kTracks[static_cast<std::size_t>(n % music_track_count())].title; }
+
+float music_seconds(int n) { return 60.0f / kTracks[static_cast<std::size_t>(n % music_track_count())].bpm * 16; }
+
 std::shared_ptr<eng::AudioClip> music_track(int n) {
   const Track& t = kTracks[static_cast<std::size_t>(n % music_track_count())];
   const float beat = 60.0f / t.bpm;
-  SoundBuffer b(beat * 16, /*wraps=*/true);
+  SoundBuffer b(music_seconds(n), /*wraps=*/true);
   drums(b, t, beat, n);
   harmony(b, t, beat);
   b.normalise(0.8f);

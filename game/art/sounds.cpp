@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "game/art/art_cache.h"
 #include "game/art/rng.h"
 #include "game/art/synth.h"
 
 namespace game::art {
 
 namespace {
-
-constexpr double kTwoPi = 6.283185307179586;
 
 // The voice of an engine: firing frequency at idle (whole hertz, so a
 // one-second loop joins exactly), harmonic weights, lope and rasp.
@@ -42,9 +42,9 @@ EngineVoice voice_of(const CarSpec& car) {
 // One sample of the engine at firing phase `phase` (cycles).
 float engine_sample(const float* weights, const float* phases, double phase) {
   float s = 0;
-  for (int h = 0; h < 8; ++h) s += weights[h] * static_cast<float>(std::sin(kTwoPi * (phase * (h + 1) + phases[h])));
+  for (int h = 0; h < 8; ++h) s += weights[h] * sine_cycles(phase * (h + 1) + phases[h]);
   // A half-order partial makes an uneven cylinder sound.
-  s += 0.35f * weights[0] * static_cast<float>(std::sin(kTwoPi * (phase * 0.5 + phases[0])));
+  s += 0.35f * weights[0] * sine_cycles(phase * 0.5 + phases[0]);
   return s;
 }
 
@@ -85,22 +85,31 @@ std::shared_ptr<eng::AudioClip> engine_idle_clip(const CarSpec& car) {
     const double t = static_cast<double>(i) / kClipRate;
     // Firing phase and lope are whole cycles per second: the loop is seamless.
     const double phase = v.firing_hz * t;
-    const float lope = 1 + v.lope * static_cast<float>(std::sin(kTwoPi * v.lope_hz * t));
-    const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(kTwoPi * phase));
+    const float lope = 1 + v.lope * sine_cycles(v.lope_hz * t);
+    const float pulse = 0.5f + 0.5f * sine_cycles(phase);
     b.at(i) = lope * engine_sample(weights, phases, phase) + v.rasp * 4 * rasp[i] * pulse;
   }
   b.normalise(v.level);
   return std::move(b).clip("engine_idle/" + std::string(car.key));
 }
 
+namespace {
+
+// How long the starter turns before the engine catches.
+float crank_seconds(const CarSpec& car) {
+  return car.car_class == CarClass::suv ? 0.75f : car.car_class == CarClass::sports ? 0.45f : 0.6f;
+}
+float ignition_seconds(const CarSpec& car) { return crank_seconds(car) + 1.3f; }
+
+}  // namespace
+
 std::shared_ptr<eng::AudioClip> ignition_clip(const CarSpec& car) {
   const EngineVoice v = voice_of(car);
   float weights[8], phases[8];
   engine_partials(car, v, weights, phases);
-  const float crank = car.car_class == CarClass::suv ? 0.75f : car.car_class == CarClass::sports ? 0.45f : 0.6f;
+  const float crank = crank_seconds(car);
   const float peak = car.car_class == CarClass::sports ? 2.8f : 2.2f;
-  const float total = crank + 1.3f;
-  SoundBuffer b(total);
+  SoundBuffer b(ignition_seconds(car));
   ArtRng rng(seed_of(car.key.data(), 11));
   double phase = 0;
   for (std::size_t i = 0; i < b.size(); ++i) {
@@ -108,7 +117,7 @@ std::shared_ptr<eng::AudioClip> ignition_clip(const CarSpec& car) {
     float s = 0;
     if (t < crank) {
       // The starter: a whine chopped by the compression strokes.
-      const float chop = std::abs(std::sin(kTwoPi * 4.5 * t));
+      const float chop = std::abs(sine_cycles(4.5 * t));
       s = 0.4f * chop * wave_value(Wave::saw, 150.0 * t) + 0.25f * chop * rng.signed_unit() * 0.5f;
     }
     if (t >= crank - 0.05f) {
@@ -195,9 +204,12 @@ std::shared_ptr<eng::AudioClip> crash() {
   return std::move(b).clip("crash");
 }
 
+float fanfare_seconds(std::size_t notes, float step, float last) {
+  return step * static_cast<float>(notes - 1) + last + 0.05f;
+}
+
 std::shared_ptr<eng::AudioClip> fanfare(std::string name, const std::vector<int>& notes, float step, float last) {
-  const float total = step * static_cast<float>(notes.size() - 1) + last + 0.05f;
-  SoundBuffer b(total);
+  SoundBuffer b(fanfare_seconds(notes.size(), step, last));
   for (std::size_t k = 0; k < notes.size(); ++k) {
     const bool final = k + 1 == notes.size();
     const float at = step * static_cast<float>(k);
@@ -211,9 +223,12 @@ std::shared_ptr<eng::AudioClip> fanfare(std::string name, const std::vector<int>
 
 // A machine moving: a motor hum gliding up (opening) or down (closing), with a
 // clunk at the end.
+float hazard_motor_seconds(int index) { return 0.8f + 0.1f * static_cast<float>(index); }
+float hazard_seconds(int index) { return hazard_motor_seconds(index) + 0.15f; }
+
 std::shared_ptr<eng::AudioClip> hazard(const std::string& kind, bool up, int index) {
-  const float length = 0.8f + 0.1f * static_cast<float>(index);
-  SoundBuffer b(length + 0.15f);
+  const float length = hazard_motor_seconds(index);
+  SoundBuffer b(hazard_seconds(index));
   const float low = 70 + 15 * static_cast<float>(index), high = low * 1.8f;
   b.tone(0, length, up ? low : high, 0.35f, Wave::saw, 0.05f, 0.1f, up ? high : low);
   b.tone(0, length, (up ? low : high) * 2, 0.1f, Wave::square, 0.05f, 0.1f, (up ? high : low) * 2);
@@ -233,7 +248,7 @@ std::shared_ptr<eng::AudioClip> ambience() {
   const std::vector<float> hiss = loop_noise(b.size(), 0.25f, 61);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kClipRate;
-    const float swell = 0.6f + 0.4f * static_cast<float>(std::sin(kTwoPi * 0.25 * t));
+    const float swell = 0.6f + 0.4f * sine_cycles(0.25 * t);
     b.at(i) = 6 * wind[i] * swell + 0.5f * hiss[i] * (1.2f - swell);
   }
   b.normalise(0.35f);
@@ -255,11 +270,25 @@ std::shared_ptr<eng::AudioClip> skid() {
   const std::vector<float> hiss = loop_noise(b.size(), 0.5f, 63);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kClipRate;
-    const float squeal = static_cast<float>(std::sin(kTwoPi * 1100 * t) + 0.5 * std::sin(kTwoPi * 1650 * t));
+    const float squeal = sine_cycles(1100 * t) + 0.5f * sine_cycles(1650 * t);
     b.at(i) = 0.6f * hiss[i] + 0.25f * squeal;
   }
   b.normalise(0.6f);
   return std::move(b).clip("skid");
+}
+
+std::shared_ptr<eng::AudioClip> panel_off() {
+  SoundBuffer b(0.2f);
+  b.noise(0, 0.18f, 0.5f, 0.3f, 70, 0.02f, 0.15f);
+  b.tone(0, 0.15f, 400, 0.3f, Wave::sine, 0.005f, 0.12f, 200);
+  return std::move(b).clip("panel_off");
+}
+
+std::shared_ptr<eng::AudioClip> alarm() {
+  SoundBuffer b(1.0f);
+  for (int k = 0; k < 4; ++k)
+    b.tone(0.25f * static_cast<float>(k), 0.2f, k % 2 ? 660 : 880, 0.5f, Wave::square, 0.005f, 0.05f);
+  return std::move(b).clip("hazard/alarm");
 }
 
 std::shared_ptr<eng::AudioClip> gear_shift() {
@@ -272,44 +301,61 @@ std::shared_ptr<eng::AudioClip> gear_shift() {
 
 }  // namespace
 
+namespace {
+
+// A clip of `seconds` that `make` synthesises on first play, unless the art
+// cache holds it; what is made goes into the cache.
+std::shared_ptr<eng::AudioClip> on_first_play(const std::string& name, float seconds,
+                                              std::function<std::shared_ptr<eng::AudioClip>()> make) {
+  const std::size_t count = SoundBuffer::size_for(seconds);
+  return eng::AudioClip::made_on_first_play(name, count, kClipRate, [key = name, count, make = std::move(make)] {
+    if (auto cached = load_cached_samples(key, count)) return std::move(*cached);
+    std::vector<float> made = std::move(make()->samples);
+    if (made.size() == count) store_cached_samples(key, made);
+    return made;
+  });
+}
+
+}  // namespace
+
 std::vector<NamedClip> build_sounds() {
   std::vector<NamedClip> out;
-  auto add = [&out](std::shared_ptr<eng::AudioClip> c) { out.push_back({c->name, std::move(c)}); };
+  auto add = [&out](const std::string& key, float seconds, std::function<std::shared_ptr<eng::AudioClip>()> make) {
+    out.push_back({key, on_first_play(key, seconds, std::move(make))});
+  };
   for (const CarSpec& car : car_specs()) {
-    add(engine_idle_clip(car));
-    add(ignition_clip(car));
+    const std::string key(car.key);
+    add("engine_idle/" + key, 1.0f, [&car] { return engine_idle_clip(car); });
+    add("ignition/" + key, ignition_seconds(car), [&car] { return ignition_clip(car); });
   }
-  add(beep("count_beep", 880, 0.35f));
-  add(beep("count_start", 1760, 0.8f));
-  for (const std::string& name : ui_click_names()) add(ui_click(name));
-  for (int n = 0; n < music_track_count(); ++n) out.push_back({"music/" + std::to_string(n), music_track(n)});
-  add(hit());
-  add(crash());
-  add(fanfare("win", {72, 76, 79, 84, 79, 84}, 0.13f, 0.7f));
-  add(fanfare("fail", {67, 66, 65, 60}, 0.25f, 0.8f));
-  add(fanfare("finish", {79, 84, 88}, 0.1f, 0.6f));
-  add(beep("count_stats", 1320, 0.05f));
-  add(beep("xp_tick", 990, 0.04f));
-  {
-    SoundBuffer b(0.2f);
-    b.noise(0, 0.18f, 0.5f, 0.3f, 70, 0.02f, 0.15f);
-    b.tone(0, 0.15f, 400, 0.3f, Wave::sine, 0.005f, 0.12f, 200);
-    add(std::move(b).clip("panel_off"));
+  add("count_beep", 0.35f, [] { return beep("count_beep", 880, 0.35f); });
+  add("count_start", 0.8f, [] { return beep("count_start", 1760, 0.8f); });
+  for (const std::string& name : ui_click_names()) add("ui/" + name, 0.25f, [name] { return ui_click(name); });
+  for (int n = 0; n < music_track_count(); ++n) {
+    // A track's clip is named by its title, its library entry by its number.
+    out.push_back({"music/" + std::to_string(n), on_first_play(music_title(n), music_seconds(n), [n] {
+                     return music_track(n);
+                   })});
   }
+  add("hit", 0.35f, hit);
+  add("crash", 1.2f, crash);
+  add("win", fanfare_seconds(6, 0.13f, 0.7f), [] { return fanfare("win", {72, 76, 79, 84, 79, 84}, 0.13f, 0.7f); });
+  add("fail", fanfare_seconds(4, 0.25f, 0.8f), [] { return fanfare("fail", {67, 66, 65, 60}, 0.25f, 0.8f); });
+  add("finish", fanfare_seconds(3, 0.1f, 0.6f), [] { return fanfare("finish", {79, 84, 88}, 0.1f, 0.6f); });
+  add("count_stats", 0.05f, [] { return beep("count_stats", 1320, 0.05f); });
+  add("xp_tick", 0.04f, [] { return beep("xp_tick", 990, 0.04f); });
+  add("panel_off", 0.2f, panel_off);
   for (std::size_t k = 0; k < hazard_kinds().size(); ++k) {
-    add(hazard(hazard_kinds()[k], true, static_cast<int>(k)));
-    add(hazard(hazard_kinds()[k], false, static_cast<int>(k)));
+    const std::string& kind = hazard_kinds()[k];
+    const int index = static_cast<int>(k);
+    add("hazard/" + kind + "_up", hazard_seconds(index), [kind, index] { return hazard(kind, true, index); });
+    add("hazard/" + kind + "_down", hazard_seconds(index), [kind, index] { return hazard(kind, false, index); });
   }
-  {
-    SoundBuffer b(1.0f);
-    for (int k = 0; k < 4; ++k)
-      b.tone(0.25f * static_cast<float>(k), 0.2f, k % 2 ? 660 : 880, 0.5f, Wave::square, 0.005f, 0.05f);
-    add(std::move(b).clip("hazard/alarm"));
-  }
-  add(ambience());
-  add(wind());
-  add(skid());
-  add(gear_shift());
+  add("hazard/alarm", 1.0f, alarm);
+  add("ambience", 4.0f, ambience);
+  add("wind", 2.0f, wind);
+  add("skid", 1.0f, skid);
+  add("gear_shift", 0.18f, gear_shift);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The game's sounds, synthesised at start-up (mono, 22050 Hz). Clip library
-// names (libraries.h):
+// The game's sounds (mono, 22050 Hz). build_sounds() names every clip with its
+// length; a clip's samples are synthesised the first time it is played (or
+// loaded from the art cache, art_cache.h, when an earlier run made them), so a
+// run that plays nothing makes nothing. Clip library names (libraries.h):
 //   "engine_idle/<car key>"      a seamless engine idle loop per roster car
 //   "ignition/<car key>"         starter, catch and settle, ending at idle
 //   "count_beep", "count_start"  the race countdown
@@ -24,13 +26,17 @@ struct NamedClip {
   std::shared_ptr<eng::AudioClip> clip;
 };
 
+// Every clip, each made on first play.
 std::vector<NamedClip> build_sounds();
 
+// The generators themselves: each call synthesises the clip now.
 std::shared_ptr<eng::AudioClip> engine_idle_clip(const CarSpec& car);
 std::shared_ptr<eng::AudioClip> ignition_clip(const CarSpec& car);
-// Track n of 0..5.
+// Track n of 0..5; its clip is named by its title.
 std::shared_ptr<eng::AudioClip> music_track(int n);
 int music_track_count();
+std::string music_title(int n);
+float music_seconds(int n);
 
 // The interface click names the settings play.
 const std::vector<std::string>& ui_click_names();

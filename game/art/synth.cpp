@@ -1,6 +1,7 @@
 #include "game/art/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/math.h"
@@ -9,19 +10,39 @@
 namespace game::art {
 
 namespace {
+
 constexpr double kTwoPi = 6.283185307179586;
+constexpr int kSineSteps = 4096;
+
+// One cycle of the sine and a guard entry, for interpolation at the end.
+const std::array<float, kSineSteps + 1>& sine_table() {
+  static const std::array<float, kSineSteps + 1> table = [] {
+    std::array<float, kSineSteps + 1> t{};
+    for (int i = 0; i <= kSineSteps; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSteps));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+float sine_cycles(double phase) {
+  const double x = (phase - std::floor(phase)) * kSineSteps;
+  const auto i = static_cast<std::size_t>(x);
+  const float f = static_cast<float>(x - static_cast<double>(i));
+  const auto& t = sine_table();
+  return t[i] + (t[i + 1] - t[i]) * f;
 }
 
 float wave_value(Wave w, double phase) {
   const double p = phase - std::floor(phase);
   switch (w) {
-    case Wave::sine: return static_cast<float>(std::sin(kTwoPi * p));
+    case Wave::sine: return sine_cycles(p);
     case Wave::triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
     case Wave::square: return p < 0.5 ? 0.7f : -0.7f;
     case Wave::saw: return static_cast<float>(2 * p - 1) * 0.8f;
     case Wave::organ:
-      return static_cast<float>(0.6 * std::sin(kTwoPi * p) + 0.25 * std::sin(2 * kTwoPi * p) +
-                                0.15 * std::sin(3 * kTwoPi * p));
+      return 0.6f * sine_cycles(p) + 0.25f * sine_cycles(2 * p) + 0.15f * sine_cycles(3 * p);
   }
   return 0;
 }
@@ -36,8 +57,11 @@ float envelope(float t, float length, float attack, float release) {
   return e;
 }
 
-SoundBuffer::SoundBuffer(float seconds, bool wraps)
-    : samples_(static_cast<std::size_t>(std::max(1.0f, seconds * kClipRate)), 0.0f), wraps_(wraps) {}
+std::size_t SoundBuffer::size_for(float seconds) {
+  return static_cast<std::size_t>(std::max(1.0f, seconds * kClipRate));
+}
+
+SoundBuffer::SoundBuffer(float seconds, bool wraps) : samples_(size_for(seconds), 0.0f), wraps_(wraps) {}
 
 void SoundBuffer::tone(float start, float length, float hz, float amplitude, Wave wave, float attack, float release,
                        float end_hz) {

@@ -17,11 +17,16 @@ inline constexpr int kClipRate = 22050;
 enum class Wave { sine, triangle, square, saw, organ };
 
 float wave_value(Wave w, double phase);  // phase in cycles
+// sin(2 pi phase) from a table (phase in cycles, any value), within 1e-6 of
+// std::sin and several times cheaper per sample.
+float sine_cycles(double phase);
 float note_hz(int midi_note);
 
 class SoundBuffer {
  public:
   explicit SoundBuffer(float seconds, bool wraps = false);
+  // How many samples a buffer of `seconds` holds.
+  static std::size_t size_for(float seconds);
   std::size_t size() const { return samples_.size(); }
   float seconds() const { return static_cast<float>(samples_.size()) / kClipRate; }
   float& at(std::size_t i) { return samples_[wraps_ ? i % samples_.size() : i]; }

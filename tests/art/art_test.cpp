@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
+#include "game/art/canvas.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
 
@@ -193,11 +194,11 @@ TEST_F(ArtTest, FlagsDifferByCountryAndUnknownCodesGetTheNeutralFlag) {
     auto flag = art::flag(code);
     ASSERT_TRUE(flag) << code;
     EXPECT_EQ(flag->name, "flag/" + code);
-    EXPECT_TRUE(seen.insert(flag->rgba).second) << code << " looks like another flag";
+    EXPECT_TRUE(seen.insert(flag->ready().rgba).second) << code << " looks like another flag";
   }
   auto neutral = art::flag("none");
   ASSERT_TRUE(neutral);
-  EXPECT_FALSE(seen.count(neutral->rgba));
+  EXPECT_FALSE(seen.count(neutral->ready().rgba));
   for (const char* unknown : {"", "XX", "zz", "GBR", "g"})
     EXPECT_EQ(art::flag(unknown), art::texture("flag/none")) << unknown;
   EXPECT_EQ(art::flag("de"), art::flag("DE"));
@@ -249,12 +250,12 @@ TEST_F(ArtTest, PicturesHaveTheirSizes) {
     EXPECT_EQ(t->name, e.name);
     EXPECT_EQ(t->width, e.w) << e.name;
     EXPECT_EQ(t->height, e.h) << e.name;
-    EXPECT_TRUE(t->is_consistent()) << e.name;
+    EXPECT_TRUE(t->ready().is_consistent()) << e.name;
   }
   // The six pictures of a set are six different drivers.
   for (const std::string& g : art::driver_genders()) {
     std::set<std::vector<std::uint8_t>> faces;
-    for (int n = 0; n < 6; ++n) faces.insert(art::texture("driver/" + g + "/" + std::to_string(n))->rgba);
+    for (int n = 0; n < 6; ++n) faces.insert(art::texture("driver/" + g + "/" + std::to_string(n))->ready().rgba);
     EXPECT_EQ(faces.size(), 6u) << g;
   }
   EXPECT_FALSE(art::driver_picture("robot", 0));
@@ -298,6 +299,7 @@ TEST_F(ArtTest, ClipsHaveTheirLengthsAndAreNotSilent) {
   for (const Expect& e : expected) {
     auto c = art::clip(e.name);
     ASSERT_TRUE(c) << e.name;
+    c->ready();
     EXPECT_GE(c->length, e.min_length - 1e-3f) << e.name;
     EXPECT_LE(c->length, e.max_length + 1e-3f) << e.name;
     EXPECT_EQ(c->sample_rate, art::kClipRate) << e.name;
@@ -319,7 +321,7 @@ TEST_F(ArtTest, LoopsJoinWithoutAClick) {
   for (const art::CarSpec& car : art::car_specs()) loops.push_back("engine_idle/" + std::string(car.key));
   for (int n = 0; n < 6; ++n) loops.push_back("music/" + std::to_string(n));
   for (const std::string& name : loops) {
-    const std::vector<float>& s = art::clip(name)->samples;
+    const std::vector<float>& s = art::clip(name)->ready().samples;
     float biggest_step = 0;
     for (std::size_t i = 1; i < s.size(); ++i) biggest_step = std::max(biggest_step, std::abs(s[i] - s[i - 1]));
     EXPECT_LE(std::abs(s.front() - s.back()), biggest_step * 1.01f) << name;
@@ -330,7 +332,7 @@ TEST_F(ArtTest, EnginesSoundDifferentByClass) {
   // Lower firing for SUVs than sports cars: the strongest whole-hertz partial
   // between 10 and 80 Hz of the one-second idle loop is its firing rate.
   auto firing_hz = [](const art::CarSpec& car) {
-    const auto& s = art::clip("engine_idle/" + std::string(car.key))->samples;
+    const auto& s = art::clip("engine_idle/" + std::string(car.key))->ready().samples;
     int best_hz = 0;
     double best = -1;
     for (int hz = 10; hz <= 80; ++hz) {
@@ -350,11 +352,11 @@ TEST_F(ArtTest, EnginesSoundDifferentByClass) {
     if (car.car_class == art::CarClass::sports) slowest_sports = std::min(slowest_sports, firing_hz(car));
   }
   EXPECT_LT(fastest_suv, slowest_sports);
-  EXPECT_NE(art::clip("engine_idle/jeep")->samples, art::clip("engine_idle/ferrari")->samples);
-  EXPECT_NE(art::clip("ignition/fiat")->samples, art::clip("ignition/rangerover")->samples);
+  EXPECT_NE(art::clip("engine_idle/jeep")->ready().samples, art::clip("engine_idle/ferrari")->ready().samples);
+  EXPECT_NE(art::clip("ignition/fiat")->ready().samples, art::clip("ignition/rangerover")->ready().samples);
   EXPECT_LT(art::clip("ignition/ferrari")->length, art::clip("ignition/jeep")->length);
   int upward_crossings = 0;  // the idle swings through zero, it is no flat hum
-  const auto& ferrari = art::clip("engine_idle/ferrari")->samples;
+  const auto& ferrari = art::clip("engine_idle/ferrari")->ready().samples;
   for (std::size_t i = 1; i < ferrari.size(); ++i) upward_crossings += ferrari[i - 1] < 0 && ferrari[i] >= 0;
   EXPECT_GT(upward_crossings, 0);
 }
@@ -371,11 +373,11 @@ TEST_F(ArtTest, GenerationIsDeterministic) {
     return true;
   };
   EXPECT_TRUE(same_mesh(*again.body, *eng::MeshLibrary::instance().find("car_body/mustang")));
-  EXPECT_EQ(art::flag_picture("BR")->rgba, art::flag("BR")->rgba);
-  EXPECT_EQ(art::driver_picture("other", 4)->rgba, art::texture("driver/other/4")->rgba);
-  EXPECT_EQ(art::decal_picture(car, 10)->rgba, art::texture("decal/mustang/10")->rgba);
-  EXPECT_EQ(art::music_track(3)->samples, art::clip("music/3")->samples);
-  EXPECT_EQ(art::engine_idle_clip(car)->samples, art::clip("engine_idle/mustang")->samples);
+  EXPECT_EQ(art::flag_picture("BR")->rgba, art::flag("BR")->ready().rgba);
+  EXPECT_EQ(art::driver_picture("other", 4)->rgba, art::texture("driver/other/4")->ready().rgba);
+  EXPECT_EQ(art::decal_picture(car, 10)->rgba, art::texture("decal/mustang/10")->ready().rgba);
+  EXPECT_EQ(art::music_track(3)->samples, art::clip("music/3")->ready().samples);
+  EXPECT_EQ(art::engine_idle_clip(car)->samples, art::clip("engine_idle/mustang")->ready().samples);
   // A second build changes nothing.
   auto before = art::clip("crash");
   art::build_art();
@@ -454,3 +456,51 @@ TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Coverage of a pixel as the share of its 4x4 samples inside the polygon by
+// the even-odd rule, tested edge by edge: what a fill must give.
+float sampled_coverage(const std::vector<eng::Vec2>& pts, int px, int py) {
+  int inside = 0;
+  for (int sy = 0; sy < 4; ++sy) {
+    for (int sx = 0; sx < 4; ++sx) {
+      const float x = static_cast<float>(px) + 0.5f - 0.5f + (static_cast<float>(sx) + 0.5f) / 4;
+      const float y = static_cast<float>(py) + 0.5f - 0.5f + (static_cast<float>(sy) + 0.5f) / 4;
+      bool in = false;
+      for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        if ((pts[i].y > y) != (pts[j].y > y) &&
+            x < (pts[j].x - pts[i].x) * (y - pts[i].y) / (pts[j].y - pts[i].y) + pts[i].x)
+          in = !in;
+      }
+      inside += in;
+    }
+  }
+  return static_cast<float>(inside) / 16.0f;
+}
+
+}  // namespace
+
+TEST(Canvas, PolygonFillMatchesItsSamplesPixelForPixel) {
+  const struct {
+    const char* name;
+    std::vector<eng::Vec2> points;
+  } shapes[] = {
+      {"triangle", {{3.2f, 2.7f}, {40.5f, 10.1f}, {12.9f, 44.4f}}},
+      {"concave arrow", {{4, 4}, {44, 24}, {4, 44}, {18, 24}}},
+      {"bow tie crossing itself", {{2, 2}, {46, 46}, {46, 2}, {2, 46}}},
+      {"star past the edge", {{24, -6}, {30, 18}, {54, 18}, {34, 30}, {42, 54}, {24, 38}, {6, 54}, {14, 30}, {-6, 18}, {18, 18}}},
+  };
+  for (const auto& shape : shapes) {
+    art::Canvas canvas(48, 48, eng::Color::black());
+    canvas.polygon(shape.points, eng::Color::white());
+    int differing = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        const float want = sampled_coverage(shape.points, x, y);
+        differing += std::abs(canvas.at(x, y).r - want) > 1.0f / 255;  // a sample is 16/255
+      }
+    }
+    EXPECT_EQ(differing, 0) << shape.name;
+  }
+}
