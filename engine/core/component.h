@@ -47,7 +47,9 @@ class World;
 // the harness (`call LoadScene.invoke_load_scene`).
 // It also tells the frame loop which per-frame callbacks the type overrides,
 // so that only those are called (a component without update() costs nothing
-// in the update pass).
+// in the update pass), and the physics whether the type (or a base below
+// Component) declares any trigger or collision callback, so that contacts go
+// only to those.
 #define KB_COMPONENT(Type)                                                                                    \
  public:                                                                                                      \
   static constexpr std::string_view static_type_name() { return #Type; }                                      \
@@ -58,6 +60,15 @@ class World;
     return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) | \
            (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |            \
            (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);    \
+  }                                                                                                           \
+  bool has_contact_callbacks() const override {                                                               \
+    using Inherited = void (::eng::Component::*)(const ::eng::Contact&);                                      \
+    return !(std::is_same_v<decltype(&Type::on_trigger_enter), Inherited> &&                                  \
+             std::is_same_v<decltype(&Type::on_trigger_stay), Inherited> &&                                   \
+             std::is_same_v<decltype(&Type::on_trigger_exit), Inherited> &&                                   \
+             std::is_same_v<decltype(&Type::on_collision_enter), Inherited> &&                                \
+             std::is_same_v<decltype(&Type::on_collision_stay), Inherited> &&                                 \
+             std::is_same_v<decltype(&Type::on_collision_exit), Inherited>);                                  \
   }
 
 // Declares a class that other components derive from (Selectable, Graphic), so
@@ -87,6 +98,9 @@ class Component : public Entity {
  public:
   ~Component() override = default;
   virtual std::string_view type_name() const = 0;
+  // Whether any trigger or collision callback is overridden (KB_COMPONENT
+  // answers for its type; a type without it is assumed to have one).
+  virtual bool has_contact_callbacks() const { return true; }
 
   GameObject& game_object() const { return *owner_; }
   Transform& transform() const;

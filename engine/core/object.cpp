@@ -21,6 +21,7 @@ Vec3 Transform::position() const {
 void Transform::set_position(Vec3 world_position) {
   const Transform* p = parent();
   local_position_ = p ? p->inverse_transform_point(world_position) : world_position;
+  mark_changed();
 }
 
 Quat Transform::rotation() const {
@@ -31,6 +32,14 @@ Quat Transform::rotation() const {
 void Transform::set_rotation(Quat world_rotation) {
   const Transform* p = parent();
   local_rotation_ = (p ? p->rotation().inverse() * world_rotation : world_rotation).normalized();
+  mark_changed();
+}
+
+bool Transform::changed_since(std::uint64_t stamp) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (t->changed_at_ > stamp) return true;
+  }
+  return false;
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -90,6 +99,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world_pose) {
     transform_.set_position(pos);
     transform_.set_rotation(rot);
   }
+  transform_.mark_changed();  // a new parent moves the world pose even when the local one stays
   world_->refresh_activation(*this);
 }
 

@@ -33,13 +33,25 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   Vec3 local_position() const { return local_position_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    mark_changed();
+  }
   Quat local_rotation() const { return local_rotation_; }
-  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = q.normalized();
+    mark_changed();
+  }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    mark_changed();
+  }
   Vec3 local_euler_angles() const { return local_rotation_.euler(); }
-  void set_local_euler_angles(Vec3 degrees) { local_rotation_ = Quat::from_euler(degrees); }
+  void set_local_euler_angles(Vec3 degrees) {
+    local_rotation_ = Quat::from_euler(degrees);
+    mark_changed();
+  }
 
   Vec3 position() const;
   void set_position(Vec3 world_position);
@@ -62,6 +74,7 @@ class Transform {
   void translate(Vec3 delta_world) { set_position(position() + delta_world); }
   void rotate(Vec3 euler_degrees_local) {
     local_rotation_ = (local_rotation_ * Quat::from_euler(euler_degrees_local)).normalized();
+    mark_changed();
   }
 
   // Between this object's frame and the world.
@@ -73,7 +86,18 @@ class Transform {
   GameObject& game_object() const { return *owner_; }
   Transform* parent() const;
 
+  // The change notice: every change of a local pose (and every change of
+  // parent) stamps the transform from one clock shared by all transforms.
+  // A world pose changed after stamp S when its transform or an ancestor's
+  // was stamped after S; take S = latest_change() when looking at it.
+  std::uint64_t changed_at() const { return changed_at_; }
+  static std::uint64_t latest_change() { return change_clock_; }
+  bool changed_since(std::uint64_t stamp) const;
+  void mark_changed() { changed_at_ = ++change_clock_; }
+
  private:
+  static inline std::uint64_t change_clock_ = 0;
+  std::uint64_t changed_at_ = 0;
   GameObject* owner_;
   Vec3 local_position_;
   Quat local_rotation_;

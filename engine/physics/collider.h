@@ -61,6 +61,7 @@ class Collider : public Component {
   bool registered_ = false;
   Vec3 last_position_;
   Quat last_rotation_;
+  std::uint64_t synced_at_ = 0;  // Transform::latest_change() when the pose was last carried in
 };
 
 class BoxCollider : public Collider {

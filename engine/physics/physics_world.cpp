@@ -247,6 +247,7 @@ void PhysicsWorld::build_collider(Collider& c) {
   }
   o.setCollisionFlags(flags);
   const Transform& t = c.game_object().transform();
+  c.synced_at_ = Transform::latest_change();
   c.last_position_ = t.position();
   c.last_rotation_ = t.rotation();
   dynamics_->addCollisionObject(&o, group, mask_of(group));
@@ -410,6 +411,10 @@ void PhysicsWorld::sync_in(float dt) {
     // their local pose, read without walking a parent chain.
     const GameObject& g = c->game_object();
     const Transform& t = g.transform();
+    // Only colliders whose transform (or an ancestor's) was set since the last
+    // look are compared at all.
+    if (!t.changed_since(c->synced_at_)) continue;
+    c->synced_at_ = Transform::latest_change();
     const bool root = g.parent() == nullptr;
     const Vec3 p = root ? t.local_position() : t.position();
     const Quat q = root ? t.local_rotation() : t.rotation();
@@ -553,7 +558,9 @@ namespace {
 void collect_receivers(Collider& c, std::vector<Ref<Component>>& out) {
   out.clear();
   auto add_all = [&out](GameObject& o) {
-    for (const auto& comp : o.components()) out.emplace_back(comp.get());
+    for (const auto& comp : o.components()) {
+      if (comp->has_contact_callbacks()) out.emplace_back(comp.get());
+    }
   };
   add_all(c.game_object());
   if (Rigidbody* b = c.attached_rigidbody(); b && &b->game_object() != &c.game_object()) add_all(b->game_object());

@@ -5,14 +5,17 @@
 // until the World itself goes): the first one creates it and hooks its step into
 // the World's fixed steps, the last one to go removes it. One step (Physics facade: physics.h):
 //   1. colliders and bodies enabled or changed since the last step are built;
-//   2. transforms moved by game code are carried into the simulation;
+//   2. transforms moved by game code are carried into the simulation (only
+//      colliders whose transform or an ancestor's was changed since the last
+//      step are looked at: Transform::changed_since);
 //   3. drag, then the forces of the step, then exactly one Bullet step of 0.02 s
 //      (actions such as vehicles run inside it); sleeping bodies are skipped;
 //   4. bodies' poses go back to their transforms;
 //   5. the contacts of the step are compared with the previous step's and the
 //      enter / stay / exit callbacks are delivered, in a fixed order, to every
 //      component of both objects (and of the body's object when the collider
-//      sits on a child). The world may be changed freely from these callbacks:
+//      sits on a child) that has a trigger or collision callback
+//      (Component::has_contact_callbacks). The world may be changed freely from these callbacks:
 //      the step is over by then.
 // With the same inputs, the same build gives the same trajectory bit for bit.
 #include <cstdint>
