@@ -42,19 +42,24 @@ bool plausible(const WindowPlacement& p) {
 
 void add_display_config(eng::ConfigSchema& schema) {
   schema.set_section_comment("window", "The game window");
-  schema.add_int("window.width", 1280, "Width of the first window in pixels (a remembered size wins)");
-  schema.add_int("window.height", 720, "Height of the first window in pixels (a remembered size wins)");
+  schema.add_int("window.width", 1280, "Width of the first window in pixels (a remembered size wins)",
+                 eng::config_range(std::int64_t{kMinSide}, std::int64_t{kMaxSide}));
+  schema.add_int("window.height", 720, "Height of the first window in pixels (a remembered size wins)",
+                 eng::config_range(std::int64_t{kMinSide / 2}, std::int64_t{kMaxSide}));
   schema.add_bool("window.fullscreen", false, "Start in borderless fullscreen; F11 toggles it");
   schema.add_bool("window.vsync", true, "Wait for the screen's refresh between frames");
-  schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none");
+  schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none", eng::config_range(std::int64_t{0}, std::int64_t{1000}));
   schema.add_bool("window.remember_size", true, "Keep the last window size and fullscreen state in the profile");
   schema.set_section_comment("quality", "Picture quality");
   schema.add_string("quality.preset", "auto",
                     "auto (chosen for the machine and its frame times), low, medium, high or custom (custom reads "
-                    "the entries below)");
+                    "the entries below)",
+                    eng::config_one_of(std::vector<std::string>{"auto", "low", "medium", "high", "custom"}));
   schema.add_bool("quality.shadows", true, "custom: real shadows (off: soft patches under the cars)");
-  schema.add_string("quality.texture_size", "full", "custom: full, half, quarter or eighth");
-  schema.add_int("quality.anti_aliasing", 0, "custom: multisample count, 0, 2, 4 or 8");
+  schema.add_string("quality.texture_size", "full", "custom: full, half, quarter or eighth",
+                    eng::config_one_of(std::vector<std::string>{"full", "half", "quarter", "eighth"}));
+  schema.add_int("quality.anti_aliasing", 0, "custom: multisample count, 0, 2, 4 or 8",
+                 eng::config_one_of(std::vector<std::int64_t>{0, 2, 4, 8}));
 }
 
 QualityChoice preset_choice(QualityPreset preset) {

@@ -29,15 +29,16 @@ void add_ad_formats(eng::ConfigSchema& schema) {
     schema.add_bool(ad_setting_key(f.network, f.format, "fill"), true,
                     fmt::format("Whether {} loads when requested", what));
     schema.add_float(ad_setting_key(f.network, f.format, "load_delay"), f.load_delay,
-                     fmt::format("Seconds {} takes to load", what));
+                     fmt::format("Seconds {} takes to load", what), eng::config_range(0.0, 600.0));
     if (f.format != AdFormat::banner) {
       schema.add_float(ad_setting_key(f.network, f.format, "show_seconds"), f.show_seconds,
-                       fmt::format("Seconds {} stays on screen", what));
+                       fmt::format("Seconds {} stays on screen", what), eng::config_range(0.0, 600.0));
     }
   }
   schema.add_string(std::string(kSecondResultKey), "finished",
                     "What the second network reports for an advert watched to the end: "
-                    "\"finished\", \"skipped\" or \"failed\"");
+                    "\"finished\", \"skipped\" or \"failed\"",
+                    eng::config_one_of(std::vector<std::string>{"finished", "skipped", "failed"}));
 }
 
 }  // namespace
@@ -76,12 +77,16 @@ void add_platform_config(eng::ConfigSchema& schema) {
   schema.add_bool(std::string(kAnalyticsEnabledKey), true, "Collect analytics events; false writes nothing");
   schema.set_section_comment("games_service", "Stand-in games service");
   schema.add_string(std::string(kSignInKey), "local",
-                    "\"local\" signs in as this computer's user; \"fail\" makes the player a guest");
-  schema.add_float(std::string(kPictureDelayKey), 0.5, "Seconds after sign-in until the player's picture arrives");
-  schema.add_string(std::string(kLeaderboardKey), "kerbside-leaderboard", "Identifier of the leaderboard shown");
+                    "\"local\" signs in as this computer's user; \"fail\" makes the player a guest",
+                    eng::config_one_of(std::vector<std::string>{"local", "fail"}));
+  schema.add_float(std::string(kPictureDelayKey), 0.5, "Seconds after sign-in until the player's picture arrives",
+                   eng::config_range(0.0, 600.0));
+  schema.add_string(std::string(kLeaderboardKey), "kerbside-leaderboard", "Identifier of the leaderboard shown",
+                    eng::config_name());
   schema.set_section_comment("network", "Network reachability");
   schema.add_string(std::string(kReachableKey), "auto",
-                    "\"auto\": reachable while any non-loopback interface is up; \"true\" or \"false\" override it");
+                    "\"auto\": reachable while any non-loopback interface is up; \"true\" or \"false\" override it",
+                    eng::config_one_of(std::vector<std::string>{"auto", "true", "false"}));
 }
 
 }  // namespace platform

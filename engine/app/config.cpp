@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
@@ -60,19 +61,91 @@ std::string_view describe(ConfigType type) {
 bool ConfigSchema::add_bool(std::string key, bool default_value, std::string comment) {
   return add({std::move(key), ConfigType::boolean, default_value, std::move(comment)});
 }
-bool ConfigSchema::add_int(std::string key, std::int64_t default_value, std::string comment) {
-  return add({std::move(key), ConfigType::integer, default_value, std::move(comment)});
+bool ConfigSchema::add_int(std::string key, std::int64_t default_value, std::string comment, ConfigRule rule) {
+  return add({std::move(key), ConfigType::integer, default_value, std::move(comment), std::move(rule)});
 }
-bool ConfigSchema::add_float(std::string key, double default_value, std::string comment) {
-  return add({std::move(key), ConfigType::floating, default_value, std::move(comment)});
+bool ConfigSchema::add_float(std::string key, double default_value, std::string comment, ConfigRule rule) {
+  return add({std::move(key), ConfigType::floating, default_value, std::move(comment), std::move(rule)});
 }
-bool ConfigSchema::add_string(std::string key, std::string default_value, std::string comment) {
-  return add({std::move(key), ConfigType::string, std::move(default_value), std::move(comment)});
+bool ConfigSchema::add_string(std::string key, std::string default_value, std::string comment, ConfigRule rule) {
+  return add({std::move(key), ConfigType::string, std::move(default_value), std::move(comment), std::move(rule)});
+}
+
+ConfigRule config_range(std::int64_t least, std::int64_t most) {
+  return {fmt::format("{} to {}", least, most), [least, most](const ConfigValue& v) {
+            auto* i = std::get_if<std::int64_t>(&v);
+            return i && *i >= least && *i <= most;
+          }};
+}
+
+ConfigRule config_range(double least, double most) {
+  return {fmt::format("{} to {}", least, most), [least, most](const ConfigValue& v) {
+            auto* d = std::get_if<double>(&v);
+            return d && std::isfinite(*d) && *d >= least && *d <= most;
+          }};
+}
+
+namespace {
+template <class T>
+std::string listed(const std::vector<T>& values, bool quoted) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i) out += i + 1 == values.size() ? " or " : ", ";
+    out += quoted ? fmt::format("\"{}\"", values[i]) : fmt::format("{}", values[i]);
+  }
+  return out;
+}
+
+bool printable_without(std::string_view text, bool spaces_allowed) {
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || (!spaces_allowed && c == ' ')) return false;
+  }
+  return true;
+}
+}  // namespace
+
+ConfigRule config_one_of(std::vector<std::int64_t> values) {
+  std::string allowed = listed(values, false);
+  return {std::move(allowed), [values = std::move(values)](const ConfigValue& v) {
+            auto* i = std::get_if<std::int64_t>(&v);
+            return i && std::find(values.begin(), values.end(), *i) != values.end();
+          }};
+}
+
+ConfigRule config_one_of(std::vector<std::string> words) {
+  std::string allowed = listed(words, true);
+  return {std::move(allowed), [words = std::move(words)](const ConfigValue& v) {
+            auto* s = std::get_if<std::string>(&v);
+            return s && std::find(words.begin(), words.end(), *s) != words.end();
+          }};
+}
+
+ConfigRule config_web_link() {
+  return {"an http:// or https:// link", [](const ConfigValue& v) {
+            auto* s = std::get_if<std::string>(&v);
+            if (!s || !printable_without(*s, false)) return false;
+            for (std::string_view scheme : {"http://", "https://"}) {
+              if (s->starts_with(scheme) && s->size() > scheme.size()) return true;
+            }
+            return false;
+          }};
+}
+
+ConfigRule config_name() {
+  return {"a name without spaces", [](const ConfigValue& v) {
+            auto* s = std::get_if<std::string>(&v);
+            return s && !s->empty() && printable_without(*s, false);
+          }};
 }
 
 bool ConfigSchema::add(ConfigEntry entry) {
   if (!is_valid_key(entry.key)) {
     log::error("configuration key \"{}\" is not of the form table.key with letters, digits, '_' or '-'", entry.key);
+    return false;
+  }
+  if (type_of(entry.default_value) == entry.type && !entry.rule(entry.default_value)) {
+    log::error("configuration key \"{}\" has a default its own rule refuses ({})", entry.key, entry.rule.allowed);
     return false;
   }
   if (type_of(entry.default_value) != entry.type) {

@@ -10,6 +10,7 @@
 // "table.sub.key"; each part is a TOML bare key (letters, digits, '_' and '-').
 // The first part is the top-level table, which carries a section comment.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -27,22 +28,46 @@ ConfigType type_of(const ConfigValue& value);
 // "a boolean", "an integer", "a float", "a string": for messages.
 std::string_view describe(ConfigType type);
 
+// What an entry accepts beyond its type: a range, a set of words, a link. A
+// file value outside it is a warning naming the key, the value and `allowed`,
+// and the default is kept.
+struct ConfigRule {
+  std::string allowed;  // "320 to 16384", "low, medium, high or custom"
+  std::function<bool(const ConfigValue&)> accepts;
+  bool operator()(const ConfigValue& value) const { return !accepts || accepts(value); }
+};
+
+// Whole numbers from `least` to `most`.
+ConfigRule config_range(std::int64_t least, std::int64_t most);
+// Finite numbers from `least` to `most`.
+ConfigRule config_range(double least, double most);
+// Exactly one of these integers, or these words.
+ConfigRule config_one_of(std::vector<std::int64_t> values);
+ConfigRule config_one_of(std::vector<std::string> words);
+// An http:// or https:// link without spaces or control characters.
+ConfigRule config_web_link();
+// A non-empty name of printable characters without spaces (identifiers,
+// versions, regions).
+ConfigRule config_name();
+
 struct ConfigEntry {
   std::string key;
   ConfigType type;
   ConfigValue default_value;
   std::string comment;  // one line, printed above the key
+  ConfigRule rule;      // booleans need none
 };
 
 class ConfigSchema {
  public:
-  // Adding a malformed key, a key already added, or a key that would make a
-  // table and a value share a name is a programming error: it is logged as an
-  // error and the entry is not added. Returns whether it was added.
+  // Adding a malformed key, a key already added, a key that would make a
+  // table and a value share a name, or a default its rule refuses is a
+  // programming error: it is logged as an error and the entry is not added.
+  // Returns whether it was added.
   bool add_bool(std::string key, bool default_value, std::string comment);
-  bool add_int(std::string key, std::int64_t default_value, std::string comment);
-  bool add_float(std::string key, double default_value, std::string comment);
-  bool add_string(std::string key, std::string default_value, std::string comment);
+  bool add_int(std::string key, std::int64_t default_value, std::string comment, ConfigRule rule);
+  bool add_float(std::string key, double default_value, std::string comment, ConfigRule rule);
+  bool add_string(std::string key, std::string default_value, std::string comment, ConfigRule rule);
   bool add(ConfigEntry entry);
 
   // The comment printed above a top-level table ("links", "ads").

@@ -18,9 +18,12 @@
 namespace eng {
 
 // Reads a configuration file over the schema's defaults.
-// - An unknown key, or a value of the wrong type, is a warning naming the key
-//   and the file; that entry keeps its default. An integer given for a float
-//   entry is accepted.
+// - An unknown key, a value of the wrong type, or a value its rule refuses (out
+//   of range, not one of the words) is a warning naming the file, the line,
+//   the key, the value, what is allowed and the default kept; that entry keeps
+//   its default. An integer given for a float entry is accepted. Warnings are
+//   logged in file order once the file is read, the first 20 and a count of
+//   the rest.
 // - A file that cannot be read or does not parse is an error naming the file
 //   (and the line, column and the parser's description); nullopt is returned
 //   so the game does not start on a half-read configuration.

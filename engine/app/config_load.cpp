@@ -4,7 +4,9 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -49,10 +51,59 @@ std::optional<ConfigValue> convert(const toml::node& node, ConfigType wanted) {
   return std::nullopt;
 }
 
+// The warnings of one file, logged in file order once it is read, the first
+// max_shown of them and a count of the rest: a file of nothing but unknown
+// keys must not flood the terminal.
+class Warnings {
+ public:
+  static constexpr std::size_t max_shown = 20;
+
+  void add(std::uint32_t line, std::string text) {
+    all_.push_back({line, all_.size(), std::move(text)});
+    // Keep memory bounded on huge files: only the earliest lines can be shown.
+    if (all_.size() > 64 * max_shown) keep_earliest();
+  }
+  void log_all(std::string_view source) {
+    const std::size_t total = dropped_ + all_.size();
+    keep_earliest();
+    for (const Warning& w : all_) log::warning("configuration file {}, line {}: {}", source, w.line, w.text);
+    if (total > all_.size()) {
+      log::warning("configuration file {}: {} more warnings not shown", source, total - all_.size());
+    }
+  }
+
+ private:
+  struct Warning {
+    std::uint32_t line;
+    std::size_t order;
+    std::string text;
+    bool operator<(const Warning& o) const { return line != o.line ? line < o.line : order < o.order; }
+  };
+  void keep_earliest() {
+    std::sort(all_.begin(), all_.end());
+    if (all_.size() > max_shown) {
+      dropped_ += all_.size() - max_shown;
+      all_.resize(max_shown);
+    }
+  }
+  std::vector<Warning> all_;
+  std::size_t dropped_ = 0;
+};
+
+std::string shown(const ConfigValue& value) {
+  switch (type_of(value)) {
+    case ConfigType::boolean: return std::get<bool>(value) ? "true" : "false";
+    case ConfigType::integer: return fmt::format("{}", std::get<std::int64_t>(value));
+    case ConfigType::floating: return fmt::format("{}", std::get<double>(value));
+    case ConfigType::string: return toml_string(std::get<std::string>(value));
+  }
+  return {};
+}
+
 class TableReader {
  public:
-  TableReader(const ConfigSchema& schema, Config& config, std::string_view source)
-      : schema_(schema), config_(config), source_(source) {}
+  TableReader(const ConfigSchema& schema, Config& config, Warnings& warnings)
+      : schema_(schema), config_(config), warnings_(warnings) {}
 
   void read(const toml::table& table, const std::string& prefix) {
     for (auto&& [name, node] : table) {
@@ -76,16 +127,19 @@ class TableReader {
                              describe(node.type())));
       return;
     }
+    if (!entry.rule(*value)) {
+      warn(node, fmt::format("\"{}\" = {} is not allowed (allowed: {}); the default {} is kept", entry.key,
+                             shown(*value), entry.rule.allowed, shown(entry.default_value)));
+      return;
+    }
     config_.set(entry.key, std::move(*value));
   }
 
-  void warn(const toml::node& node, const std::string& what) {
-    log::warning("configuration file {}, line {}: {}", source_, node.source().begin.line, what);
-  }
+  void warn(const toml::node& node, std::string what) { warnings_.add(node.source().begin.line, std::move(what)); }
 
   const ConfigSchema& schema_;
   Config& config_;
-  std::string_view source_;
+  Warnings& warnings_;
 };
 
 void log_parse_error(std::string_view source, const toml::parse_error& error) {
@@ -134,7 +188,9 @@ std::optional<Config> parse_config(const ConfigSchema& schema, std::string_view 
   }
   const toml::table& table = result.table();
 #endif
-  TableReader(schema, config, source_name).read(table, "");
+  Warnings warnings;
+  TableReader(schema, config, warnings).read(table, "");
+  warnings.log_all(source_name);
   return config;
 }
 

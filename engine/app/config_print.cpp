@@ -65,7 +65,7 @@ void append_table(std::string& out, const ConfigSchema& schema, const Config& co
   for (const ConfigEntry& entry : schema.entries()) {
     if (table_of(entry.key) != table) continue;
     const ConfigValue* value = config.find(entry.key);
-    append_comment(out, entry.comment);
+    append_comment(out, entry.rule.allowed.empty() ? entry.comment : entry.comment + " (" + entry.rule.allowed + ")");
     out += fmt::format("{} = {}\n", name_in_table(entry.key), value_text(value ? *value : entry.default_value));
   }
   out += "\n";

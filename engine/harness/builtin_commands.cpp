@@ -9,6 +9,7 @@
 #include "engine/harness/runner.h"
 #include "engine/harness/targets.h"
 #include "engine/input/input.h"
+#include "engine/input/input_names.h"
 #include "engine/prefs/prefs.h"
 
 namespace eng {
@@ -18,62 +19,78 @@ ScriptResult usage_error(const ScriptContext& ctx, const std::string& found) {
   return script_fail(ScriptCommands::usage(ctx.words[0]), found);
 }
 
+std::string in_quotes(std::string_view word) { return fmt::format("\"{}\"", word); }
+
 ScriptResult cmd_wait(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("wait"), 1, 1)) return bad;
   auto s = parse_number(ctx.arg(1));
-  if (!s || *s < 0) return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(1)));
+  if (!s || *s < 0) return usage_error(ctx, in_quotes(ctx.arg(1)));
   ctx.run_frames(*s, {});
   return {};
 }
 
 ScriptResult cmd_until(ScriptContext& ctx) {
-  if (ctx.arg(1) != "scene") return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(1)));
-  auto index = parse_number(ctx.arg(2));
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("until"), 2, 4)) return bad;
+  if (ctx.arg(1) != "scene") return usage_error(ctx, in_quotes(ctx.arg(1)));
+  auto index = parse_int32(ctx.arg(2));
   double within = 60;
-  if (ctx.arg_count() >= 4) {
+  if (ctx.arg_count() >= 3) {
     auto w = ctx.arg(3) == "within" ? parse_number(ctx.arg(4)) : std::nullopt;
-    if (!w) return usage_error(ctx, fmt::format("\"{} {}\"", ctx.arg(3), ctx.arg(4)));
+    if (!w || *w < 0) return usage_error(ctx, fmt::format("\"{} {}\"", ctx.arg(3), ctx.arg(4)));
     within = *w;
   }
-  if (!index) return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(2)));
+  if (!index) return usage_error(ctx, in_quotes(ctx.arg(2)));
   World& w = *ctx.world;
-  int want = static_cast<int>(*index);
+  int want = *index;
   if (ctx.run_frames(within, [&] { return w.active_scene_build_index() == want; })) return {};
   return script_fail(fmt::format("scene {} within {} s", want, within),
                      fmt::format("scene {}", w.active_scene_build_index()));
 }
 
+constexpr const char* int_range = "a whole number from -2147483648 to 2147483647";
+
 ScriptResult write_pref(std::string_view key, std::string_view type, const std::string& value) {
   if (type == "string") {
     prefs().set_string(key, value);
-    return {};
-  }
-  auto n = parse_number(value);
-  if (!n) return script_fail(fmt::format("a number for {}", key), fmt::format("\"{}\"", value));
-  if (type == "int") {
-    prefs().set_int(key, static_cast<std::int32_t>(*n));
+  } else if (type == "int") {
+    auto n = parse_int32(value);
+    if (!n) return script_fail(fmt::format("{} for {}", int_range, key), in_quotes(value));
+    prefs().set_int(key, *n);
   } else if (type == "float") {
+    auto n = parse_number(value);
+    if (!n || !std::isfinite(static_cast<float>(*n))) {
+      return script_fail(fmt::format("a finite float for {}", key), in_quotes(value));
+    }
     prefs().set_float(key, static_cast<float>(*n));
   } else {
-    return script_fail("int, float or string", fmt::format("\"{}\"", type));
+    return script_fail("int, float or string", in_quotes(type));
   }
   return {};
 }
 
 ScriptResult cmd_pref(ScriptContext& ctx) {
-  if (ctx.arg_count() != 3) return usage_error(ctx, fmt::format("{} words", ctx.arg_count()));
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("pref"), 3, 3)) return bad;
   return write_pref(ctx.arg(1), ctx.arg(2), ctx.arg(3));
 }
 
 ScriptResult cmd_key(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("key"), 2, 2)) return bad;
   const std::string& state = ctx.arg(2);
-  if (ctx.arg(1).empty() || (state != "down" && state != "up")) return usage_error(ctx, fmt::format("\"{}\"", state));
+  if (!is_known_key_name(ctx.arg(1))) {
+    return script_fail("a key name (Escape, Space, A..Z, 0..9, F1..F12, Left...)", in_quotes(ctx.arg(1)));
+  }
+  if (state != "down" && state != "up") return usage_error(ctx, in_quotes(state));
   Input::instance().set_key(ctx.arg(1), state == "down");
   return {};
 }
 
 ScriptResult cmd_axis(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("axis"), 2, 2)) return bad;
+  if (!is_known_axis_name(ctx.arg(1))) {
+    return script_fail("an axis name (Horizontal, Vertical, Mouse X, Mouse Y, Gamepad Steer...)", in_quotes(ctx.arg(1)));
+  }
   auto v = parse_number(ctx.arg(2));
-  if (ctx.arg(1).empty() || !v) return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(2)));
+  if (!v) return usage_error(ctx, in_quotes(ctx.arg(2)));
   Input::instance().set_axis(ctx.arg(1), static_cast<float>(*v));
   return {};
 }
@@ -83,48 +100,55 @@ std::string type_and_value(const PrefEntry& e) {
   return line.substr(line.find(' ') + 1);
 }
 
+// The value word of `expect pref` as the number or text it names.
+bool same_as_stored(std::string_view key, std::string_view type, const std::string& value, bool& well_formed) {
+  well_formed = true;
+  if (type == "int") {
+    auto n = parse_int32(value);
+    well_formed = n.has_value();
+    return n && prefs().get_int(key) == *n;
+  }
+  if (type == "float") {
+    auto n = parse_number(value);
+    well_formed = n.has_value();
+    return n && std::abs(prefs().get_float(key) - static_cast<float>(*n)) <= 1e-5f * std::max(1.0, std::abs(*n));
+  }
+  return prefs().get_string(key) == value;
+}
+
 ScriptResult expect_pref(ScriptContext& ctx) {
-  if (ctx.arg_count() != 4) return usage_error(ctx, fmt::format("{} words", ctx.arg_count()));
+  constexpr const char* usage = "expect pref KEY int|float|string VALUE";
+  if (auto bad = check_word_count(ctx, usage, 4, 4)) return bad;
   const std::string& key = ctx.arg(2);
   const std::string& type = ctx.arg(3);
   const std::string& value = ctx.arg(4);
+  if (type != "int" && type != "float" && type != "string") return script_fail(usage, fmt::format("type {}", in_quotes(type)));
   std::string want = fmt::format("pref {} {} {}", key, type, value);
   if (!prefs().has_key(key)) {
     // An absent key reads as its type's default, as the game sees it.
-    bool is_default =
-        (type == "string" && value.empty()) || ((type == "int" || type == "float") && parse_number(value) == 0.0);
+    bool is_default = (type == "string" && value.empty()) || (type != "string" && parse_number(value) == 0.0);
     if (is_default) return {};
     return script_fail(want, fmt::format("pref {} absent", key));
   }
-  std::string found;
-  bool same = false;
-  if (type == "int") {
-    auto n = parse_number(value);
-    same = n && prefs().get_int(key) == static_cast<std::int32_t>(*n);
-    found = fmt::format("{}", prefs().get_int(key));
-  } else if (type == "float") {
-    auto n = parse_number(value);
-    same = n && std::abs(prefs().get_float(key) - static_cast<float>(*n)) <= 1e-5f * std::max(1.0, std::abs(*n));
-    found = fmt::format("{}", prefs().get_float(key));
-  } else if (type == "string") {
-    same = prefs().get_string(key) == value;
-    found = fmt::format("\"{}\"", prefs().get_string(key));
-  } else {
-    return usage_error(ctx, fmt::format("type \"{}\"", type));
+  const PrefEntry* stored = nullptr;
+  const std::vector<PrefEntry> all = prefs().entries();
+  for (const PrefEntry& e : all) {
+    if (e.key == key) stored = &e;
   }
-  if (same) return {};
-  for (const PrefEntry& e : prefs().entries()) {
-    if (e.key == key) found = type_and_value(e);
-  }
-  return script_fail(want, fmt::format("pref {} {}", key, found));
+  bool well_formed = true;
+  // The type is part of what is expected: a float check must not pass on an int.
+  if (stored && pref_type_name(stored->type()) == type && same_as_stored(key, type, value, well_formed)) return {};
+  if (!well_formed) return script_fail(usage, fmt::format("value {}", in_quotes(value)));
+  return script_fail(want, fmt::format("pref {} {}", key, stored ? type_and_value(*stored) : "absent"));
 }
 
 ScriptResult expect_scene(ScriptContext& ctx) {
-  auto n = parse_number(ctx.arg(2));
-  if (!n) return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(2)));
+  if (auto bad = check_word_count(ctx, "expect scene N", 2, 2)) return bad;
+  auto n = parse_int32(ctx.arg(2));
+  if (!n) return script_fail("expect scene N", in_quotes(ctx.arg(2)));
   int now = ctx.world->active_scene_build_index();
-  if (now == static_cast<int>(*n)) return {};
-  return script_fail(fmt::format("scene {}", static_cast<int>(*n)), fmt::format("scene {}", now));
+  if (now == *n) return {};
+  return script_fail(fmt::format("scene {}", *n), fmt::format("scene {}", now));
 }
 
 std::optional<bool> parse_bool(const std::string& s) {
@@ -134,6 +158,7 @@ std::optional<bool> parse_bool(const std::string& s) {
 }
 
 ScriptResult expect_active(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "expect active PATH true|false", 3, 3)) return bad;
   auto want = parse_bool(ctx.arg(3));
   if (!want) return usage_error(ctx, fmt::format("\"{}\"", ctx.arg(3)));
   auto target = resolve_target(*ctx.world, ctx.arg(2));
@@ -161,10 +186,12 @@ ScriptResult cmd_print(ScriptContext& ctx) {
   const std::string& what = ctx.arg(1);
   if (what.empty()) return usage_error(ctx, "nothing to print");
   if (const ScriptHandler* h = ScriptCommands::find_print(what)) return (*h)(ctx);
+  if (auto bad = check_word_count(ctx, "print TARGET", 1, 1)) return bad;
   return print_target(ctx, what);
 }
 
 ScriptResult print_pref(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "print pref KEY", 2, 2)) return bad;
   const std::string& key = ctx.arg(2);
   for (const PrefEntry& e : prefs().entries()) {
     if (e.key == key) {
@@ -184,6 +211,7 @@ ScriptResult cmd_expect(ScriptContext& ctx) {
 }
 
 ScriptResult cmd_call(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("call"), 1, 2)) return bad;
   const std::string& spec = ctx.arg(1);
   std::size_t dot = spec.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size())
@@ -210,7 +238,8 @@ ScriptResult cmd_call(ScriptContext& ctx) {
   return {};
 }
 
-ScriptResult cmd_screenshot(ScriptContext&) {
+ScriptResult cmd_screenshot(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("screenshot"), 1, 1)) return bad;
   return script_fail("a renderer to take the screenshot", "a headless run, which draws nothing");
 }
 

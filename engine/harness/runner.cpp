@@ -42,7 +42,9 @@ ScriptResult ScriptRunner::run_line(ScriptContext& ctx) {
 }
 
 ScriptOutcome ScriptRunner::run_text(const std::string& text, std::ostream& out) {
-  std::istringstream in(text);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  std::istringstream in(std::string_view(text).starts_with(bom) ? text.substr(bom.size()) : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -50,6 +52,9 @@ ScriptOutcome ScriptRunner::run_text(const std::string& text, std::ostream& out)
     ScriptContext ctx;
     ctx.world = &world_;
     ctx.line = number;
+    if (std::size_t nul = line.find('\0'); nul != std::string::npos) {
+      return {false, number, fmt::format("script line {}: text / a NUL byte at column {}", number, nul + 1)};
+    }
     if (auto error = split_script_line(line, ctx.words)) {
       return {false, number, fmt::format("script line {}: {} / end of line", number, *error)};
     }

@@ -1,7 +1,8 @@
 #include "engine/harness/script.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <system_error>
 
 namespace eng {
 namespace {
@@ -98,10 +99,23 @@ ScriptResult script_fail(std::string expected, std::string found) {
 
 std::optional<double> parse_number(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  std::string s(text);
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+ScriptResult check_word_count(const ScriptContext& ctx, std::string_view usage, std::size_t least, std::size_t most) {
+  const std::size_t n = ctx.arg_count();
+  if (n > most) return script_fail(std::string(usage), "an extra word \"" + ctx.arg(most + 1) + "\"");
+  if (n < least) return script_fail(std::string(usage), std::to_string(n) + " words");
+  return {};
+}
+
+std::optional<std::int32_t> parse_int32(std::string_view text) {
+  std::int32_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
   return v;
 }
 

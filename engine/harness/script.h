@@ -4,11 +4,14 @@
 //
 // One command a line; `#` starts a comment; blank lines are skipped. Words are
 // separated by spaces; a word in double quotes may contain spaces ("a b") and
-// the escapes \" and \\. A failing command stops the script with
+// the escapes \" and \\. A UTF-8 byte-order mark before the first line is
+// skipped; a NUL byte anywhere is an error. A failing command, a word too
+// many or too few, or a value out of range stops the script with
 //   script line N: <what was expected> / <what was found>
 //
 // Built-in commands are listed in script_commands.cpp. Engine and game modules
 // add their own with ScriptCommands::add() before the script runs.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -65,6 +68,13 @@ std::optional<std::string> split_script_line(std::string_view line, std::vector<
 
 // Helpers for handlers.
 ScriptResult script_fail(std::string expected, std::string found);
+// A plain decimal number ("2", "-0.5", "1e3"): the whole word, finite. "nan",
+// "inf", hexadecimal and trailing text are not numbers.
 std::optional<double> parse_number(std::string_view text);
+// Refuses fewer than `least` or more than `most` words after the command
+// name: {usage, "N words"} or {usage, "an extra word \"W\""}.
+ScriptResult check_word_count(const ScriptContext& ctx, std::string_view usage, std::size_t least, std::size_t most);
+// A whole decimal number from -2147483648 to 2147483647, the whole word.
+std::optional<std::int32_t> parse_int32(std::string_view text);
 
 }  // namespace eng

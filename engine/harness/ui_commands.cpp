@@ -28,7 +28,12 @@ UiEvents& router(World& world) {
   return *events;
 }
 
+// The words each UI command takes after its name.
+std::size_t words_of(std::string_view command) { return command == "type" || command == "slide" ? 2 : 1; }
+
 ScriptResult with_target(ScriptContext& ctx, const std::function<ScriptResult(GameObject&)>& act) {
+  const std::size_t words = words_of(ctx.words[0]);
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage(ctx.words[0]), words, words)) return bad;
   const std::string& path = ctx.arg(1);
   if (path.empty()) return script_fail(ScriptCommands::usage(ctx.words[0]), "no PATH");
   ResolvedTarget t = resolve_target(*ctx.world, path);
@@ -62,6 +67,7 @@ ScriptResult cmd_type(ScriptContext& ctx) {
 }
 
 ScriptResult cmd_slide(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("slide"), 2, 2)) return bad;
   auto v = parse_number(ctx.arg(2));
   if (!v) return script_fail(ScriptCommands::usage("slide"), fmt::format("\"{}\"", ctx.arg(2)));
   return with_target(ctx, [&](GameObject& o) -> ScriptResult {
@@ -75,6 +81,7 @@ ScriptResult cmd_slide(ScriptContext& ctx) {
 }
 
 ScriptResult expect_text(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "expect text PATH \"text\"", 3, 3)) return bad;
   const std::string& path = ctx.arg(2);
   ResolvedTarget t = resolve_target(*ctx.world, path);
   if (!t.object) return script_fail(fmt::format("an object at {}", path), t.why);
@@ -91,6 +98,7 @@ ScriptResult expect_text(ScriptContext& ctx) {
 }
 
 ScriptResult expect_interactable(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "expect interactable PATH true|false", 3, 3)) return bad;
   const std::string& path = ctx.arg(2);
   const std::string& want = ctx.arg(3);
   if (want != "true" && want != "false") return script_fail(ScriptCommands::usage("interactable"), want);

@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 eng::ConfigSchema test_schema() {
   eng::ConfigSchema schema;
   schema.set_section_comment("app", "The application");
-  schema.add_string("app.version", "1.1", "Version shown in the settings");
+  schema.add_string("app.version", "1.1", "Version shown in the settings", {});
   schema.add_bool("app.beta", false, "Beta build");
-  schema.add_int("net.port", 5055, "Port of the game server");
-  schema.add_float("ads.first.rewarded.load_delay", 2.5, "Seconds before the rewarded video loads");
-  schema.add_string("links.privacy", "https://example.invalid/privacy", "Privacy page");
+  schema.add_int("net.port", 5055, "Port of the game server", {});
+  schema.add_float("ads.first.rewarded.load_delay", 2.5, "Seconds before the rewarded video loads", {});
+  schema.add_string("links.privacy", "https://example.invalid/privacy", "Privacy page", {});
   return schema;
 }
 
@@ -206,8 +206,8 @@ TEST_F(ConfigFileTest, EffectiveConfigComesFromTheResolvedFileOrFailsWithIt) {
 
 TEST(PrintConfig, ParsesBackToTheSameValues) {
   eng::ConfigSchema schema = test_schema();
-  schema.add_float("ads.first.rewarded.whole", 1.0, "A float that prints as a whole number");
-  schema.add_float("ads.first.tiny", 0.1, "Not exact in binary");
+  schema.add_float("ads.first.rewarded.whole", 1.0, "A float that prints as a whole number", {});
+  schema.add_float("ads.first.tiny", 0.1, "Not exact in binary", {});
   eng::Config config(schema);
   config.set_string("app.version", "quote \" backslash \\ tab \t newline \n bell \x07 caf\xc3\xa9");
   config.set_bool("app.beta", true);
@@ -230,9 +230,9 @@ TEST(PrintConfig, ParsesBackToTheSameValues) {
 
 TEST(PrintConfig, NonFiniteFloatsRoundTrip) {
   eng::ConfigSchema schema;
-  schema.add_float("a.inf", std::numeric_limits<double>::infinity(), "x");
-  schema.add_float("a.minus_inf", -std::numeric_limits<double>::infinity(), "x");
-  schema.add_float("a.nan", std::nan(""), "x");
+  schema.add_float("a.inf", std::numeric_limits<double>::infinity(), "x", {});
+  schema.add_float("a.minus_inf", -std::numeric_limits<double>::infinity(), "x", {});
+  schema.add_float("a.nan", std::nan(""), "x", {});
   eng::Config config(schema);
   std::optional<eng::Config> back = eng::parse_config(schema, print_config(schema, config), "printed");
   ASSERT_TRUE(back);
@@ -255,11 +255,11 @@ TEST(PrintConfig, CommentsPrecedeTheirSectionAndKeys) {
 
 TEST(PrintConfig, GroupsKeysByTableWhateverTheOrderTheyWereAdded) {
   eng::ConfigSchema schema;
-  schema.add_int("ads.second.a", 1, "x");
-  schema.add_int("app.b", 2, "x");
-  schema.add_int("ads.c", 3, "x");
-  schema.add_int("ads.second.d", 4, "x");
-  schema.add_int("app.e", 5, "x");
+  schema.add_int("ads.second.a", 1, "x", {});
+  schema.add_int("app.b", 2, "x", {});
+  schema.add_int("ads.c", 3, "x", {});
+  schema.add_int("ads.second.d", 4, "x", {});
+  schema.add_int("app.e", 5, "x", {});
   eng::Config config(schema);
   config.set_int("ads.second.d", 40);
   std::string text = print_config(schema, config);

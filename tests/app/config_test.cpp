@@ -12,10 +12,10 @@ using eng::log::Level;
 
 eng::ConfigSchema small_schema() {
   eng::ConfigSchema schema;
-  schema.add_string("app.version", "1.1", "Version");
+  schema.add_string("app.version", "1.1", "Version", {});
   schema.add_bool("app.beta", true, "Beta build");
-  schema.add_int("net.port", 5055, "Port");
-  schema.add_float("ads.first.rewarded.load_delay", 2.5, "Delay");
+  schema.add_int("net.port", 5055, "Port", {});
+  schema.add_float("ads.first.rewarded.load_delay", 2.5, "Delay", {});
   return schema;
 }
 
@@ -56,7 +56,7 @@ TEST(ConfigSchema, RefusesKeysThatCannotBeWrittenOrClash) {
   for (const Case& c : cases) {
     eng::ConfigSchema schema = small_schema();
     LogCapture log;
-    EXPECT_FALSE(schema.add_int(c.key, 1, "x")) << c.key << " (" << c.why << ")";
+    EXPECT_FALSE(schema.add_int(c.key, 1, "x", {})) << c.key << " (" << c.why << ")";
     EXPECT_EQ(log.count(Level::error), 1) << c.key;
     EXPECT_EQ(schema.entries().size(), 4u) << c.key;
   }

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <fmt/format.h>
+
 #include <regex>
 
 #include "engine/prefs/pref_store.h"
@@ -231,6 +233,31 @@ TEST_F(ProfileFileTest, ImportedValuesReplaceTheOldOnesWhichStayInTheKeptCopy) {
   }
   EXPECT_EQ(run_game({"--dump-prefs", "--profile", "kept"}, root).out,
             "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileFileTest, ConfigurationWarningsNameTheValueAndReachTheLog) {
+  std::string config = "[games_service]\nsign_in = \"banana\"\n[network]\nreachable = \"maybe\"\n[junk]\n";
+  for (int i = 0; i < 40; ++i) config += fmt::format("key_{:02} = {}\n", i, i);
+  write_file(root / "odd.toml", config);
+  GameRun run = run_game({"--headless", "--profile", "p", "--config", "odd.toml", "--max-seconds", "0.1"}, root);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string sign_in =
+      "configuration file odd.toml, line 2: \"games_service.sign_in\" = \"banana\" is not allowed (allowed: "
+      "\"local\" or \"fail\"); the default \"local\" is kept";
+  const std::string reachable =
+      "configuration file odd.toml, line 4: \"network.reachable\" = \"maybe\" is not allowed (allowed: \"auto\", "
+      "\"true\" or \"false\"); the default \"auto\" is kept";
+  const std::string more = "configuration file odd.toml: 22 more warnings not shown";
+  const std::string log = read_file(root / "p" / "kerbside.log");
+  for (const std::string& line : {sign_in, reachable, more}) {
+    EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(run.err.find("key_18"), std::string::npos) << "more than 20 warnings shown";
 }
 
 }  // namespace

@@ -191,3 +191,58 @@ TEST_F(Harness, SlideMovesOnlyASliderAPlayerCouldReach) {
   EXPECT_TRUE(run("slide Canvas/volume 0.8\n").ok);
   EXPECT_EQ(panel->calls, (std::vector<std::string>{"volume 80"}));
 }
+
+// Lines a script author gets wrong, each stopped at its line with what was
+// expected and what was found, and nothing written.
+TEST_F(Harness, EveryBadLineIsAScriptLineError) {
+  struct Case {
+    std::string script;
+    std::string message;
+  } cases[] = {
+      {"pref cash int 2147483648\n",
+       "script line 1: a whole number from -2147483648 to 2147483647 for cash / \"2147483648\""},
+      {"pref cash int 12.5\n", "script line 1: a whole number from -2147483648 to 2147483647 for cash / \"12.5\""},
+      {"pref cash float 1e39\n", "script line 1: a finite float for cash / \"1e39\""},
+      {"pref cash float nan\n", "script line 1: a finite float for cash / \"nan\""},
+      {"pref cash int 5 6\n", "script line 1: pref KEY int|float|string VALUE / an extra word \"6\""},
+      {"pref gold int 500\nexpect pref gold float 500\n", "script line 2: pref gold float 500 / pref gold int 500"},
+      {"pref gold int 500\nexpect pref gold int 5e2x\n", "script line 2: expect pref KEY int|float|string VALUE / value \"5e2x\""},
+      {"key NoSuchKey down\n", "script line 1: a key name (Escape, Space, A..Z, 0..9, F1..F12, Left...) / \"NoSuchKey\""},
+      {"axis NoAxis 1\n",
+       "script line 1: an axis name (Horizontal, Vertical, Mouse X, Mouse Y, Gamepad Steer...) / \"NoAxis\""},
+      {"axis Vertical inf\n", "script line 1: axis NAME VALUE / \"inf\""},
+      {"wait 1 now\n", "script line 1: wait SECONDS / an extra word \"now\""},
+      {"wait nan\n", "script line 1: wait SECONDS / \"nan\""},
+      {"wait 0x10\n", "script line 1: wait SECONDS / \"0x10\""},
+      {"wait\n", "script line 1: wait SECONDS / 0 words"},
+      {"press Canvas/under twice\n", "script line 1: press PATH / an extra word \"twice\""},
+      {"expect scene 0 please\n", "script line 1: expect scene N / an extra word \"please\""},
+      {"expect active Canvas/over false now\n", "script line 1: expect active PATH true|false / an extra word \"now\""},
+      {"print pref cash gold\n", "script line 1: print pref KEY / an extra word \"gold\""},
+      {"until scene 1 within 0.1 s\n", "script line 1: until scene N [within SECONDS] / an extra word \"s\""},
+      {"key Escape down up\n", "script line 1: key NAME down|up / an extra word \"up\""},
+      {std::string("pref ca\0sh int 5\n", 17), "script line 1: text / a NUL byte at column 8"},
+      {"\xEF\xBB\xBFwait 0.1\nexpect scene 1\n", "script line 2: scene 1 / scene 0"},  // the BOM is skipped
+  };
+  for (const Case& c : cases) {
+    eng::ScriptOutcome o = run(c.script);
+    EXPECT_FALSE(o.ok) << c.script;
+    EXPECT_EQ(o.message, c.message);
+    EXPECT_FALSE(store.has_key("cash")) << c.script << " stored cash";
+  }
+}
+
+TEST_F(Harness, WellFormedLinesStillRun) {
+  eng::ScriptOutcome o = run(
+      "\xEF\xBB\xBFpref cash int -2147483648\n"
+      "pref volume float 0.25\n"
+      "expect pref cash int -2147483648\n"
+      "expect pref volume float 0.25\n"
+      "key \"Left Shift\" down\n"
+      "key F12 down\n"
+      "axis \"Gamepad Steer\" -1\n"
+      "until scene 0 within 1\n");
+  EXPECT_TRUE(o.ok) << o.message;
+  EXPECT_TRUE(eng::Input::instance().key_held("Left Shift"));
+  EXPECT_FLOAT_EQ(eng::Input::instance().axis("Gamepad Steer"), -1.0f);
+}
