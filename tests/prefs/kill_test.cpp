@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -103,17 +105,34 @@ Stored inspect(const std::filesystem::path& file) {
   return s;
 }
 
+// CI kills the writer 40 times within 15 s; scripts/soak sets
+// KERBSIDE_SOAK_KILLS (1000) and has no time limit, counting every fault
+// instead of stopping at the first, and prints the figures.
+struct KillPlan {
+  int runs = 40;
+  std::chrono::seconds budget{15};
+  bool soak = false;
+};
+
+KillPlan kill_plan() {
+  KillPlan plan;
+  if (const char* soak = std::getenv("KERBSIDE_SOAK_KILLS"); soak && std::atoi(soak) > 0) {
+    plan = {std::atoi(soak), std::chrono::hours(24), true};
+  }
+  return plan;
+}
+
 TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
-  constexpr int runs = 40;
-  const auto deadline = Clock::now() + std::chrono::seconds(15);
+  const KillPlan plan = kill_plan();
+  const auto deadline = Clock::now() + plan.budget;
   std::mt19937 rng(20240601);
   // Kill moments spread over opening and the first commits (even runs) and a
   // writer that has lived past the first 250 ms checkpoint ticks (odd runs).
   std::uniform_int_distribution<int> early_us(0, 120000);
   std::uniform_int_distribution<int> late_us(260000, 560000);
   std::int32_t previous = 0;
-  int done = 0;
-  for (; done < runs && Clock::now() < deadline; ++done) {
+  int done = 0, corrupt = 0, torn = 0, lost = 0, extra = 0;
+  for (; done < plan.runs && Clock::now() < deadline; ++done) {
     Child child = spawn_writer(dir);
     ASSERT_GT(child.pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng)));
@@ -125,14 +144,31 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
     close(child.out);
 
     const Stored s = inspect(file());
-    ASSERT_EQ(s.integrity, "ok") << "run " << done;
-    ASSERT_TRUE(s.frame_consistent) << "run " << done << ": " << s.detail;
     const std::int32_t promised = std::max(previous, reported);
-    ASSERT_GE(s.frame, promised) << "run " << done << ": a committed frame was lost";
-    ASSERT_LE(s.frame, promised + 1) << "run " << done << ": more than the frame in progress appeared";
-    previous = s.frame;
+    corrupt += s.integrity != "ok";
+    torn += !s.frame_consistent;
+    lost += s.frame < promised;
+    extra += s.frame > promised + 1;
+    if (!plan.soak) {
+      ASSERT_EQ(s.integrity, "ok") << "run " << done;
+      ASSERT_TRUE(s.frame_consistent) << "run " << done << ": " << s.detail;
+      ASSERT_GE(s.frame, promised) << "run " << done << ": a committed frame was lost";
+      ASSERT_LE(s.frame, promised + 1) << "run " << done << ": more than the frame in progress appeared";
+    }
+    previous = std::max(previous, s.frame);
+    if (plan.soak && (done + 1) % 100 == 0) {
+      std::printf("soak: %d kills, %d corrupt files, %d torn frames, %d lost committed frames\n", done + 1, corrupt,
+                  torn, lost);
+      std::fflush(stdout);
+    }
   }
-  EXPECT_GE(done, 10) << "too few kills in the time allowed";
+  if (plan.soak) {
+    std::printf("soak: %d kills in all: %d corrupt files, %d torn frames, %d lost committed frames, %d frames beyond "
+                "the one in progress; last frame %d\n",
+                done, corrupt, torn, lost, extra, previous);
+  }
+  EXPECT_EQ(corrupt + torn + lost + extra, 0);
+  EXPECT_GE(done, plan.soak ? plan.runs : 10) << "too few kills in the time allowed";
   EXPECT_GT(previous, 0) << "no frame was ever committed";
 
   eng::PrefStore store;
