@@ -56,7 +56,12 @@ TEST_P(PlayLength, NonLoopingClipEndsAfterLengthOverPitchInRealTime) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayLength,
                          ::testing::Values(PitchCase{1, 1, 8}, PitchCase{1, 2, 4}, PitchCase{1, 0.5f, 16},
-                                           PitchCase{0.25f, 1, 2}));
+                                           PitchCase{0.25f, 1, 2}),
+                         [](const auto& info) {
+                           // "1000ms_at_pitch_050": length and pitch in hundredths.
+                           return std::to_string(static_cast<int>(info.param.length * 1000)) + "ms_at_pitch_" +
+                                  std::to_string(static_cast<int>(info.param.pitch * 100));
+                         });
 
 TEST_F(AudioTest, LoopingClipWrapsAndKeepsPlaying) {
   source.clip = AudioClip::silent("engine_idle", 0.5f);

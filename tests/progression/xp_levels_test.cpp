@@ -32,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, LevelTable,
                          ::testing::Values(LevelCase{0, 1}, LevelCase{99, 1}, LevelCase{100, 2}, LevelCase{299, 2},
                                            LevelCase{300, 3}, LevelCase{600, 4}, LevelCase{1000, 5},
                                            LevelCase{kLevel100 - 1, 99}, LevelCase{kLevel100, 100},
-                                           LevelCase{kLevel100 * 3, 100}));
+                                           LevelCase{kLevel100 * 3, 100}),
+                         [](const auto& info) { return "xp_" + std::to_string(info.param.xp); });
 
 TEST_F(FreshProfile, NegativeTotalLeavesTheStoredLevel) {
   store.set_int(pref_keys::xplevel, 7);
@@ -82,6 +83,12 @@ TEST_P(RankLadder, LastMatchingRowWins) {
   EXPECT_EQ(store.get_string(pref_keys::rank), c.rank) << c.xp << " XP";
 }
 
+// "xp_1750", "xp_minus_5".
+std::string ladder_case_name(const ::testing::TestParamInfo<LadderCase>& info) {
+  const int xp = info.param.xp;
+  return xp < 0 ? "xp_minus_" + std::to_string(-xp) : "xp_" + std::to_string(xp);
+}
+
 constexpr auto kMenu = LadderVariant::main_menu;
 constexpr auto kPanel = LadderVariant::award_panel;
 
@@ -96,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LadderCase{kMenu, 2500, "Gold", "Expert"}, LadderCase{kMenu, 3500, "Gold", "Master"},
                       LadderCase{kMenu, 4999, "Gold", "Master"}, LadderCase{kMenu, 5000, "Diamond", "Legend"},
                       LadderCase{kMenu, 7499, "Diamond", "Legend"}, LadderCase{kMenu, 7500, "Black", "Mcp Certified"},
-                      LadderCase{kMenu, 1000000, "Black", "Mcp Certified"}));
+                      LadderCase{kMenu, 1000000, "Black", "Mcp Certified"}),
+    ladder_case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     AwardPanel, RankLadder,
@@ -104,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LadderCase{kPanel, 1, "Bronze", "Learner"}, LadderCase{kPanel, 50, "Bronze", "Learner"},
                       LadderCase{kPanel, 100, "Bronze", "Rookie"}, LadderCase{kPanel, 500, "Bronze", "Amateur"},
                       LadderCase{kPanel, 1000, "Silver", "SemiPro"},
-                      LadderCase{kPanel, 7500, "Black", "Mcp Certified"}));
+                      LadderCase{kPanel, 7500, "Black", "Mcp Certified"}),
+    ladder_case_name);
 
 TEST_F(FreshProfile, MainMenuMarksOnAFreshProfile) {
   store.set_int(pref_keys::iswinner, 1);

@@ -74,7 +74,12 @@ TEST_P(BrakeBelowLock, PassesAtMostItsTorqueOverTheRadiusAndTheWheelKeepsTurning
 
 INSTANTIATE_TEST_SUITE_P(Speeds, BrakeBelowLock,
                          ::testing::Values(Rolling{5, 100}, Rolling{5, 400}, Rolling{5, 800}, Rolling{20, 400},
-                                           Rolling{50, 400}, Rolling{50, 800}, Rolling{120, 600}));
+                                           Rolling{50, 400}, Rolling{50, 800}, Rolling{120, 600}),
+                         [](const auto& info) {
+                           // "50kmh_400Nm".
+                           return std::to_string(static_cast<int>(info.param.kmh)) + "kmh_" +
+                                  std::to_string(static_cast<int>(info.param.brake_torque)) + "Nm";
+                         });
 
 TEST(Brakes, ATorquePastTheGripLocksTheWheelWithoutEverSpinningItBackwards) {
   QuarterCar q(50, 3000);

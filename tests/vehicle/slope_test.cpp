@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Slopes, StaticGrip,
                          ::testing::Values(TyreOnSlope{0, false, true}, TyreOnSlope{15, false, true},
                                            TyreOnSlope{40, false, true}, TyreOnSlope{50, false, false},
                                            TyreOnSlope{15, true, true}, TyreOnSlope{40, true, true},
-                                           TyreOnSlope{50, true, false}));
+                                           TyreOnSlope{50, true, false}),
+                         [](const auto& info) {
+                           // "15deg_across", "40deg_along".
+                           return std::to_string(static_cast<int>(info.param.degrees)) + "deg_" +
+                                  (info.param.across ? "across" : "along");
+                         });
 
 // A ramp through the origin tilted about x (falling towards +z), and a car set
 // down on it already held, so it never rolls off while it settles.
