@@ -17,12 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using app_test::GameRun;
+using app_test::read_file;
 using app_test::run_game;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -175,20 +171,7 @@ const ProfileCase profile_cases[] = {
      "kerbside: cannot use the profile ro: the directory may not be written", "", "ro", ""},
 };
 
-class ProfilePathTest : public ::testing::TestWithParam<ProfileCase> {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kerbside-paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    chmod(root.c_str(), 0777);  // the rows run as nobody write here too
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
+class ProfilePathTest : public app_test::GameDirTest, public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(ProfilePathTest, GivesTheStatusTheMessageAndTheFilesOfItsRow) {
   const ProfileCase& c = GetParam();

@@ -6,11 +6,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,27 @@ class RunningGame {
   int out_fd_ = -1, err_fd_ = -1;
   GameRun run_;
 };
+
+// A fresh working directory per test, open to every user (rows that run as
+// nobody write in it too), removed afterwards; also the helpers' file I/O.
+class GameDirTest {
+ protected:
+  GameDirTest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-run-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root = pattern;
+    chmod(root.c_str(), 0777);
+  }
+  ~GameDirTest() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path root;
+};
+
+inline std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 inline GameRun run_game(const std::vector<std::string>& args, const std::filesystem::path& cwd,
                         bool as_nobody = false) {

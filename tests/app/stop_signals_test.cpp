@@ -1,21 +1,12 @@
 // SIGINT and SIGTERM end the game cleanly: what the frame wrote is committed,
 // the log is closed with a last line, and the status is 128 + the signal.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "run_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int count_of(const std::string& text, const std::string& part) {
   int n = 0;
@@ -30,19 +21,7 @@ struct StopCase {
   int status;
 };
 
-class StopSignalTest : public ::testing::TestWithParam<StopCase> {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "kerbside-signals-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
+class StopSignalTest : public app_test::GameDirTest, public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(StopSignalTest, EndsCleanlyWithItsStatus) {
   const StopCase& c = GetParam();
@@ -60,7 +39,7 @@ TEST_P(StopSignalTest, EndsCleanlyWithItsStatus) {
   game.signal(c.signal);
   app_test::GameRun run = game.finish();
   EXPECT_EQ(run.status, c.status) << run.err;
-  const std::string log = read_file(root / "p" / "kerbside.log");
+  const std::string log = app_test::read_file(root / "p" / "kerbside.log");
   EXPECT_NE(log.find("stopped by signal " + std::to_string(c.signal) + "; the profile is saved"), std::string::npos)
       << log;
   if (c.scripted) {
