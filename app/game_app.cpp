@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -80,6 +82,13 @@ bool GameApp::load_config() {
 bool GameApp::open_profile() {
   const std::filesystem::path dir = profile_dir();
   s_->profile_dir = dir;
+  // With the log open before the store reads an existing profile file, what
+  // the store says about a damaged one (the rows it could not read) is in the
+  // log too. Nothing is created for a profile the game will refuse.
+  const std::filesystem::path log_file = dir / kAppIdentity.log_file_name();
+  const std::filesystem::path prefs_file = dir / eng::PrefStore::file_name;
+  const bool log_open = access(dir.c_str(), W_OK) == 0 && access(prefs_file.c_str(), W_OK) == 0 &&
+                        eng::log::open_file(log_file);
   eng::PrefOpenResult opened = s_->prefs.open(dir);
   if (opened.outcome == eng::PrefOpenResult::Outcome::memory_only) {
     // Playing on would lose the whole session's progress without a word.
@@ -88,9 +97,7 @@ bool GameApp::open_profile() {
     return false;
   }
   eng::set_current_prefs(&s_->prefs);
-  if (!eng::log::open_file(dir / kAppIdentity.log_file_name())) {
-    eng::log::warning("cannot write the log file in {}", dir.string());
-  }
+  if (!log_open && !eng::log::open_file(log_file)) eng::log::warning("cannot write the log file in {}", dir.string());
   if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
     eng::log::warning("started a fresh profile with the {} preferences that could be read: {} (the old file is kept "
                       "as {})",

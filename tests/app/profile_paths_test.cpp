@@ -2,6 +2,7 @@
 // profile commands: one row per case, with the exit status, the message and
 // what is on disk afterwards.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -241,6 +242,28 @@ TEST_F(ProfileFileTest, ConfigurationWarningsNameTheValueAndReachTheLog) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
   }
   EXPECT_EQ(run.err.find("key_18"), std::string::npos) << "more than 20 warnings shown";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileFileTest, TheLogNamesTheRowsADamagedProfileLost) {
+  make_profile(root / "p");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((root / "p" / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  GameRun run = run_game({"--headless", "--profile", "p", "--max-seconds", "0.1"}, root);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = read_file(root / "p" / "kerbside.log");
+  EXPECT_NE(log.find("rows that could not be read (they read as their defaults): 'cash' (kind 'int' holds the text "
+                     "'lots')"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("started a fresh profile with the 2 preferences that could be read"), std::string::npos) << log;
+  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out,
+            "avatar_name string Sam \"Two\"\ngamesound float 0.5\n");
 }
 
 }  // namespace
