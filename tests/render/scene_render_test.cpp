@@ -216,32 +216,6 @@ TEST_F(SceneRender, BlobShadowDarkensTheGroundUnderACarWhenShadowsAreOff) {
   EXPECT_GT(away.r, 200) << describe(away);
 }
 
-TEST_F(SceneRender, ShadowMapShadowsTheGroundBesideAFloatingBoxWhenShadowsAreOn) {
-  eng::QualitySettings::shadows = true;
-  eng::GameObject& cam = world_->create("Main Camera");
-  cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 12, 0});
-  cam.transform().set_euler_angles({90, 0, 0});
-  cam.add<eng::Camera>();
-  auto white = eng::Material::make("ground");
-  white->set_color({1, 1, 1, 1});
-  add_mesh(cube_mesh(1), white, {0, -0.5f, 0}).transform().set_local_scale({40, 1, 40});
-  add_sun({1, -1, 0}, 0.1f);
-  // The box floats 3 m up; at 45 degrees its shadow lands 3 m along +x.
-  add_mesh(cube_mesh(1), white, {0, 3, 0});
-  const int shadow_x = kWidth / 2 + 39, mirror_x = kWidth / 2 - 39;
-  draw();
-  EXPECT_TRUE(renderer_->stats().shadow_map);
-  Rgb shadowed = at(shadow_x, kHeight / 2), lit = at(mirror_x, kHeight / 2);
-  EXPECT_GT(lit.r, 150) << describe(lit);
-  EXPECT_LT(shadowed.r, 80) << describe(shadowed);
-
-  eng::QualitySettings::shadows = false;
-  draw();
-  EXPECT_FALSE(renderer_->stats().shadow_map);
-  EXPECT_GT(at(shadow_x, kHeight / 2).r, 150) << describe(at(shadow_x, kHeight / 2));
-}
-
 TEST_F(SceneRender, ParticlesShowWhilePlayingAndGoAfterStopWithClear) {
   add_camera({0, 0, -3});
   eng::GameObject& smoke = world_->create("smoke");
