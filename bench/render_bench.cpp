@@ -31,6 +31,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/quality_settings.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_builder.h"
@@ -236,6 +237,21 @@ void BM_Playground(benchmark::State& state) {
   run_frames(state, world, [](int) {});
 }
 
+// The main menu of a returning driver: the showroom with the turning camera
+// behind the main panel.
+void BM_MainMenu(benchmark::State& state) {
+  eng::PrefStore store;
+  eng::set_current_prefs(&store);
+  store.set_int("racedemo", 2);
+  store.set_int("enter_in_game", 1);
+  eng::World world;
+  game::register_templates(world);
+  game::register_scenes(world);
+  world.load_scene_now(2);
+  run_frames(state, world, [](int) {});
+  eng::set_current_prefs(nullptr);
+}
+
 void BM_Race150k(benchmark::State& state) {
   eng::World world;
   RaceScene race;
@@ -250,6 +266,7 @@ void cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Playground)->Apply(cases);
 BENCHMARK(BM_Race150k)->Apply(cases);
+BENCHMARK(BM_MainMenu)->Apply(cases);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "game/menu/menu_manager.h"
 
+#include <fmt/format.h>
+
 #include <charconv>
 
 #include "engine/app/application.h"
@@ -12,7 +14,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/reward.h"
 #include "game/analytics/analytics_events.h"
-#include "game/art/pictures.h"
+#include "game/art/art.h"
 #include "game/garage/garagecamer.h"
 #include "game/menu/garage_interface.h"
 #include "game/menu/helper.h"
@@ -52,7 +54,7 @@ std::shared_ptr<eng::Sprite> chosen_picture() {
   const eng::PrefStore& store = eng::prefs();
   std::string gender = store.get_string(pref_keys::gender);
   if (gender.empty()) gender = "male";
-  auto texture = art::driver_picture(gender, store.get_int(pref_keys::avatar_icon));
+  auto texture = art::texture(fmt::format("driver/{}/{}", gender, store.get_int(pref_keys::avatar_icon)));
   return texture ? eng::Sprite::whole(texture) : nullptr;
 }
 

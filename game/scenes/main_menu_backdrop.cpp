@@ -82,6 +82,10 @@ eng::GameObject& build_backdrop(eng::World& world) {
   car.transform().set_local_position({0, 0.22f, 0});
   car.transform().set_local_euler_angles({0, 200, 0});
   art::attach_car_visuals(car, car_templates()[static_cast<std::size_t>(garage_selected_car())].name);
+  // Nothing in the showroom casts a shadow: the turntable is dark under the car
+  // anyway, and a camera that never stops turning would redraw the shadow map
+  // every frame.
+  for (eng::MeshRenderer* r : stand.get_all_in_children<eng::MeshRenderer>(true)) r->cast_shadows = false;
   eng::GameObject& focus = world.create("car_focus", &stand);
   focus.transform().set_local_position({0, 0.75f, 0});
 

@@ -35,7 +35,7 @@ eng::InputField& field(eng::GameObject& parent, const std::string& name, const s
 }
 
 std::shared_ptr<eng::Sprite> driver(int gender, int n) {
-  auto t = art::driver_picture(kGenders[gender], n);
+  auto t = art::texture(fmt::format("driver/{}/{}", kGenders[gender], n));
   return t ? eng::Sprite::whole(t) : nullptr;
 }
 

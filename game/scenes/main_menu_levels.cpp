@@ -88,11 +88,11 @@ eng::GameObject& build_level_list(Parts& p) {
   picture(*s.root, "stars_icon", star_picture(), Anchors::center(), {470, 320}, {54, 54}, kGold);
   list.earned_stars_mode1 = &text(*s.root, "earned_stars", "00", Anchors::center(), {540, 320}, {90, 60}, 44,
                                   TextAlignment::middle_right, kText);
-  list.total_stars_mode1 = &text(*s.root, "total_stars", " / 90", Anchors::center(), {655, 320}, {140, 60}, 44,
+  list.total_stars_mode1 = &text(*s.root, "total_stars", "/ 90", Anchors::center(), {669, 320}, {140, 60}, 44,
                                  TextAlignment::middle_left, kSubtle);
   list.total_levels_played_mode1 = &text(*s.root, "levels_played", "00", Anchors::center(), {-500, 320}, {90, 60}, 44,
                                          TextAlignment::middle_right, kText);
-  list.total_levels_mode1 = &text(*s.root, "total_levels", " / 30 PLAYED", Anchors::center(), {-322, 320}, {260, 60},
+  list.total_levels_mode1 = &text(*s.root, "total_levels", "/ 30 PLAYED", Anchors::center(), {-306, 320}, {260, 60},
                                   40, TextAlignment::middle_left, kSubtle);
   eng::GameObject& grid = eng::ui::rect(*s.root, "levels", Anchors::center(), {0, -40}, {1760, 800});
   list.levels = &grid;

@@ -94,6 +94,7 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::Button& garage = big_button(root, "garage_btn", "GARAGE", Anchors::right(), {-330, 250}, {560, 130}, kBlue);
   eng::ui::bind(garage, p.menu, &MenuManager::garage_open);
   eng::ui::bind(garage, p.menu, &MenuManager::focal_set, std::string("garage"));
+  eng::ui::bind(garage, p.setting, &Setting::car_ignition_on_btn_now);  // the car on the stand starts up
   p.helper.garage_btn = &garage;
   eng::Button& online = big_button(root, "online_btn", "ONLINE", Anchors::right(), {-330, 95}, {560, 130}, kPurple);
   online.interactable = false;

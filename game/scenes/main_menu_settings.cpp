@@ -129,11 +129,14 @@ void build_menu_sound(Parts& p) {
   p.setting.sfx[3]->clip = art::clip("ambience");
   p.setting.sfx[3]->loop = true;
   p.setting.sfx[3]->play_on_awake = true;
-  for (int i = 0; i < art::music_track_count(); ++i) p.setting.in_game_music_list.push_back(art::music_track(i));
+  // The clips the art made at start-up, looked up by name (making them again would take a quarter second).
+  for (int i = 0; i < art::music_track_count(); ++i)
+    p.setting.in_game_music_list.push_back(art::clip(fmt::format("music/{}", i)));
   for (const CarTemplate& t : car_templates()) {
     const art::CarSpec* spec = art::find_car_spec(t.name);
-    p.setting.ignition_sounds.push_back(spec ? art::ignition_clip(*spec) : nullptr);
-    p.setting.idle_sound.push_back(spec ? art::engine_idle_clip(*spec) : nullptr);
+    const std::string key = spec ? std::string(spec->key) : "";
+    p.setting.ignition_sounds.push_back(spec ? art::clip("ignition/" + key) : nullptr);
+    p.setting.idle_sound.push_back(spec ? art::clip("engine_idle/" + key) : nullptr);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/profile/pref_keys.h"
 
 namespace {
 
@@ -184,6 +185,41 @@ TEST_F(Settings, SilentMusicGetsOneOfTheFirstSixTracks) {
   EXPECT_EQ(sfx(0).clip->name, "track6");
   setting->music_change_on_btn_now(40);  // no such track: nothing changes
   EXPECT_EQ(sfx(0).clip->name, "track6");
+}
+
+TEST_F(Settings, TheMusicPlayerAloneTakesTheStoredLevelAndRotates) {
+  store.set_float(pref_keys::music, 0.6f);
+  eng::GameObject& o = world.create("music");
+  o.set_active(false);
+  auto& player = o.add<game::MusicPlayer>();
+  auto& source = o.add<eng::AudioSource>();
+  source.play_on_awake = false;
+  player.sfx = &source;
+  for (int i = 0; i < 6; ++i) player.in_game_music_list.push_back(eng::AudioClip::silent("t" + std::to_string(i), 20));
+  o.set_active(true);
+  run_seconds(0.5);
+  EXPECT_FLOAT_EQ(source.volume, 0.6f);
+  EXPECT_FALSE(source.is_playing());
+  run_seconds(0.7);
+  EXPECT_TRUE(source.is_playing());
+}
+
+TEST_F(Settings, APanelSoundPlaysAtTheAmbientLevelOnlyWhenPlayable) {
+  eng::GameObject& o = world.create("panel");
+  o.set_active(false);
+  auto& sound = o.add<game::panelsounds>();
+  auto& source = o.add<eng::AudioSource>();
+  source.play_on_awake = false;
+  source.clip = eng::AudioClip::silent("whoosh", 1);
+  sound.thisAudioSource = &source;
+  o.set_active(true);
+  run_seconds(1.0 / 60);
+  EXPECT_FLOAT_EQ(source.volume, 0.35f);
+  sound.PlaySound();
+  EXPECT_FALSE(source.is_playing());
+  sound.playable = true;
+  sound.PlaySound();
+  EXPECT_TRUE(source.is_playing());
 }
 
 }  // namespace
