@@ -19,10 +19,11 @@ const Color kSafety{0.98f, 0.55f, 0.05f, 1};
 const Color kSteel{0.55f, 0.57f, 0.60f, 1};
 const Color kYellow{0.95f, 0.80f, 0.10f, 1};
 
-// A box between four ground corners (left and right at a, then at b, with a to
-// b running forward), from `bottom` to `top` high. Faces as a two-ring loft.
+// A box between four corners on the road's surface (left and right at a, then
+// at b, with a to b running forward), from `bottom` to `top` above it. Faces as
+// a two-ring loft.
 void slab(MeshBuilder& m, Vec3 al, Vec3 ar, Vec3 bl, Vec3 br, float bottom, float top) {
-  auto up = [](Vec3 p, float y) { return Vec3{p.x, y, p.z}; };
+  auto up = [](Vec3 p, float y) { return Vec3{p.x, p.y + y, p.z}; };
   const Vec3 a[4] = {up(al, bottom), up(ar, bottom), up(ar, top), up(al, top)};
   const Vec3 b[4] = {up(bl, bottom), up(br, bottom), up(br, top), up(bl, top)};
   for (int j = 0; j < 4; ++j) {
@@ -33,8 +34,10 @@ void slab(MeshBuilder& m, Vec3 al, Vec3 ar, Vec3 bl, Vec3 br, float bottom, floa
   m.quad(b[0], b[1], b[2], b[3]);
 }
 
-// Unit vector to the right of travel at point i (mitred between segments).
-Vec3 right_at(const std::vector<Vec3>& c, std::size_t i, bool closed) {
+// Unit vector to the right of travel at point i (mitred between segments), or
+// the road's own across-direction there when it gives one (banking).
+Vec3 right_at(const std::vector<Vec3>& c, std::size_t i, bool closed, const std::vector<Vec3>& across) {
+  if (i < across.size()) return across[i];
   const std::size_t n = c.size();
   auto dir = [&](std::size_t a, std::size_t b) { return Vec3{c[b].x - c[a].x, 0, c[b].z - c[a].z}.normalized(); };
   Vec3 d;
@@ -54,15 +57,15 @@ Vec3 right_at(const std::vector<Vec3>& c, std::size_t i, bool closed) {
 // cut into pieces: `on` metres drawn, `off` metres skipped (off 0: continuous).
 // `paint(k)` gives the colour of drawn piece k.
 template <class Paint>
-void strip(MeshBuilder& m, const std::vector<Vec3>& c, bool closed, float from, float to, float bottom, float top,
-           float on, float off, Paint paint) {
+void strip(MeshBuilder& m, const std::vector<Vec3>& c, const std::vector<Vec3>& across, bool closed, float from,
+           float to, float bottom, float top, float on, float off, Paint paint) {
   const std::size_t n = c.size();
   const std::size_t segments = closed ? n : n - 1;
   const double period = static_cast<double>(on) + off;
   double walked = 0;
   for (std::size_t i = 0; i < segments; ++i) {
     const std::size_t j = (i + 1) % n;
-    const Vec3 ri = right_at(c, i, closed), rj = right_at(c, j, closed);
+    const Vec3 ri = right_at(c, i, closed, across), rj = right_at(c, j, closed, across);
     const double len = distance(c[i], c[j]);
     auto point = [&](double u, float lateral) {
       const auto f = static_cast<float>(u);
@@ -242,18 +245,18 @@ std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<Vec3>&
   if (c.size() < 2) return m.finish(std::move(name));
   const float half = s.width / 2;
   const auto solid = [](Color col) { return [col](int) { return col; }; };
-  strip(m, c, s.closed, -half, half, -0.1f, 0.02f, 1e9f, 0, solid(kAsphalt));
+  strip(m, c, s.across, s.closed, -half, half, -0.1f, 0.02f, 1e9f, 0, solid(kAsphalt));
   m.end_submesh();
   const auto kerb = [](int k) { return k % 2 == 0 ? kKerbRed : kPaint; };
-  strip(m, c, s.closed, -half - s.kerb_width, -half, -0.1f, 0.06f, 1.5f, 0, kerb);
-  strip(m, c, s.closed, half, half + s.kerb_width, -0.1f, 0.06f, 1.5f, 0, kerb);
+  strip(m, c, s.across, s.closed, -half - s.kerb_width, -half, -0.1f, 0.06f, 1.5f, 0, kerb);
+  strip(m, c, s.across, s.closed, half, half + s.kerb_width, -0.1f, 0.06f, 1.5f, 0, kerb);
   m.end_submesh();
   const float edge = half - 0.3f;
-  strip(m, c, s.closed, -edge - 0.12f, -edge, 0.0f, 0.03f, 1e9f, 0, solid(kPaint));
-  strip(m, c, s.closed, edge, edge + 0.12f, 0.0f, 0.03f, 1e9f, 0, solid(kPaint));
+  strip(m, c, s.across, s.closed, -edge - 0.12f, -edge, 0.0f, 0.03f, 1e9f, 0, solid(kPaint));
+  strip(m, c, s.across, s.closed, edge, edge + 0.12f, 0.0f, 0.03f, 1e9f, 0, solid(kPaint));
   for (int lane = 1; lane < s.lanes; ++lane) {
     const float x = -half + s.width * static_cast<float>(lane) / static_cast<float>(s.lanes);
-    strip(m, c, s.closed, x - 0.06f, x + 0.06f, 0.0f, 0.03f, s.dash, s.dash, solid(kPaint));
+    strip(m, c, s.across, s.closed, x - 0.06f, x + 0.06f, 0.0f, 0.03f, s.dash, s.dash, solid(kPaint));
   }
   return m.finish(std::move(name));
 }

@@ -20,9 +20,13 @@ struct RoadStyle {
   int lanes = 2;        // dashed lines between lanes
   float dash = 3;       // length of a dash and of the gap after it
   bool closed = false;  // the centre line is a loop
+  // When given, one per centre point: the unit direction across the road to the
+  // right there (tilted for banking). Otherwise level, square to the line.
+  std::vector<eng::Vec3> across;
 };
 
-// A road along `centre` (points on the ground, in order, at least two).
+// A road along `centre` (points in order, at least two; their height lifts the
+// road off the ground).
 // Submeshes: 0 asphalt, 1 kerbs (red and white blocks), 2 painted lines.
 std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<eng::Vec3>& centre,
                                       const RoadStyle& style = {});
