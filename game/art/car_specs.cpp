@@ -87,7 +87,7 @@ const std::array<CarSpec, 14> kCars{{
      true},
     {"toyota_89gt_final_ofline 1",
      "gt89",
-     C::sedan,
+     C::sports,  // a low two-door coupe: sold, driven and heard as a sports car
      4.24f,
      1.77f,
      1.32f,

@@ -1,4 +1,5 @@
-// Decals are multiplied with the paint: white leaves the paint, colours tint it.
+// Decals are laid over the paint where they are opaque (the car body shader
+// mixes by the picture's alpha): the clear background leaves the paint.
 // The body's uv runs along the car (u rear to front on both sides) and up (v),
 // so a horizontal band of the picture is a band along the flank.
 #include <cmath>
@@ -114,11 +115,11 @@ const std::vector<int>& decal_indices() {
   return d;
 }
 
-TexturePtr blank_decal() { return Canvas(kDecalSize, kDecalSize, eng::Color::white()).take_shared("decal/blank"); }
+TexturePtr blank_decal() { return Canvas(kDecalSize, kDecalSize, eng::Color::clear()).take_shared("decal/blank"); }
 
 TexturePtr decal_picture(const CarSpec& car, int d) {
   if (!car.carries_decals) return nullptr;
-  Canvas c(kDecalSize, kDecalSize, eng::Color::white());
+  Canvas c(kDecalSize, kDecalSize, eng::Color::clear());
   const Color a = tint_of(car, d), b = tint_of(car, d + 50);
   switch (d) {
     case 1: racing_stripes(c, a); break;

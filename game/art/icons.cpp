@@ -47,17 +47,11 @@ TexturePtr paint_icon(int c) {
 }
 
 TexturePtr decal_icon(const CarSpec& car, int d, const eng::Texture& decal) {
+  // As the body shows it: the decal laid over the factory paint.
   Canvas canvas(kIconSize, kIconSize, car.factory);
   canvas.draw_scaled(decal, 0, 0, kIconSize, kIconSize);
-  Canvas tinted(kIconSize, kIconSize, car.factory);
-  for (int y = 0; y < kIconSize; ++y) {
-    for (int x = 0; x < kIconSize; ++x) {
-      const Color d_px = canvas.at(x, y);
-      tinted.blend(x, y, {d_px.r * car.factory.r, d_px.g * car.factory.g, d_px.b * car.factory.b, 1}, 1);
-    }
-  }
-  tinted.ring(kIconSize / 2.0f, kIconSize / 2.0f, kIconSize / 2.0f - 2, 3, rgb(255, 255, 255, 0.9f));
-  return tinted.take_shared("icon/decal/" + std::string(car.key) + "/" + std::to_string(d));
+  canvas.ring(kIconSize / 2.0f, kIconSize / 2.0f, kIconSize / 2.0f - 2, 3, rgb(255, 255, 255, 0.9f));
+  return canvas.take_shared("icon/decal/" + std::string(car.key) + "/" + std::to_string(d));
 }
 
 TexturePtr car_card(const CarSpec& car) {

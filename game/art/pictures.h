@@ -1,9 +1,9 @@
 #pragma once
 // The game's generated pictures. Texture library names (libraries.h) and sizes:
-//   "decal/blank"                      kDecalSize, plain white (the bare body)
+//   "decal/blank"                      kDecalSize, clear (the bare body)
 //   "decal/<car key>/<d>"              kDecalSize, d 1..5 regular and 9..11 the
 //                                      Halloween set, for cars that carry decals;
-//                                      white where the paint shows through
+//                                      clear where the paint shows through
 //   "driver/<male|female|other>/<n>"   kDriverSize, n 0..5
 //   "flag/<CODE>" and "flag/none"      kFlagWidth x kFlagHeight, two-letter codes
 //   "icon/paint/<c>"                   kIconSize, paints 0..17 of paint_palette()

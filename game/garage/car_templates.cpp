@@ -74,26 +74,31 @@ eng::CarSpec class_spec(CarClass c) {
 
 const std::array<CarTemplate, kRosterSize>& car_templates() {
   static const std::array<CarTemplate, kRosterSize> all{{
-      {"Mercedes_bens_sls_amg_Car_modify", CarClass::sports, 0, 0.95f, 1.0f, Drivetrain::rear},
-      {"fiat_final_ofline 1_1", CarClass::hatchback, 1, 0.75f, 0.9f, Drivetrain::front},
-      {"vw_golf_2011_final offline 1_2", CarClass::hatchback, 2, 1.0f, 1.0f, Drivetrain::front},
-      {"mini_Cooper_final_offline_3", CarClass::hatchback, 3, 1.1f, 1.05f, Drivetrain::front},
-      {"toyota_89gt_final_ofline 1", CarClass::sports, 4, 0.5f, 0.8f, Drivetrain::rear},
-      {"Mustang_final", CarClass::sports, 7, 0.85f, 0.9f, Drivetrain::rear},
-      {"lancer_sedan_2", CarClass::sedan, 5, 1.0f, 1.0f, Drivetrain::all},
-      {"Supra_modify", CarClass::sports, 6, 0.9f, 0.95f, Drivetrain::rear},
-      {"mercedes_compressor_sports_3", CarClass::sports, 8, 0.8f, 0.9f, Drivetrain::rear},
-      {"ferrari_sports_4", CarClass::sports, 9, 1.1f, 1.08f, Drivetrain::rear},
-      {"bugati_cheron_sports_05", CarClass::sports, 10, 1.45f, 1.3f, Drivetrain::all},
-      {"jeep_suv_01", CarClass::suv, 11, 0.85f, 0.92f, Drivetrain::all},
-      {"vigo_suv_02", CarClass::suv, 12, 0.95f, 0.95f, Drivetrain::rear},
-      {"rangrover_suv_03", CarClass::suv, 13, 1.15f, 1.1f, Drivetrain::all},
+      {"Mercedes_bens_sls_amg_Car_modify", 0, 0.95f, 1.0f, Drivetrain::rear},
+      {"fiat_final_ofline 1_1", 1, 0.75f, 0.9f, Drivetrain::front},
+      {"vw_golf_2011_final offline 1_2", 2, 1.0f, 1.0f, Drivetrain::front},
+      {"mini_Cooper_final_offline_3", 3, 1.1f, 1.05f, Drivetrain::front},
+      {"toyota_89gt_final_ofline 1", 4, 0.5f, 0.8f, Drivetrain::rear},
+      {"Mustang_final", 7, 0.85f, 0.9f, Drivetrain::rear},
+      {"lancer_sedan_2", 5, 1.0f, 1.0f, Drivetrain::all},
+      {"Supra_modify", 6, 0.9f, 0.95f, Drivetrain::rear},
+      {"mercedes_compressor_sports_3", 8, 0.8f, 0.9f, Drivetrain::rear},
+      {"ferrari_sports_4", 9, 1.1f, 1.08f, Drivetrain::rear},
+      {"bugati_cheron_sports_05", 10, 1.45f, 1.3f, Drivetrain::all},
+      {"jeep_suv_01", 11, 0.85f, 0.92f, Drivetrain::all},
+      {"vigo_suv_02", 12, 0.95f, 0.95f, Drivetrain::rear},
+      {"rangrover_suv_03", 13, 1.15f, 1.1f, Drivetrain::all},
   }};
   return all;
 }
 
+CarClass class_of(const CarTemplate& t) {
+  const art::CarSpec* look = art::find_car_spec(t.name);
+  return look ? look->car_class : CarClass::sedan;
+}
+
 eng::CarSpec spec_of(const CarTemplate& t) {
-  eng::CarSpec s = class_spec(t.car_class);
+  eng::CarSpec s = class_spec(class_of(t));
   s.max_torque *= t.power;
   s.top_speed_kmh *= t.top;
   s.drivetrain = t.drivetrain;

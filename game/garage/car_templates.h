@@ -20,7 +20,8 @@ class World;
 
 namespace game {
 
-// The same classes the art draws by (labels: art::car_class_label).
+// A car's class has one source, the art's table (art::CarSpec::car_class):
+// its looks, sounds, info panel and physics all follow it.
 using art::CarClass;
 
 // Typical figures of a class.
@@ -28,7 +29,6 @@ eng::CarSpec class_spec(CarClass c);
 
 struct CarTemplate {
   std::string_view name;
-  CarClass car_class;
   int body_material;
   float power = 1;  // engine torque relative to the class
   float top = 1;    // top speed relative to the class
@@ -37,6 +37,8 @@ struct CarTemplate {
 
 inline constexpr int kRosterSize = 14;
 const std::array<CarTemplate, kRosterSize>& car_templates();
+// The class the art gives the car (sedan for a name the art does not know).
+CarClass class_of(const CarTemplate& t);
 eng::CarSpec spec_of(const CarTemplate& t);
 
 // Adds every car as a World template under its name; the car comes tagged "Player".

@@ -1,0 +1,210 @@
+#include "game/garage/decal_purchase.h"
+
+#include "engine/ui/rect_transform.h"
+#include "game/art/art.h"
+#include "game/garage/car_appearance.h"
+#include "game/garage/garage_catalogue.h"
+#include "game/garage/garage_purchase.h"
+#include "game/garage/modification.h"
+#include "game/garage/paint_purchase.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kHalloweenCar = 5;
+
+void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
+  if (auto* text = t.get()) text->set_text(s);
+}
+
+void set_decal_icon(const eng::Ref<eng::Image>& image, int decal) {
+  auto* i = image.get();
+  if (!i) return;
+  std::string_view name = garage::car_name(Modification::car_index);
+  const art::CarSpec* look = art::find_car_spec(name);
+  auto texture = look && look->carries_decals
+                     ? art::texture("icon/decal/" + std::string(look->key) + "/" + std::to_string(decal))
+                     : nullptr;
+  i->sprite = texture ? eng::Sprite::whole(texture) : nullptr;
+}
+
+int on_display() { return Modification::car_index; }
+
+}  // namespace
+
+void DecalPurchase::register_operations(eng::OperationTable& ops) {
+  ops.add("purchased_items", &DecalPurchase::purchased_items);
+  ops.add("decal_change", &DecalPurchase::decal_change);
+  ops.add("decal_btn_clicked", &DecalPurchase::decal_btn_clicked);
+  ops.add("add_to_cart_purchase", &DecalPurchase::add_to_cart_purchase);
+  ops.add("minus_values", &DecalPurchase::minus_values);
+  ops.add("get_apply_charges_", &DecalPurchase::get_apply_charges_);
+  ops.add("minus_paint_charges_details", &DecalPurchase::minus_paint_charges_details);
+  ops.add("total_price_display_all", &DecalPurchase::total_price_display_all);
+  ops.add("shop_opened", &DecalPurchase::shop_opened);
+}
+
+void DecalPurchase::start() {
+  if (decal_index >= 0) return;  // a button
+  instance = eng::Ref<DecalPurchase>(*this);
+  purchased_items();
+  shop_opened();
+  refresh_icons();
+}
+
+void DecalPurchase::on_destroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+DecalPurchase& DecalPurchase::shop() {
+  DecalPurchase* s = instance.get();
+  return s ? *s : *this;
+}
+
+bool DecalPurchase::decal_line_in_cart() const { return object_shown(cart_point_add_decal); }
+bool DecalPurchase::charge_line_in_cart() const { return object_shown(cart_detail_items_charges); }
+
+void DecalPurchase::refresh_icons() {
+  std::string_view name = garage::car_name(on_display());
+  const art::CarSpec* look = art::find_car_spec(name);
+  for (auto& [d, image] : shop().button_images) {
+    eng::Image* i = image.get();
+    if (!i) continue;
+    auto icon = look && look->carries_decals
+                    ? art::texture("icon/decal/" + std::string(look->key) + "/" + std::to_string(d))
+                    : nullptr;
+    i->sprite = icon ? eng::Sprite::whole(icon) : nullptr;
+    i->color = icon ? eng::Color::white() : eng::Color{0.55f, 0.58f, 0.66f, 1};
+  }
+}
+
+void DecalPurchase::shop_opened() {
+  DecalPurchase& s = shop();
+  if (on_display() != kHalloweenCar) return;
+  for (auto& b : s.hallowen_btns) {
+    if (b) b->set_interactable(true);
+  }
+}
+
+void DecalPurchase::purchased_items() {
+  for (int d = 1; d <= garage::kRegularDecals; ++d) {
+    eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(d - 1)].get();
+    if (!button) continue;
+    const bool owned = garage::decal_owned(d);
+    if (!button->children().empty()) button->children()[0]->set_active(!owned);
+    for (DecalPurchase* flags : button->get_all<DecalPurchase>()) {
+      flags->isopen = owned;
+      flags->ispurchase = !owned;
+    }
+  }
+}
+
+void DecalPurchase::decal_btn_clicked() { place_above(shop().add_cart_purchase_btn, game_object()); }
+
+void DecalPurchase::decal_change(int d) {
+  DecalPurchase& s = shop();
+  Modification* garage = Modification::instance.get();
+  PaintPurchase* paints = s.paint.get();
+  decal_no = d;
+  if (ispurchase) {
+    if (garage) garage->temp_decals_final(d);
+    show_object(s.add_cart_purchase_btn, true);
+    show_object(s.appl_charges_to_add_btn, false);
+    show_object(s.apply_charges_check_out_btn, false);
+    if (paints) paints->minus_paint_charges_details();
+    decal_btn_clicked();
+    return;
+  }
+  if (!isopen) return;
+  val = d;
+  if (isapplycost) {
+    s.minus_values();
+    show_object(s.cash_icon, false);
+    if (garage) garage->decals_final(d);
+    garage::store_decal(on_display(), d);
+    return;
+  }
+  if (garage) garage->temp_decals_final(d);
+  if (paints && paints->paint_line_in_cart()) paints->minus_values();
+  s.minus_values();
+  show_object(s.add_cart_purchase_btn, false);
+  show_object(s.appl_charges_to_add_btn, true);
+  place_above(s.appl_charges_to_add_btn, game_object());
+}
+
+void DecalPurchase::add_to_cart_purchase() {
+  DecalPurchase& s = shop();
+  show_object(s.total_price_final, true);
+  show_object(s.cash_icon, true);
+  if (auto* t = s.per_item_price.get()) t->set_enabled(true);
+  set_text(s.per_item_price, garage::price_text(garage::decal_price(decal_no)));
+  show_object(s.buy_cart_btn, true);
+  set_text(s.buy_cart_btn_text, "BUY");
+  set_text(s.display_text_price_decal, garage::decal_name(decal_no));
+  set_decal_icon(s.decal_icon, decal_no);
+  val = decal_no;
+  show_object(s.cart_point_add_decal, true);
+  show_object(s.cart_point_minus_decal, true);
+  show_object(s.next_, false);
+  show_object(s.add_cart_purchase_btn, false);
+  s.total_price_display_all();
+}
+
+void DecalPurchase::total_price_display_all() {
+  if (PaintPurchase* paints = shop().paint.get()) {
+    paints->total_price_display_all();
+    set_text(shop().total_price, garage::price_text(PaintPurchase::total_cart_price));
+  }
+}
+
+void DecalPurchase::minus_values() {
+  DecalPurchase& s = shop();
+  PaintPurchase* paints = s.paint.get();
+  show_object(s.cart_point_add_decal, false);
+  show_object(s.cart_point_minus_decal, false);
+  if (paints && paints->paint_line_in_cart()) {
+    show_object(s.buy_cart_btn, true);
+    s.total_price_display_all();
+  } else {
+    show_object(s.buy_cart_btn, false);
+    show_object(s.total_price_final, false);
+    show_object(s.cash_icon, true);
+    if (auto* t = s.per_item_price.get()) t->set_enabled(false);
+    total_cart_price = 0;
+  }
+  show_object(s.add_cart_purchase_btn, false);
+  const bool pending = s.charge_line_in_cart() || (paints && paints->charge_line_in_cart());
+  show_object(s.next_, garage::car_owned(on_display()) && !pending);
+}
+
+void DecalPurchase::get_apply_charges_() {
+  DecalPurchase& s = shop();
+  PaintPurchase* paints = s.paint.get();
+  show_object(s.cart_detail_items_charges, true);
+  show_object(s.cart_detail_items_charges_minus, true);
+  show_object(s.apply_charges_check_out_btn, true);
+  show_object(s.appl_charges_to_add_btn, false);
+  show_object(s.next_, false);
+  set_text(s.per_item_cost, std::to_string(garage::kDecalApplyCharge));
+  set_decal_icon(s.paint_icon_for_charges, decal_no);
+  const bool both = paints && paints->charge_line_in_cart();
+  const int total = both ? garage::kPaintApplyCharge + garage::kDecalApplyCharge : garage::kDecalApplyCharge;
+  set_text(s.total_per_item_cost, std::to_string(total));
+  if (both && paints) set_text(paints->total_per_item_cost, std::to_string(total));
+}
+
+void DecalPurchase::minus_paint_charges_details() {
+  DecalPurchase& s = shop();
+  PaintPurchase* paints = s.paint.get();
+  show_object(s.cart_detail_items_charges, false);
+  show_object(s.cart_detail_items_charges_minus, false);
+  if (paints && paints->charge_line_in_cart()) {
+    set_text(paints->total_per_item_cost, std::to_string(garage::kPaintApplyCharge));
+  } else {
+    show_object(s.apply_charges_check_out_btn, false);
+    show_object(s.appl_charges_to_add_btn, false);
+  }
+}
+
+}  // namespace game

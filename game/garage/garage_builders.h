@@ -1,0 +1,30 @@
+#pragma once
+// The garage as scene data, for the main menu's scene to build: the 3D stand
+// the cars are shown on, the camera that circles it, and the garage's screen.
+//
+//   build_garage_stand(world, parent)  "garage_stand": the floor, the turntable,
+//       the light and the fourteen stands "stand_<i>", each with its CarDetail
+//       (disabled until the garage shows that car). Returns the root.
+//   build_garage_camera(world, stand)  "garage_camera": a camera with the
+//       garage's orbit (garagecamer) around the turntable. Returns it.
+//   build_garage_panel(world, canvas, stand)  "garage_panel" under `canvas`:
+//       the car's name, class, number and performance bars, the class tabs,
+//       the arrows, the price and BUY parts, the lock and video badge, the
+//       DRIVE button, the paint and decal bars, the cart, the apply-charge
+//       pop-ups and the refusal panel, with the Modification, PaintPurchase and
+//       DecalPurchase components wired to them. Returns the panel; the menu
+//       binds its BACK and DRIVE buttons ("garage_panel/back_btn",
+//       "garage_panel/start_button") to its own operations.
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent = nullptr);
+eng::GameObject& build_garage_camera(eng::World& world, eng::GameObject& stand);
+eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, eng::GameObject& stand);
+
+// The name a player reads for roster car i ("MUSTANG").
+const char* car_display_name(int car_index);
+
+}  // namespace game

@@ -1,0 +1,295 @@
+#include "game/garage/paint_purchase.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/rect_transform.h"
+#include "game/ads/ads_manager.h"
+#include "game/art/art.h"
+#include "game/garage/car_appearance.h"
+#include "game/garage/car_detail.h"
+#include "game/garage/decal_purchase.h"
+#include "game/garage/garage_catalogue.h"
+#include "game/garage/garage_purchase.h"
+#include "game/garage/modification.h"
+#include "game/profile/pref_keys.h"
+
+namespace game {
+
+void show_object(const eng::Ref<eng::GameObject>& o, bool on) {
+  if (auto* g = o.get()) g->set_active(on);
+}
+
+bool object_shown(const eng::Ref<eng::GameObject>& o) {
+  auto* g = o.get();
+  return g && g->active_self();
+}
+
+namespace {
+
+void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
+  if (auto* text = t.get()) text->set_text(s);
+}
+
+void set_icon(const eng::Ref<eng::Image>& image, int paint) {
+  if (auto* i = image.get()) i->sprite = eng::Sprite::whole(art::paint_icon(paint));
+}
+
+int on_display() { return Modification::car_index; }
+
+}  // namespace
+
+void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button) {
+  eng::RectTransform* theirs = popup ? eng::rect_of(*popup) : nullptr;
+  eng::RectTransform* mine = eng::rect_of(button);
+  if (theirs && mine) theirs->anchored_position = mine->anchored_position + eng::Vec2{0, kPopupLift};
+}
+
+
+void PaintPurchase::register_operations(eng::OperationTable& ops) {
+  ops.add("purchased_items", &PaintPurchase::purchased_items);
+  ops.add("color_change", &PaintPurchase::color_change);
+  ops.add("color_btn_clicked", &PaintPurchase::color_btn_clicked);
+  ops.add("color_btn_clicked_rewarded", &PaintPurchase::color_btn_clicked_rewarded);
+  ops.add("add_to_cart_purchase", &PaintPurchase::add_to_cart_purchase);
+  ops.add("add_to_cart_rewarded", &PaintPurchase::add_to_cart_rewarded);
+  ops.add("minus_values", &PaintPurchase::minus_values);
+  ops.add("get_apply_charges_", &PaintPurchase::get_apply_charges_);
+  ops.add("minus_paint_charges_details", &PaintPurchase::minus_paint_charges_details);
+  ops.add("apply_paint_on_car", &PaintPurchase::apply_paint_on_car);
+  ops.add("buy_cart_items", &PaintPurchase::buy_cart_items);
+  ops.add("paint_set_on_rewarded_ad", &PaintPurchase::paint_set_on_rewarded_ad);
+  ops.add("total_price_display_all", &PaintPurchase::total_price_display_all);
+}
+
+void PaintPurchase::start() {
+  if (paint_no >= 0) return;  // a button; the shop component below is the instance
+  instance = eng::Ref<PaintPurchase>(*this);
+  published<PaintRewardPayee>::set(*this);
+  purchased_items();
+}
+
+void PaintPurchase::on_destroy() {
+  published<PaintRewardPayee>::clear(*this);
+  if (instance.get() == this) instance.reset();
+}
+
+PaintPurchase& PaintPurchase::shop() {
+  PaintPurchase* s = instance.get();
+  return s ? *s : *this;
+}
+
+bool PaintPurchase::paint_line_in_cart() const { return object_shown(cart_point_add_paint); }
+bool PaintPurchase::charge_line_in_cart() const { return object_shown(cart_detail_items_charges); }
+
+void PaintPurchase::purchased_items() {
+  for (int n = 1; n <= 17; ++n) {
+    eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(n - 1)].get();
+    if (!button) continue;
+    const bool owned = garage::paint_owned(n);
+    if (!button->children().empty()) button->children()[0]->set_active(!owned);
+    for (PaintPurchase* flags : button->get_all<PaintPurchase>()) {
+      flags->isopen = owned;
+      flags->ispurchase = n <= 11 && !owned;
+      flags->isrewarded = n >= garage::kFirstTwoTone && !owned;
+    }
+  }
+}
+
+
+void PaintPurchase::color_btn_clicked() { place_above(shop().add_cart_purchase_btn, game_object()); }
+void PaintPurchase::color_btn_clicked_rewarded() { place_above(shop().add_cart_rewarded_btn, game_object()); }
+
+void PaintPurchase::color_change(int n) {
+  PaintPurchase& s = shop();
+  Modification* garage = Modification::instance.get();
+  DecalPurchase* decals = s.decal.get();
+  car_color = n;
+  if (ispurchase) {
+    if (garage) garage->temp_color_final(n);
+    s.minus_paint_charges_details();
+    show_object(s.add_cart_purchase_btn, true);
+    show_object(s.add_cart_rewarded_btn, false);
+    show_object(s.appl_charges_to_add_btn, false);
+    show_object(s.apply_charges_check_out_btn, false);
+    show_object(s.next_, false);
+    if (decals && decals->charge_line_in_cart()) {
+      decals->minus_paint_charges_details();
+      show_object(decals->apply_charges_check_out_btn, false);
+    }
+    color_btn_clicked();
+  } else if (isrewarded) {
+    s.minus_values();
+    s.minus_paint_charges_details();
+    if (garage) garage->temp_color_final(n);
+    show_object(s.add_cart_purchase_btn, false);
+    show_object(s.add_cart_rewarded_btn, true);
+    show_object(s.appl_charges_to_add_btn, false);
+    show_object(s.apply_charges_check_out_btn, false);
+    show_object(s.next_, false);
+    if (decals && decals->charge_line_in_cart()) decals->minus_paint_charges_details();
+    color_btn_clicked_rewarded();
+  } else if (isopen) {
+    val = n;
+    if (isapplycost) {
+      s.minus_values();
+      show_object(s.cash_icon, false);
+      show_object(s.ad_icon, false);
+      if (garage) garage->color_final(n);
+      garage::store_paint(on_display(), n);
+      show_object(s.next_, garage::car_owned(on_display()));
+    } else {
+      if (garage) garage->temp_color_final(n);
+      s.minus_values();
+      show_object(s.add_cart_purchase_btn, false);
+      show_object(s.add_cart_rewarded_btn, false);
+      show_object(s.appl_charges_to_add_btn, true);
+      place_above(s.appl_charges_to_add_btn, game_object());
+    }
+  }
+  // Even a preview names the car on display as the one the stored paint belongs to.
+  garage::record_car(on_display());
+}
+
+void PaintPurchase::fill_paint_line(PaintPurchase& s) const {
+  set_text(s.per_item_price, garage::price_text(garage::paint_price(car_color)));
+  if (auto* t = s.per_item_price.get()) t->set_enabled(true);
+  set_text(s.dispaly_text_paint, std::string(garage::paint_name(car_color)));
+  set_icon(s.paint_icon, car_color);
+}
+
+void PaintPurchase::add_to_cart_purchase() {
+  PaintPurchase& s = shop();
+  show_object(s.total_price_final, true);
+  show_object(s.cash_icon, true);
+  show_object(s.ad_icon, false);
+  fill_paint_line(s);
+  show_object(s.buy_cart_btn, true);
+  set_text(s.buy_cart_btn_text, "BUY");
+  val = car_color;
+  show_object(s.cart_point_add_paint, true);
+  show_object(s.cart_point_minus_paint, true);
+  show_object(s.next_, false);
+  show_object(s.add_cart_purchase_btn, false);
+  s.total_price_display_all();
+}
+
+void PaintPurchase::total_price_display_all() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  garage::CartContents cart;
+  if (s.paint_line_in_cart()) cart.paint = val;
+  if (decals && decals->decal_line_in_cart()) cart.decal = DecalPurchase::val;
+  total_cart_price = cart.total();
+  DecalPurchase::total_cart_price = total_cart_price;
+  set_text(s.total_price, garage::price_text(total_cart_price));
+}
+
+void PaintPurchase::add_to_cart_rewarded() {
+  PaintPurchase& s = shop();
+  fill_paint_line(s);
+  set_text(s.total_price, garage::price_text(garage::paint_price(car_color)));
+  show_object(s.ad_icon, true);
+  show_object(s.cash_icon, false);
+  val = car_color;
+  show_object(s.add_cart_rewarded_btn, false);
+  AdsManager::last_reward = rewarde_type::paints;
+  if (AdsManager* ads = AdsManager::Instance()) ads->show_rewarded_video();
+}
+
+void PaintPurchase::minus_values() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  show_object(s.cart_point_add_paint, false);
+  show_object(s.cart_point_minus_paint, false);
+  if (decals && decals->decal_line_in_cart()) {
+    show_object(s.buy_cart_btn, true);
+    s.total_price_display_all();
+  } else {
+    show_object(s.buy_cart_btn, false);
+    show_object(s.total_price_final, false);
+    show_object(s.cash_icon, true);
+    if (auto* t = s.per_item_price.get()) t->set_enabled(false);
+    total_cart_price = 0;
+  }
+  show_object(s.add_cart_purchase_btn, false);
+  show_object(s.add_cart_rewarded_btn, false);
+  show_object(s.next_, garage::car_owned(on_display()) && !s.charge_line_in_cart());
+}
+
+void PaintPurchase::get_apply_charges_() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  show_object(s.cart_detail_items_charges, true);
+  show_object(s.cart_detail_items_charges_minus, true);
+  show_object(s.apply_charges_check_out_btn, true);
+  show_object(s.appl_charges_to_add_btn, false);
+  show_object(s.next_, false);
+  set_text(s.per_item_cost, std::to_string(garage::kPaintApplyCharge));
+  set_icon(s.paint_icon_for_charges, car_color);
+  const bool both = decals && decals->charge_line_in_cart();
+  set_text(s.total_per_item_cost,
+           std::to_string(both ? garage::kPaintApplyCharge + garage::kDecalApplyCharge : garage::kPaintApplyCharge));
+  if (both && decals) set_text(decals->total_per_item_cost, std::to_string(garage::kPaintApplyCharge + garage::kDecalApplyCharge));
+}
+
+void PaintPurchase::minus_paint_charges_details() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  show_object(s.cart_detail_items_charges, false);
+  show_object(s.cart_detail_items_charges_minus, false);
+  if (decals && decals->charge_line_in_cart()) {
+    set_text(decals->total_per_item_cost, std::to_string(garage::kDecalApplyCharge));
+  } else {
+    show_object(s.apply_charges_check_out_btn, false);
+    show_object(s.appl_charges_to_add_btn, false);
+  }
+}
+
+void PaintPurchase::apply_paint_on_car() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  Modification* garage = Modification::instance.get();
+  garage::ApplyCharges charges;
+  if (s.charge_line_in_cart()) charges.paint = val;
+  if (decals && decals->charge_line_in_cart()) charges.decal = DecalPurchase::val;
+  s.minus_paint_charges_details();
+  if (decals) decals->minus_paint_charges_details();
+  show_object(s.apply_charges_check_out_btn, false);
+  if (!charges.paint && !charges.decal) return;
+  if (garage && charges.paint) garage->color_final(*charges.paint);
+  if (garage && charges.decal) garage->decals_final(*charges.decal);
+  garage::settle_apply_charges(on_display(), charges);
+  if (garage) garage->set_values_gold_cash();
+  show_object(s.next_, garage::car_owned(on_display()));
+}
+
+void PaintPurchase::buy_cart_items() {
+  PaintPurchase& s = shop();
+  DecalPurchase* decals = s.decal.get();
+  garage::CartContents cart;
+  if (s.paint_line_in_cart()) cart.paint = val;
+  if (decals && decals->decal_line_in_cart()) cart.decal = DecalPurchase::val;
+  if (!garage::buy_cart(on_display(), cart)) return;
+  Modification* garage = Modification::instance.get();
+  if (garage) garage->set_values_gold_cash();
+  if (cart.paint) {
+    garage::restore_paint();
+    s.minus_values();
+    s.purchased_items();
+  }
+  if (cart.decal && decals) {
+    garage::restore_decal();
+    decals->minus_values();
+    decals->purchased_items();
+  }
+}
+
+void PaintPurchase::paint_set_on_rewarded_ad() {
+  PaintPurchase& s = shop();
+  garage::grant_rewarded_paint(on_display(), val);
+  garage::restore_paint();
+  s.minus_values();
+  s.purchased_items();
+}
+
+}  // namespace game

@@ -1,0 +1,102 @@
+#pragma once
+// The paint shop: the garage's bar of paint buttons 1 to 17 and the cart it
+// shares with the decal shop.
+//
+// A PaintPurchase sits on every paint button (its flags: for sale, owned,
+// earned by video, applied without charge) and one more on the shop itself,
+// published as PaintPurchase::instance, which holds the screen objects; a
+// button's click runs color_change(N) on its own component and the shop's
+// screen objects change. Ownership rules and prices: garage_catalogue.h;
+// what a purchase writes: garage_purchase.h.
+//
+// The cart (Modification::cart_items_list) has four lines, each in the cart
+// while its object is active: 0 the paint to buy, 1 the decal to buy, 2 the
+// paint apply charge (150), 3 the decal apply charge (60). Its total is the sum
+// of lines 0 and 1; the charge total shows "150", "60" or "210".
+//
+// color_change(N):
+//   for sale    previews N and offers ADD TO CART (add_to_cart_purchase);
+//   by video    previews N and offers WATCH VIDEO (add_to_cart_rewarded);
+//   owned       with isapplycost applies N at once and stores it; otherwise
+//               previews N and offers the apply charge (get_apply_charges_).
+// In every case "gariname" becomes the car on display, so the next restore
+// puts the stored paint on it.
+// buy_cart_items(): buys lines 0 and 1 together when "cash" covers the total
+// (nothing happens otherwise), paints the car and stores the look.
+// apply_paint_on_car(): the checkout of the apply charges, paint and decal
+// together: both are applied to the car and stored, and the charge is taken
+// while "cash" is above 0.
+#include <array>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/object.h"
+#include "engine/core/operations.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/ads/reward_payees.h"
+
+namespace game {
+
+class DecalPurchase;
+
+class PaintPurchase : public eng::Component, public PaintRewardPayee {
+  KB_COMPONENT(PaintPurchase)
+ public:
+  // This button's flags.
+  bool ispurchase = false, isopen = false, isrewarded = false, isapplycost = false;
+  int paint_no = -1;  // the paint of this button (-1 on the shop component)
+
+  // Screen objects (set on the shop component).
+  eng::Ref<eng::Text> dispaly_text_paint, total_price, per_item_price, buy_cart_btn_text;
+  eng::Ref<eng::GameObject> cart_point_add_paint, cart_point_minus_paint, total_price_final, buy_cart_btn;
+  eng::Ref<eng::GameObject> cash_icon, ad_icon, add_cart_purchase_btn, add_cart_rewarded_btn;
+  std::array<eng::Ref<eng::GameObject>, 17> my_own_button_list;
+  eng::Ref<eng::Image> paint_icon, paint_icon_for_charges;
+  eng::Ref<eng::GameObject> next_, appl_charges_to_add_btn, apply_charges_check_out_btn;
+  eng::Ref<eng::GameObject> cart_detail_items_charges, cart_detail_items_charges_minus;
+  eng::Ref<eng::Text> per_item_cost, total_per_item_cost;
+  eng::Ref<DecalPurchase> decal;
+
+  static inline int total_cart_price = 0;
+  static inline int car_color = 0;
+  static inline int val = 0;
+  static inline eng::Ref<PaintPurchase> instance;
+
+  static void register_operations(eng::OperationTable& ops);
+
+  void purchased_items();
+  void color_change(int n);
+  void color_btn_clicked();
+  void color_btn_clicked_rewarded();
+  void add_to_cart_purchase();
+  void add_to_cart_rewarded();
+  void minus_values();
+  void get_apply_charges_();
+  void minus_paint_charges_details();
+  void apply_paint_on_car();
+  void buy_cart_items();
+  void paint_set_on_rewarded_ad() override;
+  void total_price_display_all();
+
+  bool paint_line_in_cart() const;
+  bool charge_line_in_cart() const;
+
+ protected:
+  void start() override;
+  void on_destroy() override;
+
+ private:
+  PaintPurchase& shop();
+  void fill_paint_line(PaintPurchase& s) const;
+};
+
+// Shows or hides an object held by handle (nothing when it is gone).
+void show_object(const eng::Ref<eng::GameObject>& o, bool on);
+bool object_shown(const eng::Ref<eng::GameObject>& o);
+// Puts a shop pop-up (a sibling of the shop's buttons) just above `button`.
+inline constexpr float kPopupLift = 120;
+void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button);
+
+}  // namespace game
