@@ -96,12 +96,24 @@ void record_car(int car_index) {
   if (!name.empty()) eng::prefs().set_string(pref_keys::gariname, name);
 }
 
+namespace {
+
+void factory_look(int car_index) {
+  apply_paint(car_index, 0);
+  if (auto material = body_material(car_index)) material->set_main_texture(art::texture("decal/blank"));
+}
+
+}  // namespace
+
+void settle_look(int car_index) {
+  factory_look(car_index);
+  if (roster_index_of(eng::prefs().get_string(pref_keys::gariname)) != car_index) return;
+  restore_paint();
+  restore_decal();
+}
+
 void reset_all_looks() {
-  for (int i = 0; i < kRosterSize; ++i) {
-    apply_paint(i, 0);
-    auto material = body_material(i);
-    if (material) material->set_main_texture(art::texture("decal/blank"));
-  }
+  for (int i = 0; i < kRosterSize; ++i) factory_look(i);
 }
 
 }  // namespace game::garage

@@ -59,6 +59,9 @@ std::optional<int> restore_decal();
 // Records `car_index` as the car last customised ("gariname").
 void record_car(int car_index);
 
+// Car i as the records leave it: factory paint and bare body, then the stored
+// look if it names car i. Drops a preview nobody paid for.
+void settle_look(int car_index);
 // Factory paint and bare body on every roster car (a new process starts so).
 void reset_all_looks();
 

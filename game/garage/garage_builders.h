@@ -12,7 +12,10 @@
 //       the arrows, the price and BUY parts, the lock and video badge, the
 //       DRIVE button, the paint and decal bars, the cart, the apply-charge
 //       pop-ups and the refusal panel, with the Modification, PaintPurchase and
-//       DecalPurchase components wired to them. Returns the panel; the menu
+//       DecalPurchase components wired to them (on "garage_controller", a root
+//       object, so the garage starts with the scene whether its screen is
+//       shown or not; showing and hiding the panel enters and leaves the
+//       garage). Returns the panel; the menu
 //       binds its BACK and DRIVE buttons ("garage_panel/back_btn",
 //       "garage_panel/start_button") to its own operations.
 #include "engine/core/object.h"

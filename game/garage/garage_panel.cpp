@@ -26,6 +26,19 @@ const char* car_display_name(int car_index) {
 
 namespace {
 
+// Showing the garage's screen enters the garage, hiding it leaves it, however
+// the menu hides it (back to the main panel or on to the mode panel).
+class GarageScreen : public eng::Component {
+  KB_COMPONENT(GarageScreen)
+ protected:
+  void on_enable() override {
+    if (Modification* g = Modification::instance.get()) g->enter_garage();
+  }
+  void on_disable() override {
+    if (Modification* g = Modification::instance.get()) g->leave_garage();
+  }
+};
+
 struct InfoPanel {
   eng::Ref<eng::Text> name, car_class, number;
   std::array<eng::Ref<eng::Image>, 4> bars;  // speed, acceleration, brake, handling
@@ -170,7 +183,9 @@ void build_refusal(eng::GameObject& panel, Modification& garage) {
 
 eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, eng::GameObject& stand) {
   eng::GameObject& panel = ui::rect(canvas, "garage_panel", Anchors::stretch(), {}, {});
-  eng::GameObject& controller = world.create("garage_controller", &panel);
+  panel.add<GarageScreen>();
+  // Outside the panel: the controller starts with the scene, shown or not.
+  eng::GameObject& controller = world.create("garage_controller");
   controller.add<eng::AudioSource>().play_on_awake = false;
   Modification& garage = controller.add<Modification>();
   eng::Ref<CarDetail> details[kRosterSize];

@@ -11,6 +11,7 @@
 #include "game/garage/car_appearance.h"
 #include "game/garage/car_detail.h"
 #include "game/garage/decal_purchase.h"
+#include "game/garage/paint_purchase.h"
 #include "game/garage/garage_builders.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/profile/pref_keys.h"
@@ -59,15 +60,23 @@ void Modification::register_operations(eng::OperationTable& ops) {
 
 void Modification::start() {
   instance = eng::Ref<Modification>(*this);
-  set_values_gold_cash();
   published<CarRewardPayee>::set(*this);
+  set_garage(*this);
+  show_balances();
   car_in_garage();
   invoke("car_set", 1);
 }
 
 void Modification::on_destroy() {
   published<CarRewardPayee>::clear(*this);
+  clear_garage(*this);
   if (instance.get() == this) instance.reset();
+}
+
+int Modification::driven_car(int fallback) {
+  if (car_chosen) return car_index;
+  const int stored = eng::prefs().get_int(pref_keys::carmodels);
+  return stored >= 0 && stored < kRosterSize && garage::car_owned(stored) ? stored : fallback;
 }
 
 CarDetail* Modification::detail_of(int i) const {
@@ -120,6 +129,7 @@ void Modification::put_car_on_stand(int i) {
 
 void Modification::show_car(int i) {
   if (CarDetail* old = detail_of(car_index)) old->set_enabled(false);
+  garage::settle_look(car_index);
   if (eng::GameObject* copy = obj.get()) world().destroy(*copy);
   obj.reset();
   put_car_on_stand(i);
@@ -131,6 +141,34 @@ void Modification::show_ownership(bool owned) {
   show(start_button, owned);
   show(locked_obj, !owned);
 }
+
+void Modification::enter_garage() {
+  if (in_garage_) return;
+  in_garage_ = true;
+  backgarage();  // enabling again refreshes the panel (prices follow the tutorial)
+  ingarage();
+  show_balances();
+  show_ownership(car_owned(car_index) || (tutorial_flag() == 0 && car_index == 0));
+}
+
+void Modification::leave_garage() {
+  if (!in_garage_) return;
+  in_garage_ = false;
+  if (CarDetail* detail = detail_of(car_index)) detail->finalized_deatils();
+  backgarage();
+  close_bars();
+  if (PaintPurchase* paints = PaintPurchase::instance.get()) {
+    paints->minus_values();
+    paints->minus_paint_charges_details();
+  }
+  if (DecalPurchase* decals = DecalPurchase::instance.get()) {
+    decals->minus_values();
+    decals->minus_paint_charges_details();
+  }
+  garage::settle_look(car_index);
+}
+
+bool Modification::car_owned(int index) const { return garage::car_owned(index); }
 
 void Modification::ingarage() {
   if (CarDetail* detail = detail_of(car_index)) detail->set_enabled(true);
@@ -283,9 +321,14 @@ void Modification::car_unlock_menu() {
   if (i >= 0) show_car(i);
 }
 
-void Modification::set_values_gold_cash() {
+void Modification::show_balances() {
   if (auto* t = cash_label.get()) t->set_text(garage::price_text(eng::prefs().get_int(pref_keys::cash)));
   if (auto* t = gold_label.get()) t->set_text(garage::price_text(eng::prefs().get_int(pref_keys::gold)));
+}
+
+void Modification::set_values_gold_cash() {
+  show_balances();
+  // The menu's top bar refreshes on the scheduler's flag.
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
 }
 

@@ -37,6 +37,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
+#include "game/menu/garage_interface.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/garage_purchase.h"
 
@@ -44,7 +45,7 @@ namespace game {
 
 class CarDetail;
 
-class Modification : public eng::Component, public CarRewardPayee {
+class Modification : public eng::Component, public CarRewardPayee, public GarageInterface {
   KB_COMPONENT(Modification)
  public:
   // The selected car, process-wide: unchanged after the menu scene is gone,
@@ -52,6 +53,10 @@ class Modification : public eng::Component, public CarRewardPayee {
   static inline int car_index = 0;
   // True once a garage has shown a car in this process.
   static inline bool car_chosen = false;
+  // The car a driving scene creates: car_index once a garage has chosen one in
+  // this run; before that (a scene started directly) the stored selection
+  // "carmodels" when that car is owned, else `fallback`.
+  static int driven_car(int fallback);
   static inline eng::Ref<Modification> instance;
 
   std::array<eng::Ref<eng::GameObject>, kRosterSize> car_Instantiate_point;  // one stand per car
@@ -98,6 +103,17 @@ class Modification : public eng::Component, public CarRewardPayee {
   void car_unlock_menu();
   void set_values_gold_cash();
 
+  // What the main menu asks (garage_interface.h). Entering enables the shown
+  // stand's detail (ingarage); leaving disables it (backgarage), confirms the
+  // run's choices (finalized_deatils), closes the bars and the cart, and puts
+  // the car back to its stored look, so a paint or decal only previewed does
+  // not leave the garage on the car. Both may be called more than once.
+  void enter_garage() override;
+  void leave_garage() override;
+  int selected_car_index() const override { return car_index; }
+  bool car_owned(int index) const override;
+  bool in_garage() const { return in_garage_; }
+
   // The car copy on its stand (empty before the first car is shown).
   eng::GameObject* shown_car() const { return obj.get(); }
   CarDetail* detail_of(int car_index) const;
@@ -114,10 +130,12 @@ class Modification : public eng::Component, public CarRewardPayee {
   void refuse(garage::Outcome outcome);
   void after_purchase(const garage::CarPurchase& bought, bool tutorial_was_done);
   void open_bar(int bar, const std::string& trigger);
+  void show_balances();
   void play_click(const std::string& clip);
   int start_car_index() const;
 
   eng::Ref<eng::GameObject> obj;
+  bool in_garage_ = false;
 };
 
 }  // namespace game

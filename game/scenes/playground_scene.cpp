@@ -24,6 +24,7 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/hold_button.h"
+#include "game/garage/modification.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/playground_dressing.h"
@@ -32,7 +33,7 @@
 namespace game {
 namespace {
 
-constexpr int kPlaygroundCar = 2;  // the hatchback every player can earn
+constexpr int kPlaygroundCar = 2;  // the hatchback every player can earn, before the garage picks one
 
 eng::GameObject& prop(eng::World& world, const std::string& name, eng::Vec3 at, eng::Vec3 size, float mass,
                       PropKind kind) {
@@ -127,7 +128,8 @@ void build_playground_scene(eng::World& world) {
   zone.size = {12, 3, 2};
   zone.is_trigger = true;
 
-  const CarTemplate& t = car_templates()[kPlaygroundCar];
+  // The car chosen in the garage, with its paint and decal on its shared body material.
+  const CarTemplate& t = car_templates()[static_cast<std::size_t>(Modification::driven_car(kPlaygroundCar))];
   eng::GameObject& car = build_roster_car(world, t);
   car.transform().set_position({0, 1.0f, 0});
 

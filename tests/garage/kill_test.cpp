@@ -1,0 +1,82 @@
+// A garage purchase is one profile transaction: a game killed at any moment
+// never keeps the cash without the item or the item without the cash.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "engine/prefs/pref_store.h"
+#include "game/profile/pref_keys.h"
+
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  int out = -1;
+};
+
+Child spawn_buyer(const std::filesystem::path& dir) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(GARAGE_KILL_CHILD, GARAGE_KILL_CHILD, dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  return {pid, fds[0]};
+}
+
+long purchases_reported(int fd) {
+  long n = 0;
+  char chunk[4096];
+  ssize_t got;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) n += got;
+  return n;
+}
+
+TEST(GarageKill, APurchaseIsNeverHalfStored) {
+  const auto dir = std::filesystem::temp_directory_path() / ("kerbside_garage_kill_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::mt19937 rng(20261223);
+  std::uniform_int_distribution<int> wait_us(20000, 300000);
+  long purchases = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
+  int runs = 0;
+  for (; runs < 24 && std::chrono::steady_clock::now() < deadline; ++runs) {
+    Child child = spawn_buyer(dir);
+    ASSERT_GT(child.pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(wait_us(rng)));
+    kill(child.pid, SIGKILL);
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself with status " << status;
+    purchases += purchases_reported(child.out);
+    close(child.out);
+
+    eng::PrefStore store;
+    store.open(dir);
+    if (!store.has_key(pref_keys::cash)) continue;  // killed before its first commit
+    const bool car = store.get_int(pref_keys::car_n(4)) == 1;
+    const bool paint = store.get_int(pref_keys::sold_n(2)) == 700;
+    const bool decal = store.get_int(pref_keys::solddecal_n(1)) == 500;
+    EXPECT_EQ(paint, decal) << "run " << runs << ": the cart was split";
+    const int held = store.get_int(pref_keys::cash) + (car ? 40000 : 0) + (paint ? 700 : 0) + (decal ? 500 : 0);
+    ASSERT_EQ(held, 100000) << "run " << runs << ": cash " << store.get_int(pref_keys::cash) << " car " << car
+                            << " paint " << paint << " decal " << decal;
+  }
+  EXPECT_GE(runs, 8);
+  EXPECT_GT(purchases, 0) << "no purchase ever completed";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
