@@ -92,7 +92,9 @@ void DecalPurchase::purchased_items() {
     eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(d - 1)].get();
     if (!button) continue;
     const bool owned = garage::decal_owned(d);
-    if (!button->children().empty()) button->children()[0]->set_active(!owned);
+    const auto& parts = button->children();
+    if (!parts.empty()) parts[0]->set_active(!owned);  // the not-owned badge
+    if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
     for (DecalPurchase* flags : button->get_all<DecalPurchase>()) {
       flags->isopen = owned;
       flags->ispurchase = !owned;

@@ -32,12 +32,29 @@ class GarageCartFrame : public eng::Component {
   eng::Ref<eng::GameObject> title;
 
  protected:
+  // Lines in the cart stack under the title, with their remove buttons; the
+  // box fits them and the total and buttons below.
   void late_update() override {
-    bool any = false;
-    for (auto& l : lines) any = any || object_shown(l);
-    if (auto* b = box.get()) b->set_enabled(any);
-    show_object(title, any);
+    int shown = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      eng::GameObject* line = lines[k].get();
+      if (!line || !line->active_self()) continue;
+      const float y = -80 - kLineStep * static_cast<float>(shown++);
+      if (auto* r = eng::rect_of(*line)) r->anchored_position.y = y;
+      if (eng::GameObject* minus = removers[k].get(); minus) {
+        if (auto* r = eng::rect_of(*minus)) r->anchored_position.y = y;
+      }
+    }
+    if (auto* b = box.get()) {
+      b->set_enabled(shown > 0);
+      if (auto* r = eng::rect_of(b->game_object())) r->size_delta.y = 250 + kLineStep * static_cast<float>(shown);
+    }
+    show_object(title, shown > 0);
   }
+  static constexpr float kLineStep = 68;
+
+ public:
+  std::array<eng::Ref<eng::GameObject>, 4> removers;
 };
 
 constexpr float kSwatch = 92, kSwatchStep = 112;
@@ -64,7 +81,9 @@ eng::Button& swatch(eng::GameObject& bar, const std::string& name, std::shared_p
   eng::Image& tag = ui::image(img.game_object(), "badge", Anchors::bottom(), {0, -14}, {104, 30}, badge_colour);
   ui::text(tag.game_object(), "label", badge, Anchors::stretch(), {}, {}, 22);
   ui::text(img.game_object(), "owned", "OWNED", Anchors::bottom(), {0, -14}, {104, 30}, 20,
-           eng::TextAlignment::middle_center, kCash);
+           eng::TextAlignment::middle_center, kCash)
+      .game_object()
+      .set_active(badge.empty());
   return b;
 }
 
@@ -102,7 +121,8 @@ eng::GameObject& cart_line(Cart& cart, int k, const std::string& name, float y) 
 
 Cart build_cart(eng::GameObject& panel) {
   Cart cart;
-  eng::Image& box = ui::image(panel, "cart", Anchors::right(), {-300, 200}, {460, 430}, kPanelColor);
+  eng::Image& box = ui::image(panel, "cart", Anchors::top_right(), {-300, -150}, {460, 430}, kPanelColor);
+  eng::rect_of(box.game_object())->pivot = {0.5f, 1};
   cart.root = &box.game_object();
   eng::Text& title = ui::text(*cart.root, "title", "CART", Anchors::top(), {0, -26}, {420, 40}, 30,
                               eng::TextAlignment::middle_left, kMuted);
@@ -112,7 +132,7 @@ Cart build_cart(eng::GameObject& panel) {
   cart_line(cart, 3, "cart_decal_charge", -284);
   cart.lines[2]->find("name")->get<eng::Text>()->set_text("APPLY PAINT");
   cart.lines[3]->find("name")->get<eng::Text>()->set_text("APPLY DECAL");
-  cart.total_row = &ui::rect(*cart.root, "total_price_final", Anchors::bottom(), {0, 110}, {440, 50});
+  cart.total_row = &ui::rect(*cart.root, "total_price_final", Anchors::bottom(), {0, 120}, {440, 50});
   ui::text(*cart.total_row, "label", "TOTAL", Anchors::left(), {80, 0}, {160, 50}, 30, eng::TextAlignment::middle_left);
   cart.total = &ui::text(*cart.total_row, "total", "", Anchors::right(), {-90, 0}, {170, 50}, 34,
                          eng::TextAlignment::middle_right, kCash);
@@ -129,11 +149,18 @@ Cart build_cart(eng::GameObject& panel) {
   cart.checkout = &ui::button(*cart.root, "apply_charges_check_out_btn", "APPLY", Anchors::bottom(), {110, 40},
                               {200, 70}, rgb(40, 170, 90))
                        .game_object();
-  cart.charge_total = &ui::text(*cart.checkout, "charge", "", Anchors::right(), {-30, 0}, {80, 50}, 24,
+  cart.charge_total = &ui::text(*cart.checkout, "charge", "", Anchors::right(), {-50, 0}, {80, 50}, 28,
                                 eng::TextAlignment::middle_right);
+  if (auto* label = cart.checkout->find("label")) {
+    eng::rect_of(*label)->anchored_position = {-30, 0};
+    label->get<eng::Text>()->font_size = 28;
+  }
   cart.checkout->set_active(false);
   auto& frame = cart.root->add<GarageCartFrame>();
-  for (std::size_t k = 0; k < 4; ++k) frame.lines[k] = ref(*cart.lines[k]);
+  for (std::size_t k = 0; k < 4; ++k) {
+    frame.lines[k] = ref(*cart.lines[k]);
+    frame.removers[k] = ref(*cart.minus[k]);
+  }
   frame.box = eng::Ref<eng::Image>(box);
   frame.title = ref(title.game_object());
   return cart;
@@ -177,7 +204,7 @@ void bind_cart(Cart& cart, PaintPurchase& paint, DecalPurchase& decal) {
 }
 
 eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
-  eng::GameObject& bar = ui::rect(panel, "paint_bar", Anchors::bottom_left(), {560, 260}, {1040, 300});
+  eng::GameObject& bar = ui::rect(panel, "paint_bar", Anchors::bottom_left(), {560, 350}, {1040, 300});
   for (int n = 0; n < garage::kPaints; ++n) {
     const bool video = garage::is_rewarded_paint(n);
     const std::string badge = n == 0 ? "" : video ? "VIDEO" : garage::price_text(garage::paint_price(n));
@@ -188,6 +215,7 @@ eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
     if (n == 0) {  // the factory colour: always the driver's, put back at once
       flags.isopen = flags.isapplycost = true;
       b.game_object().find("badge")->set_active(false);
+      b.game_object().find("owned")->get<eng::Text>()->set_text("FACTORY");
     } else {
       shop.my_own_button_list[static_cast<std::size_t>(n - 1)] = ref(b.game_object());
     }
@@ -203,7 +231,7 @@ eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
 }
 
 eng::GameObject& build_decal_bar(eng::GameObject& panel, DecalPurchase& shop) {
-  eng::GameObject& bar = ui::rect(panel, "decal_bar", Anchors::bottom_left(), {560, 260}, {1040, 300});
+  eng::GameObject& bar = ui::rect(panel, "decal_bar", Anchors::bottom_left(), {560, 350}, {1040, 300});
   const std::array<int, 9> decals{0, 1, 2, 3, 4, 5, 9, 10, 11};
   for (std::size_t k = 0; k < decals.size(); ++k) {
     const int d = decals[k];
@@ -211,14 +239,13 @@ eng::GameObject& build_decal_bar(eng::GameObject& panel, DecalPurchase& shop) {
     const std::string badge = d >= 1 && d <= 5 ? garage::price_text(garage::decal_price(d)) : "";
     eng::Button& b = swatch(bar, "decal_" + std::to_string(d), nullptr, badge, rgb(60, 66, 84),
                             slot(static_cast<int>(k)) + eng::Vec2{kSwatchStep * (k >= 6 ? 0.5f : 0), 0});
-    ui::text(b.game_object(), "name", d == 0 ? "NONE" : halloween ? "H" + std::to_string(d - 8) : std::to_string(d),
-             Anchors::stretch(), {}, {}, 30, eng::TextAlignment::middle_center, rgb(30, 30, 36));
     shop.button_images.emplace_back(d, eng::Ref<eng::Image>(*b.game_object().get<eng::Image>()));
     DecalPurchase& flags = b.game_object().add<DecalPurchase>();
     flags.decal_index = d;
     if (d == 0 || halloween) {  // free to use: applied at once
       flags.isopen = flags.isapplycost = true;
       b.game_object().find("badge")->set_active(false);
+      b.game_object().find("owned")->get<eng::Text>()->set_text(d == 0 ? "NONE" : "FREE");
     } else {
       shop.my_own_button_list[static_cast<std::size_t>(d - 1)] = ref(b.game_object());
     }

@@ -86,7 +86,9 @@ void PaintPurchase::purchased_items() {
     eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(n - 1)].get();
     if (!button) continue;
     const bool owned = garage::paint_owned(n);
-    if (!button->children().empty()) button->children()[0]->set_active(!owned);
+    const auto& parts = button->children();
+    if (!parts.empty()) parts[0]->set_active(!owned);  // the not-owned badge
+    if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
     for (PaintPurchase* flags : button->get_all<PaintPurchase>()) {
       flags->isopen = owned;
       flags->ispurchase = n <= 11 && !owned;

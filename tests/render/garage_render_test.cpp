@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/media/png.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_builder.h"
 #include "game/garage/car_appearance.h"
 #include "game/garage/garage_builders.h"
@@ -81,6 +82,40 @@ TEST_F(GarageRender, APaintedCarStandsOnTheTurntable) {
   }
   EXPECT_GT(owned, kW * kH / 40) << "the car fills a good part of the picture";
   EXPECT_GT(blue, owned / 4) << "and much of it shows its blue paint";
+}
+
+TEST_F(GarageRender, APreviewedPaintShowsOnTheCarAtOnceWithTheCartBeside) {
+  using namespace pref_keys;
+  store.set_int(tutorial, 1);
+  store.set_int(carmodels, 2);
+  store.set_int(car_n(2), 1);
+  store.set_int(cash, 3000);
+  store.set_int(solddecal_n(2), 700);
+  build();
+  game::Modification& garage = *game::Modification::instance.get();
+  garage.enter_garage();
+  draw(kW, kH);
+  eng::Texture factory = frame_;
+  garage.paint_bar_open();
+  auto press = [&](const std::string& path) { world_->find("Canvas/garage_panel/" + path)->get<eng::Button>()->press(); };
+  press("paint_bar/paint_1");
+  press("paint_bar/add_cart_purchase_btn");
+  garage.decal_bar_open();
+  press("decal_bar/decal_2");
+  press("decal_bar/appl_charges_to_add_btn");
+  world_->tick(1.0 / 60);
+  draw(kW, kH);
+  save("garage_decal_bar.png");
+  garage.paint_bar_open();
+  press("paint_bar/paint_5");
+  world_->tick(1.0 / 60);
+  draw(kW, kH);
+  save("garage_paint_bar.png");
+  int redder = 0;
+  for (std::size_t i = 0; i + 3 < frame_.rgba.size(); i += 4) {
+    if (frame_.rgba[i] > factory.rgba[i] + 60 && frame_.rgba[i + 1] > factory.rgba[i + 1] + 30) ++redder;
+  }
+  EXPECT_GT(redder, kW * kH / 80) << "the yellow preview is on the car";
 }
 
 }  // namespace
