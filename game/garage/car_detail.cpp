@@ -77,7 +77,8 @@ void CarDetail::configure_for(int car_index) {
   price_value_gold = garage::gold_price_text(car_index);
   if (price_value_gold.empty()) {
     auto cash_row = garage::cash_side_price(car_index, done);
-    if (cash_row && cash_row->currency == garage::Currency::gold) price_value_gold = garage::price_text(cash_row->amount);
+    if (cash_row && cash_row->currency == garage::Currency::gold)
+      price_value_gold = garage::price_text(cash_row->amount);
   }
   const garage::PriceKind kind = garage::price_kind(car_index, done);
   ispricecash = kind.cash;

@@ -93,7 +93,7 @@ void DecalPurchase::purchased_items() {
     if (!button) continue;
     const bool owned = garage::decal_owned(d);
     const auto& parts = button->children();
-    if (!parts.empty()) parts[0]->set_active(!owned);  // the not-owned badge
+    if (!parts.empty()) parts[0]->set_active(!owned);   // the not-owned badge
     if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
     for (DecalPurchase* flags : button->get_all<DecalPurchase>()) {
       flags->isopen = owned;

@@ -109,9 +109,9 @@ bool is_rewarded_paint(int paint) { return paint >= kFirstTwoTone && paint < kPa
 
 std::string_view paint_name(int paint) {
   static constexpr std::array<std::string_view, kPaints> names{
-      "FACTORY",   "RED",         "GREEN",        "BLUE",        "WHITE",       "YELLOW",
-      "ORANGE",    "BLACK",       "PINK",         "PURPLE",      "GREY",        "DARK BLUE",
-      "BLACK/RED", "WHITE/BLUE",  "RED/BLACK",    "BLUE/WHITE",  "YELLOW/BLACK", "GREEN/WHITE"};
+      "FACTORY",   "RED",        "GREEN",     "BLUE",       "WHITE",        "YELLOW",
+      "ORANGE",    "BLACK",      "PINK",      "PURPLE",     "GREY",         "DARK BLUE",
+      "BLACK/RED", "WHITE/BLUE", "RED/BLACK", "BLUE/WHITE", "YELLOW/BLACK", "GREEN/WHITE"};
   return paint >= 0 && paint < kPaints ? names[static_cast<std::size_t>(paint)] : std::string_view{};
 }
 

@@ -65,8 +65,8 @@ std::string price_text(int amount);
 std::string cash_price_text(int car_index, bool tutorial_done);
 std::string gold_price_text(int car_index);
 
-int paint_price(int paint);  // 300 + 200·N for 1..17, 0 otherwise
-int decal_price(int decal);  // 300 + 200·D for 1..5, 0 otherwise
+int paint_price(int paint);         // 300 + 200·N for 1..17, 0 otherwise
+int decal_price(int decal);         // 300 + 200·D for 1..5, 0 otherwise
 bool is_rewarded_paint(int paint);  // 12..17
 // Display names of the paints (0..17) and decals (0..5, 9..11).
 std::string_view paint_name(int paint);

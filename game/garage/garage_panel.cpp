@@ -18,9 +18,9 @@ using eng::ui::rgb;
 namespace ui = eng::ui;
 
 const char* car_display_name(int car_index) {
-  static constexpr std::array<const char*, kRosterSize> names{
-      "SLS AMG", "FIAT 500",   "GOLF",    "MINI COOPER", "89 GT", "MUSTANG", "LANCER",
-      "SUPRA",   "COMPRESSOR", "FERRARI", "CHIRON",      "JEEP",  "VIGO",    "RANGE ROVER"};
+  static constexpr std::array<const char*, kRosterSize> names{"SLS AMG", "FIAT 500", "GOLF",  "MINI COOPER", "89 GT",
+                                                              "MUSTANG", "LANCER",   "SUPRA", "COMPRESSOR",  "FERRARI",
+                                                              "CHIRON",  "JEEP",     "VIGO",  "RANGE ROVER"};
   return car_index >= 0 && car_index < kRosterSize ? names[static_cast<std::size_t>(car_index)] : "";
 }
 
@@ -50,10 +50,10 @@ constexpr std::array<const char*, 5> kTabNames{"I", "II", "III", "IV", "V"};
 
 InfoPanel build_info(eng::GameObject& panel) {
   InfoPanel info;
-  eng::GameObject& box = ui::image(panel, "info_panel", Anchors::top_left(), {330, -330}, {580, 420}, kPanelColor)
-                             .game_object();
-  info.name = eng::Ref<eng::Text>(ui::text(box, "car_name", "", Anchors::top(), {0, -50}, {540, 70}, 58,
-                                           eng::TextAlignment::middle_left));
+  eng::GameObject& box =
+      ui::image(panel, "info_panel", Anchors::top_left(), {330, -330}, {580, 420}, kPanelColor).game_object();
+  info.name = eng::Ref<eng::Text>(
+      ui::text(box, "car_name", "", Anchors::top(), {0, -50}, {540, 70}, 58, eng::TextAlignment::middle_left));
   info.car_class = eng::Ref<eng::Text>(ui::text(box, "car_class", "", Anchors::top(), {-60, -112}, {420, 44}, 34,
                                                 eng::TextAlignment::middle_left, kAccent));
   info.number = eng::Ref<eng::Text>(ui::text(box, "vehicle_no", "", Anchors::top(), {180, -112}, {180, 44}, 30,
@@ -64,17 +64,18 @@ InfoPanel build_info(eng::GameObject& panel) {
     ui::text(box, std::string("label_") + labels[k], labels[k], Anchors::top_left(), {130, y}, {220, 40}, 28,
              eng::TextAlignment::middle_left, kMuted);
     ui::image(box, std::string("track_") + labels[k], Anchors::top_left(), {400, y}, {300, 22}, rgb(50, 56, 72));
-    eng::Image& bar = ui::image(box, std::string("bar_") + labels[k], Anchors::top_left(), {400, y}, {300, 22}, kAccent);
+    eng::Image& bar =
+        ui::image(box, std::string("bar_") + labels[k], Anchors::top_left(), {400, y}, {300, 22}, kAccent);
     bar.fill_method = eng::FillMethod::horizontal;
     info.bars[k] = eng::Ref<eng::Image>(bar);
   }
   eng::GameObject& tabs = ui::rect(panel, "class_tabs", Anchors::top_left(), {330, -86}, {580, 60});
   for (std::size_t t = 0; t < 5; ++t) {
-    eng::Image& tab = ui::image(tabs, "tab_" + std::to_string(t), Anchors::left(), {58 + 116 * static_cast<float>(t), 0},
-                                {108, 52}, rgb(50, 58, 86));
+    eng::Image& tab = ui::image(tabs, "tab_" + std::to_string(t), Anchors::left(),
+                                {58 + 116 * static_cast<float>(t), 0}, {108, 52}, rgb(50, 58, 86));
     info.tabs[t] = eng::Ref<eng::Image>(tab);
-    info.inner[t] = eng::Ref<eng::Text>(ui::text(tab.game_object(), "inner", kTabNames[t],
-                                                 Anchors::stretch(), {}, {}, 28));
+    info.inner[t] =
+        eng::Ref<eng::Text>(ui::text(tab.game_object(), "inner", kTabNames[t], Anchors::stretch(), {}, {}, 28));
     info.captions[t] = eng::Ref<eng::Text>(ui::text(tab.game_object(), "caption", "", Anchors::top(), {0, 20},
                                                     {200, 30}, 22, eng::TextAlignment::middle_center, kAccent));
     info.captions[t]->game_object().set_active(false);
@@ -115,15 +116,16 @@ eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std
 
 // The buy button and its price parts: 0 the cash price, 1 the "or" between a
 // cash and a gold price, 2 the gold price, 4 the video offer.
-void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDetail>* details, eng::GameObject& stand) {
+void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDetail>* details,
+                    eng::GameObject& stand) {
   eng::GameObject& buy = ui::rect(panel, "buy_button", Anchors::bottom_right(), {-300, 330}, {460, 320});
   eng::Button& cash = price_part(buy, "buy_cash", "BUY", {0, -100}, kAccent, eng::Color::white());
-  ui::bind(cash, garage.game_object(), "Modification", "buy_car");
+  ui::bind(cash, garage, &Modification::buy_car);
   ui::text(buy, "or", "OR", Anchors::center(), {0, 4}, {440, 40}, 28, eng::TextAlignment::middle_center, kMuted);
   eng::Button& gold = price_part(buy, "buy_gold", "BUY", {0, 100}, rgb(180, 140, 30), kGold);
-  ui::bind(gold, garage.game_object(), "Modification", "buy_car_gold");
+  ui::bind(gold, garage, &Modification::buy_car_gold);
   eng::Button& video = price_part(buy, "watch_video", "WATCH VIDEO", {0, -100}, rgb(40, 120, 200), eng::Color::white());
-  ui::bind(video, garage.game_object(), "Modification", "check_rewarded_to_get_car");
+  ui::bind(video, garage, &Modification::check_rewarded_to_get_car);
   video.game_object().find("price")->get<eng::Text>()->set_text("FREE");
   garage.buy_button = eng::Ref<eng::GameObject>(buy);
   garage.buy_button_child_0 = eng::Ref<eng::GameObject>(cash.game_object());
@@ -139,8 +141,8 @@ void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDe
     }
   }
   (void)stand;
-  eng::Button& drive = ui::button(panel, "start_button", "DRIVE", Anchors::bottom_right(), {-300, 230}, {440, 120},
-                                  rgb(40, 170, 90));
+  eng::Button& drive =
+      ui::button(panel, "start_button", "DRIVE", Anchors::bottom_right(), {-300, 230}, {440, 120}, rgb(40, 170, 90));
   garage.start_button = eng::Ref<eng::GameObject>(drive.game_object());
 }
 
@@ -148,33 +150,34 @@ void build_navigation(eng::GameObject& panel, Modification& garage) {
   eng::Button& back = ui::button(panel, "back_btn", "BACK", Anchors::top_right(), {-130, -70}, {220, 90}, kButtonDark);
   garage.back_btn = eng::Ref<eng::GameObject>(back.game_object());
   eng::Button& prev = ui::button(panel, "pervs_car_btn", "<", Anchors::left(), {700, 60}, {110, 160}, kButtonDark);
-  ui::bind(prev, garage.game_object(), "Modification", "pervs_car");
+  ui::bind(prev, garage, &Modification::pervs_car);
   eng::Button& next = ui::button(panel, "next_car_btn", ">", Anchors::right(), {-700, 60}, {110, 160}, kButtonDark);
-  ui::bind(next, garage.game_object(), "Modification", "next_car");
-  eng::GameObject& lock = ui::image(panel, "locked_obj", Anchors::top(), {0, -200}, {300, 70}, rgb(160, 30, 40, 0.9f))
-                              .game_object();
+  ui::bind(next, garage, &Modification::next_car);
+  eng::GameObject& lock =
+      ui::image(panel, "locked_obj", Anchors::top(), {0, -200}, {300, 70}, rgb(160, 30, 40, 0.9f)).game_object();
   ui::text(lock, "label", "LOCKED", Anchors::stretch(), {}, {}, 40);
   garage.locked_obj = eng::Ref<eng::GameObject>(lock);
-  eng::GameObject& wallet = ui::image(panel, "wallet", Anchors::top_right(), {-560, -70}, {560, 90}, kPanelColor)
-                                .game_object();
-  garage.cash_label = eng::Ref<eng::Text>(ui::text(wallet, "cash", "", Anchors::left(), {150, 0}, {240, 60}, 38,
-                                                   eng::TextAlignment::middle_right));
+  eng::GameObject& wallet =
+      ui::image(panel, "wallet", Anchors::top_right(), {-560, -70}, {560, 90}, kPanelColor).game_object();
+  garage.cash_label = eng::Ref<eng::Text>(
+      ui::text(wallet, "cash", "", Anchors::left(), {150, 0}, {240, 60}, 38, eng::TextAlignment::middle_right));
   ui::text(wallet, "cash_icon", "$", Anchors::left(), {30, 0}, {40, 60}, 40, eng::TextAlignment::middle_center, kCash);
-  garage.gold_label = eng::Ref<eng::Text>(ui::text(wallet, "gold", "", Anchors::right(), {-110, 0}, {180, 60}, 38,
-                                                   eng::TextAlignment::middle_right));
-  ui::text(wallet, "gold_icon", "G", Anchors::right(), {-240, 0}, {40, 60}, 40, eng::TextAlignment::middle_center, kGold);
+  garage.gold_label = eng::Ref<eng::Text>(
+      ui::text(wallet, "gold", "", Anchors::right(), {-110, 0}, {180, 60}, 38, eng::TextAlignment::middle_right));
+  ui::text(wallet, "gold_icon", "G", Anchors::right(), {-240, 0}, {40, 60}, 40, eng::TextAlignment::middle_center,
+           kGold);
 }
 
 // The refusal panel: child 0 the box, 1 the cash message, 2 the gold message, 3 OK.
 void build_refusal(eng::GameObject& panel, Modification& garage) {
-  eng::GameObject& dim = ui::image(panel, "out_of_cash_gold_panel", Anchors::stretch(), {}, {}, rgb(0, 0, 0, 0.6f))
-                             .game_object();
+  eng::GameObject& dim =
+      ui::image(panel, "out_of_cash_gold_panel", Anchors::stretch(), {}, {}, rgb(0, 0, 0, 0.6f)).game_object();
   ui::image(dim, "box", Anchors::center(), {0, 0}, {760, 380}, kPanelSolid);
   ui::text(dim, "not_enough_cash", "NOT ENOUGH CASH FOR THIS CAR", Anchors::center(), {0, 70}, {700, 80}, 42);
   ui::text(dim, "not_enough_gold", "NOT ENOUGH GOLD FOR THIS CAR", Anchors::center(), {0, 70}, {700, 80}, 42,
            eng::TextAlignment::middle_center, kGold);
   eng::Button& ok = ui::button(dim, "ok_btn", "OK", Anchors::center(), {0, -90}, {260, 100});
-  ui::bind(ok, garage.game_object(), "Modification", "close_refusal");
+  ui::bind(ok, garage, &Modification::close_refusal);
   dim.set_active(false);
   garage.out_of_cash_gold_panel = eng::Ref<eng::GameObject>(dim);
 }
@@ -191,7 +194,8 @@ eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, 
   eng::Ref<CarDetail> details[kRosterSize];
   for (int i = 0; i < kRosterSize; ++i) {
     eng::GameObject* s = stand.find("stand_" + std::to_string(i));
-    garage.car_Instantiate_point[static_cast<std::size_t>(i)] = s ? eng::Ref<eng::GameObject>(*s) : eng::Ref<eng::GameObject>();
+    garage.car_Instantiate_point[static_cast<std::size_t>(i)] =
+        s ? eng::Ref<eng::GameObject>(*s) : eng::Ref<eng::GameObject>();
     if (s && s->get<CarDetail>()) details[i] = eng::Ref<CarDetail>(*s->get<CarDetail>());
   }
   InfoPanel info = build_info(panel);

@@ -73,8 +73,8 @@ eng::Vec2 slot(int k) {
 // A swatch: the picture, its price under it, and child 0, the not-owned badge.
 eng::Button& swatch(eng::GameObject& bar, const std::string& name, std::shared_ptr<eng::Texture> picture,
                     const std::string& badge, eng::Color badge_colour, eng::Vec2 at) {
-  eng::Image& img = ui::image(bar, name, Anchors::bottom_left(), at + eng::Vec2{0, 60}, {kSwatch, kSwatch},
-                              eng::Color::white());
+  eng::Image& img =
+      ui::image(bar, name, Anchors::bottom_left(), at + eng::Vec2{0, 60}, {kSwatch, kSwatch}, eng::Color::white());
   if (picture) img.sprite = eng::Sprite::whole(std::move(picture));
   eng::Button& b = img.game_object().add<eng::Button>();
   b.target_graphic = eng::Ref<eng::Graphic>(&img);
@@ -87,11 +87,12 @@ eng::Button& swatch(eng::GameObject& bar, const std::string& name, std::shared_p
   return b;
 }
 
+template <class Shop>
 eng::GameObject& popup(eng::GameObject& bar, const std::string& name, const std::string& label, eng::Color colour,
-                       eng::GameObject& target, const std::string& type, const std::string& op) {
+                       Shop& shop, void (Shop::*operation)()) {
   eng::Button& b = ui::button(bar, name, label, Anchors::bottom_left(), {0, 0}, {240, 64}, colour);
   b.game_object().find("label")->get<eng::Text>()->font_size = 26;
-  ui::bind(b, target, type, op);
+  ui::bind(b, shop, operation);
   b.game_object().set_active(false);
   return b.game_object();
 }
@@ -100,8 +101,7 @@ struct Cart {
   eng::GameObject* root = nullptr;
   std::array<eng::GameObject*, 4> lines{};
   std::array<eng::GameObject*, 4> minus{};
-  eng::GameObject *total_row = nullptr, *buy = nullptr, *checkout = nullptr, *cash_icon = nullptr,
-                  *ad_icon = nullptr;
+  eng::GameObject *total_row = nullptr, *buy = nullptr, *checkout = nullptr, *cash_icon = nullptr, *ad_icon = nullptr;
   eng::Text *total = nullptr, *charge_total = nullptr;
 };
 
@@ -110,8 +110,8 @@ eng::GameObject& cart_line(Cart& cart, int k, const std::string& name, float y) 
   ui::image(line, "icon", Anchors::left(), {38, 0}, {52, 52}, eng::Color::white());
   ui::text(line, "name", "", Anchors::left(), {180, 0}, {210, 50}, 26, eng::TextAlignment::middle_left);
   ui::text(line, "price", "", Anchors::right(), {-110, 0}, {120, 50}, 28, eng::TextAlignment::middle_right, kCash);
-  eng::Button& minus = ui::button(*cart.root, name + "_minus", "X", Anchors::top_right(), {-30, y}, {44, 44},
-                                  rgb(160, 40, 50));
+  eng::Button& minus =
+      ui::button(*cart.root, name + "_minus", "X", Anchors::top_right(), {-30, y}, {44, 44}, rgb(160, 40, 50));
   line.set_active(false);
   minus.game_object().set_active(false);
   cart.lines[static_cast<std::size_t>(k)] = &line;
@@ -167,12 +167,12 @@ Cart build_cart(eng::GameObject& panel) {
 }
 
 void bind_cart(Cart& cart, PaintPurchase& paint, DecalPurchase& decal) {
-  ui::bind(*cart.buy->get<eng::Button>(), paint.game_object(), "PaintPurchase", "buy_cart_items");
-  ui::bind(*cart.checkout->get<eng::Button>(), paint.game_object(), "PaintPurchase", "apply_paint_on_car");
-  ui::bind(*cart.minus[0]->get<eng::Button>(), paint.game_object(), "PaintPurchase", "minus_values");
-  ui::bind(*cart.minus[1]->get<eng::Button>(), decal.game_object(), "DecalPurchase", "minus_values");
-  ui::bind(*cart.minus[2]->get<eng::Button>(), paint.game_object(), "PaintPurchase", "minus_paint_charges_details");
-  ui::bind(*cart.minus[3]->get<eng::Button>(), decal.game_object(), "DecalPurchase", "minus_paint_charges_details");
+  ui::bind(*cart.buy->get<eng::Button>(), paint, &PaintPurchase::buy_cart_items);
+  ui::bind(*cart.checkout->get<eng::Button>(), paint, &PaintPurchase::apply_paint_on_car);
+  ui::bind(*cart.minus[0]->get<eng::Button>(), paint, &PaintPurchase::minus_values);
+  ui::bind(*cart.minus[1]->get<eng::Button>(), decal, &DecalPurchase::minus_values);
+  ui::bind(*cart.minus[2]->get<eng::Button>(), paint, &PaintPurchase::minus_paint_charges_details);
+  ui::bind(*cart.minus[3]->get<eng::Button>(), decal, &DecalPurchase::minus_paint_charges_details);
   paint.cart_point_add_paint = ref(*cart.lines[0]);
   paint.cart_point_minus_paint = ref(*cart.minus[0]);
   paint.cart_detail_items_charges = ref(*cart.lines[2]);
@@ -219,14 +219,14 @@ eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
     } else {
       shop.my_own_button_list[static_cast<std::size_t>(n - 1)] = ref(b.game_object());
     }
-    ui::bind(b, b.game_object(), "PaintPurchase", "color_change", n);
+    ui::bind(b, flags, &PaintPurchase::color_change, n);
   }
-  shop.add_cart_purchase_btn = ref(popup(bar, "add_cart_purchase_btn", "ADD TO CART", kAccent, shop.game_object(),
-                                         "PaintPurchase", "add_to_cart_purchase"));
-  shop.add_cart_rewarded_btn = ref(popup(bar, "add_cart_rewarded_btn", "WATCH VIDEO", rgb(40, 120, 200),
-                                         shop.game_object(), "PaintPurchase", "add_to_cart_rewarded"));
-  shop.appl_charges_to_add_btn = ref(popup(bar, "appl_charges_to_add_btn", "APPLY FOR 150", rgb(40, 170, 90),
-                                           shop.game_object(), "PaintPurchase", "get_apply_charges_"));
+  shop.add_cart_purchase_btn =
+      ref(popup(bar, "add_cart_purchase_btn", "ADD TO CART", kAccent, shop, &PaintPurchase::add_to_cart_purchase));
+  shop.add_cart_rewarded_btn = ref(popup(bar, "add_cart_rewarded_btn", "WATCH VIDEO", rgb(40, 120, 200), shop,
+                                         &PaintPurchase::add_to_cart_rewarded));
+  shop.appl_charges_to_add_btn = ref(popup(bar, "appl_charges_to_add_btn", "APPLY FOR 150", rgb(40, 170, 90), shop,
+                                           &PaintPurchase::get_apply_charges_));
   return bar;
 }
 
@@ -253,12 +253,12 @@ eng::GameObject& build_decal_bar(eng::GameObject& panel, DecalPurchase& shop) {
       shop.hallowen_btns[static_cast<std::size_t>(d - 9)] = eng::Ref<eng::Button>(b);
       b.set_interactable(false);
     }
-    ui::bind(b, b.game_object(), "DecalPurchase", "decal_change", d);
+    ui::bind(b, flags, &DecalPurchase::decal_change, d);
   }
-  shop.add_cart_purchase_btn = ref(popup(bar, "add_cart_purchase_btn", "ADD TO CART", kAccent, shop.game_object(),
-                                         "DecalPurchase", "add_to_cart_purchase"));
-  shop.appl_charges_to_add_btn = ref(popup(bar, "appl_charges_to_add_btn", "APPLY FOR 60", rgb(40, 170, 90),
-                                           shop.game_object(), "DecalPurchase", "get_apply_charges_"));
+  shop.add_cart_purchase_btn =
+      ref(popup(bar, "add_cart_purchase_btn", "ADD TO CART", kAccent, shop, &DecalPurchase::add_to_cart_purchase));
+  shop.appl_charges_to_add_btn = ref(popup(bar, "appl_charges_to_add_btn", "APPLY FOR 60", rgb(40, 170, 90), shop,
+                                           &DecalPurchase::get_apply_charges_));
   return bar;
 }
 
@@ -272,13 +272,13 @@ void build_shops(eng::GameObject& panel, Modification& garage) {
   paint.decal = eng::Ref<DecalPurchase>(decal);
   decal.paint = eng::Ref<PaintPurchase>(paint);
 
-  eng::Button& paint_btn = ui::button(panel, "paint_btn", "PAINT", Anchors::bottom_left(), {150, 70}, {240, 90},
-                                      kButtonDark);
-  ui::bind(paint_btn, garage.game_object(), "Modification", "paint_bar_open");
-  eng::Button& decal_btn = ui::button(panel, "decal_btn", "DECALS", Anchors::bottom_left(), {410, 70}, {240, 90},
-                                      kButtonDark);
-  ui::bind(decal_btn, garage.game_object(), "Modification", "decal_bar_open");
-  ui::bind(decal_btn, shops, "DecalPurchase", "shop_opened");
+  eng::Button& paint_btn =
+      ui::button(panel, "paint_btn", "PAINT", Anchors::bottom_left(), {150, 70}, {240, 90}, kButtonDark);
+  ui::bind(paint_btn, garage, &Modification::paint_bar_open);
+  eng::Button& decal_btn =
+      ui::button(panel, "decal_btn", "DECALS", Anchors::bottom_left(), {410, 70}, {240, 90}, kButtonDark);
+  ui::bind(decal_btn, garage, &Modification::decal_bar_open);
+  ui::bind(decal_btn, decal, &DecalPurchase::shop_opened);
   decal_btn.set_interactable(false);
   garage.customize = eng::Ref<eng::Button>(paint_btn);
   garage.decal_btn = eng::Ref<eng::Button>(decal_btn);

@@ -11,9 +11,9 @@
 #include "game/garage/car_appearance.h"
 #include "game/garage/car_detail.h"
 #include "game/garage/decal_purchase.h"
-#include "game/garage/paint_purchase.h"
 #include "game/garage/garage_builders.h"
 #include "game/garage/garage_catalogue.h"
+#include "game/garage/paint_purchase.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

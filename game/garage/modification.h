@@ -37,9 +37,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
-#include "game/menu/garage_interface.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/garage_purchase.h"
+#include "game/menu/garage_interface.h"
 
 namespace game {
 

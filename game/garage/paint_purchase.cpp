@@ -44,7 +44,6 @@ void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& 
   if (theirs && mine) theirs->anchored_position = mine->anchored_position + eng::Vec2{0, kPopupLift};
 }
 
-
 void PaintPurchase::register_operations(eng::OperationTable& ops) {
   ops.add("purchased_items", &PaintPurchase::purchased_items);
   ops.add("color_change", &PaintPurchase::color_change);
@@ -87,7 +86,7 @@ void PaintPurchase::purchased_items() {
     if (!button) continue;
     const bool owned = garage::paint_owned(n);
     const auto& parts = button->children();
-    if (!parts.empty()) parts[0]->set_active(!owned);  // the not-owned badge
+    if (!parts.empty()) parts[0]->set_active(!owned);   // the not-owned badge
     if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
     for (PaintPurchase* flags : button->get_all<PaintPurchase>()) {
       flags->isopen = owned;
@@ -96,7 +95,6 @@ void PaintPurchase::purchased_items() {
     }
   }
 }
-
 
 void PaintPurchase::color_btn_clicked() { place_above(shop().add_cart_purchase_btn, game_object()); }
 void PaintPurchase::color_btn_clicked_rewarded() { place_above(shop().add_cart_rewarded_btn, game_object()); }
@@ -231,7 +229,8 @@ void PaintPurchase::get_apply_charges_() {
   const bool both = decals && decals->charge_line_in_cart();
   set_text(s.total_per_item_cost,
            std::to_string(both ? garage::kPaintApplyCharge + garage::kDecalApplyCharge : garage::kPaintApplyCharge));
-  if (both && decals) set_text(decals->total_per_item_cost, std::to_string(garage::kPaintApplyCharge + garage::kDecalApplyCharge));
+  if (both && decals)
+    set_text(decals->total_per_item_cost, std::to_string(garage::kPaintApplyCharge + garage::kDecalApplyCharge));
 }
 
 void PaintPurchase::minus_paint_charges_details() {

@@ -4,8 +4,8 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/ads/ads_manager.h"
-#include "game/profile/session_state.h"
 #include "game/profile/pref_keys.h"
+#include "game/profile/session_state.h"
 
 namespace game {
 

@@ -64,9 +64,8 @@ struct DecalCase {
 };
 
 const DecalCase kDecals[] = {
-    {1, 0, true}, {1, 1, true},  {1, 5, true},   {2, 3, true},  {3, 9, true},  {4, 10, true},
-    {5, 11, true}, {5, 6, false}, {5, 8, false}, {5, 12, false}, {7, 1, false}, {7, 0, false},
-    {0, 1, false}, {13, 2, false},
+    {1, 0, true},  {1, 1, true},  {1, 5, true},   {2, 3, true},  {3, 9, true},  {4, 10, true}, {5, 11, true},
+    {5, 6, false}, {5, 8, false}, {5, 12, false}, {7, 1, false}, {7, 0, false}, {0, 1, false}, {13, 2, false},
 };
 
 class Decals : public FreshProfile, public ::testing::WithParamInterface<DecalCase> {};
@@ -152,8 +151,8 @@ TEST_F(FreshProfile, SettlingACarDropsAPreviewAndKeepsTheStoredLook) {
   store.set_string(pref_keys::gariname, g::car_name(3));
   set(pref_keys::gariclor, 5);
   set(pref_keys::garidecal, 1);
-  g::apply_paint(3, 9);   // previewed, not bought
-  g::apply_paint(4, 2);   // previewed on another car
+  g::apply_paint(3, 9);  // previewed, not bought
+  g::apply_paint(4, 2);  // previewed on another car
   g::apply_decal(4, 3);
   g::settle_look(3);
   g::settle_look(4);

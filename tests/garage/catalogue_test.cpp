@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "game/garage/garage_catalogue.h"
-#include "game/garage/car_templates.h"
 #include "game/art/car_specs.h"
+#include "game/garage/car_templates.h"
+#include "game/garage/garage_catalogue.h"
 #include "garage_fixture.h"
 
 namespace {
@@ -72,8 +72,8 @@ TEST(CarPriceRows, OnlyTheDesignatedRowsSelectTheCarOrReport) {
 }
 
 TEST(ShopPrices, PaintsAndDecalsCostThreeHundredPlusTwoHundredEach) {
-  const int paints[] = {500, 700, 900, 1100, 1300, 1500, 1700, 1900, 2100, 2300, 2500,
-                        2700, 2900, 3100, 3300, 3500, 3700};
+  const int paints[] = {500,  700,  900,  1100, 1300, 1500, 1700, 1900, 2100,
+                        2300, 2500, 2700, 2900, 3100, 3300, 3500, 3700};
   for (int n = 1; n <= 17; ++n) EXPECT_EQ(g::paint_price(n), paints[n - 1]) << n;
   EXPECT_EQ(g::paint_price(0), 0);
   EXPECT_EQ(g::paint_price(18), 0);

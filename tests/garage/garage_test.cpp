@@ -54,7 +54,10 @@ TEST_P(Browsing, WrapsAroundTheRosterAtBothEnds) {
     // The last case goes back and forth: two steps back, one forward, one forward.
     const bool forwards = c.name == "before_tutorial_reaches_0_from_13" ? k >= 2 : c.forwards;
     back_again = back_again || !forwards;
-    if (forwards) garage().next_car(); else garage().pervs_car();
+    if (forwards)
+      garage().next_car();
+    else
+      garage().pervs_car();
     seen.push_back(garage().car_index);
     run(0.05f);
   }
@@ -131,9 +134,9 @@ struct PriceParts {
 };
 
 const PriceParts kParts[] = {
-    {1, true, false, false, false, "7,500", ""},   {2, false, false, false, true, "", ""},
-    {3, false, false, true, false, "", "250"},     {6, true, true, true, false, "40,000", "350"},
-    {7, false, false, true, false, "", "800"},     {13, true, false, false, false, "100,000", ""},
+    {1, true, false, false, false, "7,500", ""}, {2, false, false, false, true, "", ""},
+    {3, false, false, true, false, "", "250"},   {6, true, true, true, false, "40,000", "350"},
+    {7, false, false, true, false, "", "800"},   {13, true, false, false, false, "100,000", ""},
 };
 
 class BuyButton : public GarageScene, public ::testing::WithParamInterface<PriceParts> {};

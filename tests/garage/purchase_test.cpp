@@ -110,10 +110,8 @@ struct CartCase {
 };
 
 const CartCase kCarts[] = {
-    {"paint_2_and_decal_1_exact", 1200, 2, 1, true, 0},
-    {"paint_2_and_decal_1_one_short", 1199, 2, 1, false, 1199},
-    {"paint_3_alone", 1000, 3, {}, true, 100},
-    {"decal_4_alone", 1100, {}, 4, true, 0},
+    {"paint_2_and_decal_1_exact", 1200, 2, 1, true, 0}, {"paint_2_and_decal_1_one_short", 1199, 2, 1, false, 1199},
+    {"paint_3_alone", 1000, 3, {}, true, 100},          {"decal_4_alone", 1100, {}, 4, true, 0},
     {"empty_cart", 5000, {}, {}, false, 5000},
 };
 

@@ -159,8 +159,8 @@ struct ChargeFlow {
 };
 
 const ChargeFlow kFlows[] = {
-    {"paint_150", 1000, true, false, "150", 850},  {"decal_60", 1000, false, true, "60", 940},
-    {"both_210", 1000, true, true, "210", 790},    {"paint_at_100", 100, true, false, "150", -50},
+    {"paint_150", 1000, true, false, "150", 850},     {"decal_60", 1000, false, true, "60", 940},
+    {"both_210", 1000, true, true, "210", 790},       {"paint_at_100", 100, true, false, "150", -50},
     {"paint_at_0_is_free", 0, true, false, "150", 0},
 };
 
@@ -262,8 +262,8 @@ TEST_F(Shops, LeavingTheGarageDropsWhatWasOnlyPreviewed) {
 // A profile on disk, as a restart reads it again.
 class Restart : public garage_test::FreshProfile {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("kerbside_garage_restart_" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kerbside_garage_restart_" + std::to_string(getpid()));
   std::unique_ptr<eng::World> world;
 
   void SetUp() override {

@@ -97,7 +97,9 @@ TEST_F(GarageRender, APreviewedPaintShowsOnTheCarAtOnceWithTheCartBeside) {
   draw(kW, kH);
   eng::Texture factory = frame_;
   garage.paint_bar_open();
-  auto press = [&](const std::string& path) { world_->find("Canvas/garage_panel/" + path)->get<eng::Button>()->press(); };
+  auto press = [&](const std::string& path) {
+    world_->find("Canvas/garage_panel/" + path)->get<eng::Button>()->press();
+  };
   press("paint_bar/paint_1");
   press("paint_bar/add_cart_purchase_btn");
   garage.decal_bar_open();
