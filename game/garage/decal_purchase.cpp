@@ -160,53 +160,48 @@ void DecalPurchase::total_price_display_all() {
   }
 }
 
+CartSide DecalPurchase::cart_side() const {
+  return {cart_point_add_decal,
+          cart_point_minus_decal,
+          cart_detail_items_charges,
+          cart_detail_items_charges_minus,
+          buy_cart_btn,
+          total_price_final,
+          cash_icon,
+          apply_charges_check_out_btn,
+          appl_charges_to_add_btn,
+          next_,
+          per_item_price,
+          per_item_cost,
+          total_per_item_cost,
+          garage::kDecalApplyCharge};
+}
+
 void DecalPurchase::minus_values() {
   DecalPurchase& s = shop();
   PaintPurchase* paints = s.paint.get();
-  show_object(s.cart_point_add_decal, false);
-  show_object(s.cart_point_minus_decal, false);
-  if (paints && paints->paint_line_in_cart()) {
-    show_object(s.buy_cart_btn, true);
+  const CartSide other = paints ? paints->cart_side() : CartSide{};
+  if (take_out_buy_line(s.cart_side(), paints ? &other : nullptr, garage::car_owned(on_display()))) {
     s.total_price_display_all();
   } else {
-    show_object(s.buy_cart_btn, false);
-    show_object(s.total_price_final, false);
-    show_object(s.cash_icon, true);
-    if (auto* t = s.per_item_price.get()) t->set_enabled(false);
     total_cart_price = 0;
   }
   show_object(s.add_cart_purchase_btn, false);
-  const bool pending = s.charge_line_in_cart() || (paints && paints->charge_line_in_cart());
-  show_object(s.next_, garage::car_owned(on_display()) && !pending);
 }
 
 void DecalPurchase::get_apply_charges_() {
   DecalPurchase& s = shop();
   PaintPurchase* paints = s.paint.get();
-  show_object(s.cart_detail_items_charges, true);
-  show_object(s.cart_detail_items_charges_minus, true);
-  show_object(s.apply_charges_check_out_btn, true);
-  show_object(s.appl_charges_to_add_btn, false);
-  show_object(s.next_, false);
-  set_text(s.per_item_cost, std::to_string(garage::kDecalApplyCharge));
+  const CartSide other = paints ? paints->cart_side() : CartSide{};
+  put_in_charge_line(s.cart_side(), paints ? &other : nullptr);
   set_decal_icon(s.paint_icon_for_charges, decal_no);
-  const bool both = paints && paints->charge_line_in_cart();
-  const int total = both ? garage::kPaintApplyCharge + garage::kDecalApplyCharge : garage::kDecalApplyCharge;
-  set_text(s.total_per_item_cost, std::to_string(total));
-  if (both && paints) set_text(paints->total_per_item_cost, std::to_string(total));
 }
 
 void DecalPurchase::minus_paint_charges_details() {
   DecalPurchase& s = shop();
   PaintPurchase* paints = s.paint.get();
-  show_object(s.cart_detail_items_charges, false);
-  show_object(s.cart_detail_items_charges_minus, false);
-  if (paints && paints->charge_line_in_cart()) {
-    set_text(paints->total_per_item_cost, std::to_string(garage::kPaintApplyCharge));
-  } else {
-    show_object(s.apply_charges_check_out_btn, false);
-    show_object(s.appl_charges_to_add_btn, false);
-  }
+  const CartSide other = paints ? paints->cart_side() : CartSide{};
+  take_out_charge_line(s.cart_side(), paints ? &other : nullptr);
 }
 
 }  // namespace game

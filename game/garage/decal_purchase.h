@@ -27,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/garage/shop_cart.h"
 
 namespace game {
 
@@ -73,6 +74,8 @@ class DecalPurchase : public eng::Component {
 
   bool decal_line_in_cart() const;
   bool charge_line_in_cart() const;
+  // This shop's objects of the shared cart.
+  CartSide cart_side() const;
 
  protected:
   void start() override;

@@ -196,54 +196,49 @@ void PaintPurchase::add_to_cart_rewarded() {
   if (AdsManager* ads = AdsManager::Instance()) ads->show_rewarded_video();
 }
 
+CartSide PaintPurchase::cart_side() const {
+  return {cart_point_add_paint,
+          cart_point_minus_paint,
+          cart_detail_items_charges,
+          cart_detail_items_charges_minus,
+          buy_cart_btn,
+          total_price_final,
+          cash_icon,
+          apply_charges_check_out_btn,
+          appl_charges_to_add_btn,
+          next_,
+          per_item_price,
+          per_item_cost,
+          total_per_item_cost,
+          garage::kPaintApplyCharge};
+}
+
 void PaintPurchase::minus_values() {
   PaintPurchase& s = shop();
   DecalPurchase* decals = s.decal.get();
-  show_object(s.cart_point_add_paint, false);
-  show_object(s.cart_point_minus_paint, false);
-  if (decals && decals->decal_line_in_cart()) {
-    show_object(s.buy_cart_btn, true);
+  const CartSide other = decals ? decals->cart_side() : CartSide{};
+  if (take_out_buy_line(s.cart_side(), decals ? &other : nullptr, garage::car_owned(on_display()))) {
     s.total_price_display_all();
   } else {
-    show_object(s.buy_cart_btn, false);
-    show_object(s.total_price_final, false);
-    show_object(s.cash_icon, true);
-    if (auto* t = s.per_item_price.get()) t->set_enabled(false);
     total_cart_price = 0;
   }
   show_object(s.add_cart_purchase_btn, false);
   show_object(s.add_cart_rewarded_btn, false);
-  show_object(s.next_, garage::car_owned(on_display()) && !s.charge_line_in_cart());
 }
 
 void PaintPurchase::get_apply_charges_() {
   PaintPurchase& s = shop();
   DecalPurchase* decals = s.decal.get();
-  show_object(s.cart_detail_items_charges, true);
-  show_object(s.cart_detail_items_charges_minus, true);
-  show_object(s.apply_charges_check_out_btn, true);
-  show_object(s.appl_charges_to_add_btn, false);
-  show_object(s.next_, false);
-  set_text(s.per_item_cost, std::to_string(garage::kPaintApplyCharge));
+  const CartSide other = decals ? decals->cart_side() : CartSide{};
+  put_in_charge_line(s.cart_side(), decals ? &other : nullptr);
   set_icon(s.paint_icon_for_charges, car_color);
-  const bool both = decals && decals->charge_line_in_cart();
-  set_text(s.total_per_item_cost,
-           std::to_string(both ? garage::kPaintApplyCharge + garage::kDecalApplyCharge : garage::kPaintApplyCharge));
-  if (both && decals)
-    set_text(decals->total_per_item_cost, std::to_string(garage::kPaintApplyCharge + garage::kDecalApplyCharge));
 }
 
 void PaintPurchase::minus_paint_charges_details() {
   PaintPurchase& s = shop();
   DecalPurchase* decals = s.decal.get();
-  show_object(s.cart_detail_items_charges, false);
-  show_object(s.cart_detail_items_charges_minus, false);
-  if (decals && decals->charge_line_in_cart()) {
-    set_text(decals->total_per_item_cost, std::to_string(garage::kDecalApplyCharge));
-  } else {
-    show_object(s.apply_charges_check_out_btn, false);
-    show_object(s.appl_charges_to_add_btn, false);
-  }
+  const CartSide other = decals ? decals->cart_side() : CartSide{};
+  take_out_charge_line(s.cart_side(), decals ? &other : nullptr);
 }
 
 void PaintPurchase::apply_paint_on_car() {

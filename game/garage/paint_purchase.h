@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
+#include "game/garage/shop_cart.h"
 
 namespace game {
 
@@ -82,6 +83,8 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
 
   bool paint_line_in_cart() const;
   bool charge_line_in_cart() const;
+  // This shop's objects of the shared cart.
+  CartSide cart_side() const;
 
  protected:
   void start() override;
