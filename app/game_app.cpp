@@ -27,6 +27,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
 #include "game/ads/ads_script_commands.h"
+#include "game/garage/garage_script_commands.h"
 #include "game/art/art.h"
 #include "game/art/art_cache.h"
 #include "game/scenes/build_index.h"
@@ -202,6 +203,7 @@ bool GameApp::take_final_screenshot() {
 int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
+  game::add_garage_script_commands();
   eng::ScriptRunner runner(
       *s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);

@@ -28,6 +28,7 @@ struct Garage {
     s.set_string(pref_keys::gariname, "Mustang_final");
     s.set_int(pref_keys::gariclor, 13);
     s.set_int(pref_keys::garidecal, 2);
+    game::build_garage_showroom(world);
     eng::GameObject& stand = game::build_garage_stand(world);
     panel = &game::build_garage_panel(world, eng::ui::canvas(world), stand);
     panel->set_active(false);

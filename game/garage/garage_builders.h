@@ -2,9 +2,13 @@
 // The garage as scene data, for the main menu's scene to build: the 3D stand
 // the cars are shown on, the camera that circles it, and the garage's screen.
 //
-//   build_garage_stand(world, parent)  "garage_stand": the floor, the turntable,
-//       the light and the fourteen stands "stand_<i>", each with its CarDetail
-//       (disabled until the garage shows that car). Returns the root.
+//   build_garage_showroom(world)  "garage_showroom": a floor, a back wall and
+//       the light, for a scene that has no room of its own. Returns the root.
+//   build_garage_stand(world, parent, scale)  "garage_stand": the turntable, the
+//       camera's target and the fourteen stands "stand_<i>", each with its
+//       CarDetail (disabled until the garage shows that car), built `scale`
+//       times life size (larger than life, so the car fills the view from the
+//       garage camera's fixed orbit distance). Returns the root.
 //   build_garage_camera(world, stand)  "garage_camera": a camera with the
 //       garage's orbit (garagecamer) around the turntable. Returns it.
 //   build_garage_panel(world, canvas, stand)  "garage_panel" under `canvas`:
@@ -23,7 +27,11 @@
 
 namespace game {
 
-eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent = nullptr);
+inline constexpr float kGarageStandScale = 2.2f;
+
+eng::GameObject& build_garage_showroom(eng::World& world);
+eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent = nullptr,
+                                    float scale = kGarageStandScale);
 eng::GameObject& build_garage_camera(eng::World& world, eng::GameObject& stand);
 eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, eng::GameObject& stand);
 

@@ -51,7 +51,7 @@ constexpr std::array<const char*, 5> kTabNames{"I", "II", "III", "IV", "V"};
 InfoPanel build_info(eng::GameObject& panel) {
   InfoPanel info;
   eng::GameObject& box =
-      ui::image(panel, "info_panel", Anchors::top_left(), {330, -330}, {580, 420}, kPanelColor).game_object();
+      ui::image(panel, "info_panel", Anchors::top_left(), {330, -430}, {580, 420}, kPanelColor).game_object();
   info.name = eng::Ref<eng::Text>(
       ui::text(box, "car_name", "", Anchors::top(), {0, -50}, {540, 70}, 58, eng::TextAlignment::middle_left));
   info.car_class = eng::Ref<eng::Text>(ui::text(box, "car_class", "", Anchors::top(), {-60, -112}, {420, 44}, 34,
@@ -69,7 +69,7 @@ InfoPanel build_info(eng::GameObject& panel) {
     bar.fill_method = eng::FillMethod::horizontal;
     info.bars[k] = eng::Ref<eng::Image>(bar);
   }
-  eng::GameObject& tabs = ui::rect(panel, "class_tabs", Anchors::top_left(), {330, -86}, {580, 60});
+  eng::GameObject& tabs = ui::rect(panel, "class_tabs", Anchors::top_left(), {330, -186}, {580, 60});
   for (std::size_t t = 0; t < 5; ++t) {
     eng::Image& tab = ui::image(tabs, "tab_" + std::to_string(t), Anchors::left(),
                                 {58 + 116 * static_cast<float>(t), 0}, {108, 52}, rgb(50, 58, 86));
@@ -100,8 +100,8 @@ void wire_details(eng::GameObject& stand, const InfoPanel& info) {
   }
 }
 
-eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std::string& label, eng::Vec2 at,
-                        eng::Color colour, eng::Color price_colour) {
+eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std::string& label,
+                        const std::string& currency, eng::Vec2 at, eng::Color colour, eng::Color price_colour) {
   eng::Button& b = ui::button(buy, name, label, Anchors::center(), at, {440, 100}, colour);
   if (auto* l = b.game_object().find("label")) {
     auto* t = l->get<eng::Text>();
@@ -111,6 +111,10 @@ eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std
   }
   ui::text(b.game_object(), "price", "", Anchors::right(), {-130, 0}, {230, 60}, 40, eng::TextAlignment::middle_right,
            price_colour);
+  if (!currency.empty()) {
+    ui::text(b.game_object(), "currency", currency, Anchors::right(), {-270, 0}, {40, 60}, 40,
+             eng::TextAlignment::middle_center, price_colour);
+  }
   return b;
 }
 
@@ -119,12 +123,13 @@ eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std
 void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDetail>* details,
                     eng::GameObject& stand) {
   eng::GameObject& buy = ui::rect(panel, "buy_button", Anchors::bottom_right(), {-300, 330}, {460, 320});
-  eng::Button& cash = price_part(buy, "buy_cash", "BUY", {0, -100}, kAccent, eng::Color::white());
+  eng::Button& cash = price_part(buy, "buy_cash", "BUY", "$", {0, -100}, kAccent, eng::Color::white());
   ui::bind(cash, garage, &Modification::buy_car);
   ui::text(buy, "or", "OR", Anchors::center(), {0, 4}, {440, 40}, 28, eng::TextAlignment::middle_center, kMuted);
-  eng::Button& gold = price_part(buy, "buy_gold", "BUY", {0, 100}, rgb(180, 140, 30), kGold);
+  eng::Button& gold = price_part(buy, "buy_gold", "BUY", "G", {0, 100}, rgb(120, 96, 24), kGold);
   ui::bind(gold, garage, &Modification::buy_car_gold);
-  eng::Button& video = price_part(buy, "watch_video", "WATCH VIDEO", {0, -100}, rgb(40, 120, 200), eng::Color::white());
+  eng::Button& video =
+      price_part(buy, "watch_video", "WATCH VIDEO", "", {0, -100}, rgb(40, 120, 200), eng::Color::white());
   ui::bind(video, garage, &Modification::check_rewarded_to_get_car);
   video.game_object().find("price")->get<eng::Text>()->set_text("FREE");
   garage.buy_button = eng::Ref<eng::GameObject>(buy);
@@ -147,7 +152,7 @@ void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDe
 }
 
 void build_navigation(eng::GameObject& panel, Modification& garage) {
-  eng::Button& back = ui::button(panel, "back_btn", "BACK", Anchors::top_right(), {-130, -70}, {220, 90}, kButtonDark);
+  eng::Button& back = ui::button(panel, "back_btn", "BACK", Anchors::bottom_left(), {150, 70}, {240, 90}, kButtonDark);
   garage.back_btn = eng::Ref<eng::GameObject>(back.game_object());
   eng::Button& prev = ui::button(panel, "pervs_car_btn", "<", Anchors::left(), {700, 60}, {110, 160}, kButtonDark);
   ui::bind(prev, garage, &Modification::pervs_car);
@@ -157,15 +162,6 @@ void build_navigation(eng::GameObject& panel, Modification& garage) {
       ui::image(panel, "locked_obj", Anchors::top(), {0, -200}, {300, 70}, rgb(160, 30, 40, 0.9f)).game_object();
   ui::text(lock, "label", "LOCKED", Anchors::stretch(), {}, {}, 40);
   garage.locked_obj = eng::Ref<eng::GameObject>(lock);
-  eng::GameObject& wallet =
-      ui::image(panel, "wallet", Anchors::top_right(), {-560, -70}, {560, 90}, kPanelColor).game_object();
-  garage.cash_label = eng::Ref<eng::Text>(
-      ui::text(wallet, "cash", "", Anchors::left(), {150, 0}, {240, 60}, 38, eng::TextAlignment::middle_right));
-  ui::text(wallet, "cash_icon", "$", Anchors::left(), {30, 0}, {40, 60}, 40, eng::TextAlignment::middle_center, kCash);
-  garage.gold_label = eng::Ref<eng::Text>(
-      ui::text(wallet, "gold", "", Anchors::right(), {-110, 0}, {180, 60}, 38, eng::TextAlignment::middle_right));
-  ui::text(wallet, "gold_icon", "G", Anchors::right(), {-240, 0}, {40, 60}, 40, eng::TextAlignment::middle_center,
-           kGold);
 }
 
 // The refusal panel: child 0 the box, 1 the cash message, 2 the gold message, 3 OK.
@@ -173,8 +169,9 @@ void build_refusal(eng::GameObject& panel, Modification& garage) {
   eng::GameObject& dim =
       ui::image(panel, "out_of_cash_gold_panel", Anchors::stretch(), {}, {}, rgb(0, 0, 0, 0.6f)).game_object();
   ui::image(dim, "box", Anchors::center(), {0, 0}, {760, 380}, kPanelSolid);
-  ui::text(dim, "not_enough_cash", "NOT ENOUGH CASH FOR THIS CAR", Anchors::center(), {0, 70}, {700, 80}, 42);
-  ui::text(dim, "not_enough_gold", "NOT ENOUGH GOLD FOR THIS CAR", Anchors::center(), {0, 70}, {700, 80}, 42,
+  ui::text(dim, "not_enough_cash", "NOT ENOUGH CASH", Anchors::center(), {0, 70}, {700, 80}, 52,
+           eng::TextAlignment::middle_center, kCash);
+  ui::text(dim, "not_enough_gold", "NOT ENOUGH GOLD", Anchors::center(), {0, 70}, {700, 80}, 52,
            eng::TextAlignment::middle_center, kGold);
   eng::Button& ok = ui::button(dim, "ok_btn", "OK", Anchors::center(), {0, -90}, {260, 100});
   ui::bind(ok, garage, &Modification::close_refusal);

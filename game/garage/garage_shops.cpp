@@ -121,7 +121,7 @@ eng::GameObject& cart_line(Cart& cart, int k, const std::string& name, float y) 
 
 Cart build_cart(eng::GameObject& panel) {
   Cart cart;
-  eng::Image& box = ui::image(panel, "cart", Anchors::top_right(), {-300, -150}, {460, 430}, kPanelColor);
+  eng::Image& box = ui::image(panel, "cart", Anchors::top_right(), {-300, -160}, {460, 430}, kPanelColor);
   eng::rect_of(box.game_object())->pivot = {0.5f, 1};
   cart.root = &box.game_object();
   eng::Text& title = ui::text(*cart.root, "title", "CART", Anchors::top(), {0, -26}, {420, 40}, 30,
@@ -204,7 +204,7 @@ void bind_cart(Cart& cart, PaintPurchase& paint, DecalPurchase& decal) {
 }
 
 eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
-  eng::GameObject& bar = ui::rect(panel, "paint_bar", Anchors::bottom_left(), {560, 350}, {1040, 300});
+  eng::GameObject& bar = ui::rect(panel, "paint_bar", Anchors::bottom_left(), {560, 290}, {1040, 300});
   for (int n = 0; n < garage::kPaints; ++n) {
     const bool video = garage::is_rewarded_paint(n);
     const std::string badge = n == 0 ? "" : video ? "VIDEO" : garage::price_text(garage::paint_price(n));
@@ -231,7 +231,7 @@ eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
 }
 
 eng::GameObject& build_decal_bar(eng::GameObject& panel, DecalPurchase& shop) {
-  eng::GameObject& bar = ui::rect(panel, "decal_bar", Anchors::bottom_left(), {560, 350}, {1040, 300});
+  eng::GameObject& bar = ui::rect(panel, "decal_bar", Anchors::bottom_left(), {560, 290}, {1040, 300});
   const std::array<int, 9> decals{0, 1, 2, 3, 4, 5, 9, 10, 11};
   for (std::size_t k = 0; k < decals.size(); ++k) {
     const int d = decals[k];
@@ -273,10 +273,10 @@ void build_shops(eng::GameObject& panel, Modification& garage) {
   decal.paint = eng::Ref<PaintPurchase>(paint);
 
   eng::Button& paint_btn =
-      ui::button(panel, "paint_btn", "PAINT", Anchors::bottom_left(), {150, 70}, {240, 90}, kButtonDark);
+      ui::button(panel, "paint_btn", "PAINT", Anchors::bottom_left(), {410, 70}, {240, 90}, kButtonDark);
   ui::bind(paint_btn, garage, &Modification::paint_bar_open);
   eng::Button& decal_btn =
-      ui::button(panel, "decal_btn", "DECALS", Anchors::bottom_left(), {410, 70}, {240, 90}, kButtonDark);
+      ui::button(panel, "decal_btn", "DECALS", Anchors::bottom_left(), {670, 70}, {240, 90}, kButtonDark);
   ui::bind(decal_btn, garage, &Modification::decal_bar_open);
   ui::bind(decal_btn, decal, &DecalPurchase::shop_opened);
   decal_btn.set_interactable(false);

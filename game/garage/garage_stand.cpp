@@ -15,37 +15,49 @@ namespace game {
 
 namespace {
 
-// The showroom is built larger than life so the car fills the garage camera's
-// view from its fixed orbit distance.
-constexpr float kShowroomScale = 2.2f;
-
-std::shared_ptr<eng::Mesh> showroom_mesh() {
-  const char* name = "garage/showroom";
+std::shared_ptr<eng::Mesh> cached_mesh(const char* name, void (*build)(art::MeshBuilder&)) {
   if (auto mesh = eng::MeshLibrary::instance().find(name)) return mesh;
   art::MeshBuilder m;
-  m.color = {0.42f, 0.44f, 0.48f, 1};
-  m.box({0, -0.05f, 0}, {60, 0.1f, 60});
-  m.color = {0.24f, 0.25f, 0.29f, 1};
-  m.cylinder_y({0, 0.001f, 0}, 3.4f, 0.08f, 48);
-  m.color = {0.3f, 0.32f, 0.38f, 1};
-  m.box({0, 4, -14}, {60, 8, 0.5f});
+  build(m);
   auto mesh = m.finish(name);
   eng::MeshLibrary::instance().add(mesh);
   return mesh;
 }
 
+void showroom_shape(art::MeshBuilder& m) {
+  m.color = {0.42f, 0.44f, 0.48f, 1};
+  m.box({0, -0.05f, 0}, {140, 0.1f, 140});
+  m.color = {0.3f, 0.32f, 0.38f, 1};
+  m.box({0, 9, -30}, {140, 18, 1});
+}
+
+void turntable_shape(art::MeshBuilder& m) {
+  m.color = {0.24f, 0.25f, 0.29f, 1};
+  m.cylinder_y({0, 0.001f, 0}, 3.4f, 0.08f, 48);
+}
+
+void add_renderer(eng::GameObject& o, std::shared_ptr<eng::Mesh> mesh) {
+  o.add<eng::MeshRenderer>(std::move(mesh), std::vector{art::material("kit")}).cast_shadows = false;
+}
+
 }  // namespace
 
-eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent) {
+eng::GameObject& build_garage_showroom(eng::World& world) {
   art::build_art();
   eng::RenderSettings::ambient_light = {0.46f, 0.47f, 0.52f, 1};  // a bright showroom
-  eng::GameObject& root = world.create("garage_stand", parent);
-  root.transform().set_local_scale({kShowroomScale, kShowroomScale, kShowroomScale});
-  eng::GameObject& floor = world.create("showroom", &root);
-  floor.add<eng::MeshRenderer>(showroom_mesh(), std::vector{art::material("kit")}).cast_shadows = false;
+  eng::GameObject& root = world.create("garage_showroom");
+  add_renderer(root, cached_mesh("garage/showroom", showroom_shape));
   eng::GameObject& light = world.create("garage_light", &root);
   light.transform().set_euler_angles({48, -30, 0});
   light.add<eng::Light>().intensity = 1.05f;
+  return root;
+}
+
+eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent, float scale) {
+  art::build_art();
+  eng::GameObject& root = world.create("garage_stand", parent);
+  root.transform().set_local_scale({scale, scale, scale});
+  add_renderer(world.create("turntable", &root), cached_mesh("garage/turntable", turntable_shape));
   eng::GameObject& target = world.create("camera_target", &root);
   target.transform().set_local_position({0, 0.6f, 0});
   for (int i = 0; i < kRosterSize; ++i) {

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/analytics/analytics_events.h"
@@ -14,6 +15,8 @@
 #include "game/garage/garage_builders.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/paint_purchase.h"
+#include "game/menu/menu_manager.h"
+#include "game/menu/setting.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {
@@ -118,6 +121,10 @@ void Modification::put_car_on_stand(int i) {
     copy.transform().set_local_position({});
     copy.transform().set_local_rotation({});
     art::attach_car_visuals(copy, garage::car_name(i));
+    // Nothing on the stand casts a shadow: the turntable is dark under the car
+    // anyway, and a camera that never stops turning would redraw the shadow map
+    // every frame.
+    for (eng::MeshRenderer* r : copy.get_all_in_children<eng::MeshRenderer>(true)) r->cast_shadows = false;
     obj = eng::Ref<eng::GameObject>(copy);
   }
   if (CarDetail* detail = detail_of(i)) {
@@ -185,6 +192,7 @@ void Modification::next_car() {
   show_car(i);
   if (tutorial_flag() == 0 && i == 0) show_ownership(true);
   if (garage::car_owned(i)) eng::prefs().set_int(pref_keys::car, i);
+  stop_engine();
 }
 
 void Modification::pervs_car() {
@@ -199,6 +207,7 @@ void Modification::pervs_car() {
   show_car(i);
   if (tutorial_flag() == 0 && i == 0) show_ownership(true);
   if (garage::car_owned(i)) eng::prefs().set_int(pref_keys::car, i);
+  stop_engine();
 }
 
 void Modification::buy_car() {
@@ -328,11 +337,21 @@ void Modification::show_balances() {
 
 void Modification::set_values_gold_cash() {
   show_balances();
-  // The menu's top bar refreshes on the scheduler's flag.
+  if (MenuManager* menu = MenuManager::instance.get()) menu->set_values_gold_cash("cg");
+  // Other screens showing the balances refresh on the scheduler's flag.
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
 }
 
+void Modification::stop_engine() {
+  if (Setting* settings = Setting::instance.get()) settings->stop_engine();
+}
+
 void Modification::play_click(const std::string& clip) {
+  // Through the settings' sound player when the menu has one, at its volumes.
+  if (Setting* settings = Setting::instance.get()) {
+    settings->sfx_click(clip);
+    return;
+  }
   auto* source = game_object().get<eng::AudioSource>();
   auto sound = art::clip("ui/" + clip);
   if (source && sound) source->play_one_shot(sound);

@@ -68,7 +68,8 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   std::array<eng::Ref<eng::GameObject>, 4> cart_items_list;
   // The customisation bars the four bar buttons slide in (paint, rim, decal, vinyl).
   std::array<eng::Ref<eng::GameObject>, 4> customize_bars;
-  // Shows the balances in the garage after a purchase (texts, optional).
+  // More labels showing the balances after a purchase (optional; the main
+  // menu's top bar is refreshed through the menu).
   eng::Ref<eng::Text> cash_label, gold_label;
   // The name of the car on display (optional).
   eng::Ref<eng::Text> car_name_label;
@@ -132,6 +133,7 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   void open_bar(int bar, const std::string& trigger);
   void show_balances();
   void play_click(const std::string& clip);
+  void stop_engine();  // the garage's engine sound, when the menu plays one
   int start_car_index() const;
 
   eng::Ref<eng::GameObject> obj;

@@ -99,7 +99,7 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
 void show_object(const eng::Ref<eng::GameObject>& o, bool on);
 bool object_shown(const eng::Ref<eng::GameObject>& o);
 // Puts a shop pop-up (a sibling of the shop's buttons) just above `button`.
-inline constexpr float kPopupLift = 110;
+inline constexpr float kPopupLift = 100;
 void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button);
 
 }  // namespace game

@@ -1,5 +1,6 @@
-// The 3D backdrop of the main menu: a showroom floor with a lit turntable,
-// the car on display on it, and the garage camera circling slowly.
+// The 3D backdrop of the main menu: a showroom floor with the garage's lit
+// turntable (the car on display on its stand), and the garage camera circling
+// slowly.
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/render_settings.h"
@@ -7,9 +8,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
-#include "game/garage/car_templates.h"
+#include "game/garage/garage_builders.h"
 #include "game/garage/garagecamer.h"
-#include "game/menu/garage_interface.h"
 #include "game/scenes/main_menu_parts.h"
 
 namespace game::main_menu {
@@ -22,21 +22,13 @@ constexpr float kTurnSpeed = 0.22f;  // the camera's own slow turn
 
 void add_showroom_meshes() {
   auto& library = eng::MeshLibrary::instance();
-  if (library.find("menu/stand")) return;
+  if (library.find("menu/floor")) return;
   art::MeshBuilder floor;
   floor.color = {0.13f, 0.14f, 0.17f, 1};
   floor.box({0, -0.05f, 0}, {80, 0.1f, 80});
   floor.color = {0.2f, 0.22f, 0.27f, 1};
   for (int i = -4; i <= 4; ++i) floor.box({static_cast<float>(i) * 8, 0.002f, 0}, {0.08f, 0.01f, 80});
   library.add(floor.finish("menu/floor"));
-  art::MeshBuilder stand;
-  stand.color = {0.32f, 0.34f, 0.4f, 1};
-  stand.cylinder_y({0, 0, 0}, 3.4f, 0.16f, 48);
-  stand.color = {0.96f, 0.59f, 0.12f, 1};
-  stand.cylinder_y({0, 0.16f, 0}, 3.1f, 0.03f, 48);
-  stand.color = {0.26f, 0.28f, 0.33f, 1};
-  stand.cylinder_y({0, 0.19f, 0}, 3.0f, 0.02f, 48);
-  library.add(stand.finish("menu/stand"));
   art::MeshBuilder walls;
   walls.color = {0.09f, 0.1f, 0.13f, 1};
   walls.box({0, 6, 22}, {60, 12, 0.5f});
@@ -75,19 +67,10 @@ eng::GameObject& build_backdrop(eng::World& world) {
   light_the_showroom(world);
   show(world, "floor", "menu/floor", nullptr).get<eng::MeshRenderer>()->cast_shadows = false;
   show(world, "walls", "menu/walls", nullptr).get<eng::MeshRenderer>()->cast_shadows = false;
-  eng::GameObject& stand = world.create("garage_stand");
-  stand.transform().set_local_scale({kStandScale, kStandScale, kStandScale});
-  show(world, "turntable", "menu/stand", &stand);
-  eng::GameObject& car = world.create("display_car", &stand);
-  car.transform().set_local_position({0, 0.22f, 0});
-  car.transform().set_local_euler_angles({0, 200, 0});
-  art::attach_car_visuals(car, car_templates()[static_cast<std::size_t>(garage_selected_car())].name);
-  // Nothing in the showroom casts a shadow: the turntable is dark under the car
-  // anyway, and a camera that never stops turning would redraw the shadow map
-  // every frame.
-  for (eng::MeshRenderer* r : stand.get_all_in_children<eng::MeshRenderer>(true)) r->cast_shadows = false;
-  eng::GameObject& focus = world.create("car_focus", &stand);
-  focus.transform().set_local_position({0, 0.75f, 0});
+  // The garage's turntable and stands; the garage puts the car on display on
+  // its stand when the scene starts.
+  eng::GameObject& stand = build_garage_stand(world, nullptr, kStandScale);
+  eng::GameObject& focus = *stand.find("camera_target");
 
   eng::GameObject& cam = world.create("garage_camera");
   cam.set_tag("MainCamera");

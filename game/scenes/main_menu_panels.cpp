@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/art/art.h"
 #include "game/career/fuel_management.h"
+#include "game/garage/garage_builders.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/main_menu_parts.h"
@@ -139,13 +140,14 @@ eng::GameObject& build_main_panel(Parts& p) {
 }
 
 eng::GameObject& build_garage_panel(Parts& p) {
-  eng::GameObject& root = eng::ui::rect(p.canvas, "garage_panel", Anchors::stretch(), {}, {});
+  // The garage's own screen over the stand the backdrop built; BACK returns to
+  // the main panel and DRIVE goes on to the mode panel, as the menu decides.
+  eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, *p.world.find("garage_stand"));
   p.menu.garage_panel = &root;
-  text(root, "title", "GARAGE", Anchors::top(), {0, -200}, {800, 100}, 72, TextAlignment::middle_center, kText);
-  eng::Button& back = big_button(root, "back_btn", "BACK", Anchors::bottom_left(), {170, 80}, {260, 96}, kGrey, 40);
+  eng::Button& back = *root.find("back_btn")->get<eng::Button>();
   eng::ui::bind(back, p.helper, &Helper::garage_out);
   eng::ui::bind(back, p.menu, &MenuManager::focal_set, std::string("menu"));
-  eng::Button& drive = big_button(root, "drive_btn", "DRIVE", Anchors::bottom_right(), {-250, 100}, {420, 150}, kOrange);
+  eng::Button& drive = *root.find("start_button")->get<eng::Button>();
   eng::ui::bind(drive, p.menu, &MenuManager::garage_close_mode);
   root.set_active(false);
   return root;

@@ -54,6 +54,13 @@ class GarageScene : public FreshProfile {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) world.tick(1.0 / 60);
   }
   game::Modification& garage() { return *game::Modification::instance.get(); }
+  // Balance labels for the garage to refresh, as the menu's top bar would be.
+  void show_balances() {
+    eng::GameObject& bar = eng::ui::canvas(world, "top_bar");
+    garage().cash_label = eng::Ref<eng::Text>(eng::ui::text(bar, "cash", "", eng::ui::Anchors::center(), {}, {}));
+    garage().gold_label = eng::Ref<eng::Text>(eng::ui::text(bar, "gold", "", eng::ui::Anchors::center(), {}, {}));
+  }
+  std::string balance(const std::string& which) { return component<eng::Text>("top_bar/" + which).text; }
   bool shown(const std::string& path) {
     eng::GameObject* o = world.find(path);
     EXPECT_NE(o, nullptr) << path;

@@ -166,13 +166,14 @@ TEST_F(GarageScene, BuyingWithExactlyEnoughCashLeavesNothingAndUnlocksTheCar) {
   driver(40000);
   set(pref_keys::carmodels, 4);
   open();
+  show_balances();
   press(world, "Canvas/garage_panel/buy_button/buy_cash");
   EXPECT_EQ(get(pref_keys::cash), 0);
   EXPECT_EQ(get(pref_keys::car_n(4)), 1);
   EXPECT_FALSE(shown("Canvas/garage_panel/buy_button"));
   EXPECT_FALSE(shown("Canvas/garage_panel/locked_obj"));
   EXPECT_TRUE(shown("Canvas/garage_panel/start_button"));
-  EXPECT_EQ(component<eng::Text>("Canvas/garage_panel/wallet/cash").text, "0");
+  EXPECT_EQ(balance("cash"), "0");
   // A second tap (the button is gone, but a double tap may land twice) buys nothing.
   garage().buy_car();
   EXPECT_EQ(get(pref_keys::cash), 0);
@@ -198,6 +199,7 @@ TEST_F(GarageScene, GoldBuysWithTheGoldMessageWhenShort) {
   driver(0, 1049);
   set(pref_keys::carmodels, 9);
   open();
+  show_balances();
   press(world, "Canvas/garage_panel/buy_button/buy_gold");
   EXPECT_TRUE(shown("Canvas/garage_panel/out_of_cash_gold_panel/not_enough_gold"));
   EXPECT_EQ(get(pref_keys::gold), 1049);
@@ -206,7 +208,7 @@ TEST_F(GarageScene, GoldBuysWithTheGoldMessageWhenShort) {
   press(world, "Canvas/garage_panel/buy_button/buy_gold");
   EXPECT_EQ(get(pref_keys::gold), 0);
   EXPECT_EQ(get(pref_keys::car_n(9)), 1);
-  EXPECT_EQ(component<eng::Text>("Canvas/garage_panel/wallet/gold").text, "0");
+  EXPECT_EQ(balance("gold"), "0");
 }
 
 TEST_F(GarageScene, TheRewardedCarComesOnlyWhileCarTwoIsShown) {

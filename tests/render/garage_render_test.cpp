@@ -39,6 +39,7 @@ class GarageRender : public RenderTest {
   }
 
   void build() {
+    game::build_garage_showroom(*world_);
     eng::GameObject& stand = game::build_garage_stand(*world_);
     game::build_garage_camera(*world_, stand);
     eng::GameObject& canvas = eng::ui::canvas(*world_, "Canvas");

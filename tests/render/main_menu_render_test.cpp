@@ -32,6 +32,7 @@ class MainMenuRender : public RenderTest {
     if (first_car_taken) {
       store.set_int(pref_keys::racedemo, 2);
       store.set_int(pref_keys::tutorial, 1);
+      store.set_int(pref_keys::car_n(1), 1);  // the first car, from the tutorial
       store.set_int(pref_keys::enter_in_game, 1);
       store.set_string(pref_keys::avatar_name, "Ada");
     }
@@ -57,7 +58,8 @@ TEST_F(MainMenuRender, TheFirstRunPanelShowsItsFieldsGenderButtonsAndPictures) {
 
 TEST_F(MainMenuRender, TheMainPanelShowsTheCarTheTopBarAndTheBigButtons) {
   open_menu(true);
-  EXPECT_GT(pixels_owed_to("garage_stand/display_car"), kFrame / 40);
+  // The garage shows the stored selection, here the first car a driver owns.
+  EXPECT_GT(pixels_owed_to("garage_stand/stand_1/fiat_final_ofline 1_1"), kFrame / 40);
   EXPECT_GT(pixels_owed_to("Canvas/top_bar/bar/fuel"), kFrame / 200);
   EXPECT_GT(pixels_owed_to("Canvas/top_bar/bar/cash_box"), kFrame / 1000);
   EXPECT_GT(pixels_owed_to("Canvas/top_bar/bar/avatar_icon"), kFrame / 400);
