@@ -19,7 +19,7 @@
 namespace game::art {
 
 // Raise whenever a generator's output changes: older files are then ignored.
-inline constexpr int kArtVersion = 2;
+inline constexpr int kArtVersion = 3;
 
 // $XDG_CACHE_HOME/kerbside when that is an absolute path, else ~/.cache/kerbside.
 std::filesystem::path default_art_cache_dir();
