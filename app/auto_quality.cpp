@@ -11,7 +11,8 @@ namespace {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -83,8 +84,8 @@ bool AutoQuality::record_frame(double busy_ms) {
   }
   if (p90 < kRoomMs && preset_ != scene_ceiling_) {
     const QualityPreset up = step(preset_, 1);
-    change_to(up, fmt::format("auto: frames took {:.1f} ms at {}, room for {}", p90, preset_name(preset_),
-                              preset_name(up)));
+    change_to(
+        up, fmt::format("auto: frames took {:.1f} ms at {}, room for {}", p90, preset_name(preset_), preset_name(up)));
     return true;
   }
   return false;

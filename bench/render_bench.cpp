@@ -212,8 +212,8 @@ void run_frames(benchmark::State& state, eng::World& world, const std::function<
     quality.judge(ms);
     return ms;
   };
-  const int settle = quality.automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames
-                                       : kWarmUpFrames;
+  const int settle =
+      quality.automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames : kWarmUpFrames;
   for (int i = 0; i < settle; ++i) one_frame();
   std::vector<double> frames;
   for (auto _ : state) frames.push_back(one_frame());

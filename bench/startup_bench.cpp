@@ -39,8 +39,9 @@ fs::path scratch() {
 double timed_run(const std::string& args, const fs::path& cache, int run) {
   const fs::path profile = scratch() / ("profile_" + std::to_string(run));
   fs::remove_all(profile);
-  const std::string command = "XDG_CACHE_HOME='" + cache.string() + "' SDL_AUDIODRIVER=dummy '" KERBSIDE_EXECUTABLE
-                              "' --profile '" + profile.string() + "' " + args + " > /dev/null 2>&1";
+  const std::string command = "XDG_CACHE_HOME='" + cache.string() +
+                              "' SDL_AUDIODRIVER=dummy '" KERBSIDE_EXECUTABLE "' --profile '" + profile.string() +
+                              "' " + args + " > /dev/null 2>&1";
   const auto start = Clock::now();
   const int status = std::system(command.c_str());
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -82,7 +82,8 @@ void Renderer::Impl::find_renderers(World& world) {
     const Mat4 model = model_of(r->transform());
     const std::uint64_t key = r->slot_id().key();
     auto last = last_models.find(key);
-    renderers.push_back({r, gpu, model, world_sphere(gpu->bounds, model), last == last_models.end() || last->second != model});
+    renderers.push_back(
+        {r, gpu, model, world_sphere(gpu->bounds, model), last == last_models.end() || last->second != model});
     models.emplace(key, model);
   }
 }

@@ -57,8 +57,8 @@ void build_cars(const TexturePtr& blank) {
     if (!car.carries_decals) continue;
     for (int d : decal_indices()) {
       const std::string n = std::to_string(d);
-      TexturePtr picture = add_picture("decal/" + key + "/" + n, kDecalSize, kDecalSize,
-                                       [&car, d] { return decal_picture(car, d); });
+      TexturePtr picture =
+          add_picture("decal/" + key + "/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
       add_picture("icon/decal/" + key + "/" + n, kIconSize, kIconSize,
                   [&car, d, picture] { return decal_icon(car, d, *picture); });
     }

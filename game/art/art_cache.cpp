@@ -106,7 +106,8 @@ void store(std::string_view name, std::string_view kind, std::uint32_t kind_id, 
 }  // namespace
 
 std::filesystem::path default_art_cache_dir() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "kerbside";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "kerbside";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".cache" / "kerbside";
 }

@@ -333,9 +333,8 @@ std::vector<NamedClip> build_sounds() {
   for (const std::string& name : ui_click_names()) add("ui/" + name, 0.25f, [name] { return ui_click(name); });
   for (int n = 0; n < music_track_count(); ++n) {
     // A track's clip is named by its title, its library entry by its number.
-    out.push_back({"music/" + std::to_string(n), on_first_play(music_title(n), music_seconds(n), [n] {
-                     return music_track(n);
-                   })});
+    out.push_back({"music/" + std::to_string(n),
+                   on_first_play(music_title(n), music_seconds(n), [n] { return music_track(n); })});
   }
   add("hit", 0.35f, hit);
   add("crash", 1.2f, crash);

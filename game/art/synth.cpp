@@ -18,7 +18,8 @@ constexpr int kSineSteps = 4096;
 const std::array<float, kSineSteps + 1>& sine_table() {
   static const std::array<float, kSineSteps + 1> table = [] {
     std::array<float, kSineSteps + 1> t{};
-    for (int i = 0; i <= kSineSteps; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSteps));
+    for (int i = 0; i <= kSineSteps; ++i)
+      t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kSineSteps));
     return t;
   }();
   return table;
@@ -41,8 +42,7 @@ float wave_value(Wave w, double phase) {
     case Wave::triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
     case Wave::square: return p < 0.5 ? 0.7f : -0.7f;
     case Wave::saw: return static_cast<float>(2 * p - 1) * 0.8f;
-    case Wave::organ:
-      return 0.6f * sine_cycles(p) + 0.25f * sine_cycles(2 * p) + 0.15f * sine_cycles(3 * p);
+    case Wave::organ: return 0.6f * sine_cycles(p) + 0.25f * sine_cycles(2 * p) + 0.15f * sine_cycles(3 * p);
   }
   return 0;
 }

@@ -489,7 +489,8 @@ TEST(Canvas, PolygonFillMatchesItsSamplesPixelForPixel) {
       {"triangle", {{3.2f, 2.7f}, {40.5f, 10.1f}, {12.9f, 44.4f}}},
       {"concave arrow", {{4, 4}, {44, 24}, {4, 44}, {18, 24}}},
       {"bow tie crossing itself", {{2, 2}, {46, 46}, {46, 2}, {2, 46}}},
-      {"star past the edge", {{24, -6}, {30, 18}, {54, 18}, {34, 30}, {42, 54}, {24, 38}, {6, 54}, {14, 30}, {-6, 18}, {18, 18}}},
+      {"star past the edge",
+       {{24, -6}, {30, 18}, {54, 18}, {34, 30}, {42, 54}, {24, 38}, {6, 54}, {14, 30}, {-6, 18}, {18, 18}}},
   };
   for (const auto& shape : shapes) {
     art::Canvas canvas(48, 48, eng::Color::black());

@@ -40,23 +40,35 @@ TEST_P(StaticColliders, AColliderMovedByGameCodeIsWhereThePhysicsLooks) {
   EXPECT_LT(hit_under(0), 0) << GetParam().name << ": nothing left where it stood";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, StaticColliders,
-    ::testing::Values(Move{"set_position", [](auto& w, auto&, auto&) { w.transform().set_position({5, 0.5f, 0}); }},
-                      Move{"set_local_position",
-                           [](auto& w, auto&, auto&) { w.transform().set_local_position({5, 0.5f, 0}); }},
-                      Move{"translate", [](auto& w, auto&, auto&) { w.transform().translate({5, 0, 0}); }},
-                      Move{"parent_moved", [](auto&, auto& h, auto&) { h.transform().set_position({5, 0, 0}); }},
-                      Move{"parent_turned",
-                           [](auto& w, auto& h, auto&) {
-                             w.transform().set_local_position({0, 0.5f, 5});
-                             eng::World& world = w.world();
-                             world.tick(0.02);  // seen once where it was put
-                             h.transform().set_euler_angles({0, 90, 0});
-                           }},
-                      Move{"new_parent_keeping_the_local_pose",
-                           [](auto& w, auto&, auto& e) { w.set_parent(&e, /*keep_world_pose=*/false); }}),
-    [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moves, StaticColliders,
+                         ::testing::Values(Move{"set_position",
+                                                [](auto& w, auto&, auto&) {
+                                                  w.transform().set_position({5, 0.5f, 0});
+                                                }},
+                                           Move{"set_local_position",
+                                                [](auto& w, auto&, auto&) {
+                                                  w.transform().set_local_position({5, 0.5f, 0});
+                                                }},
+                                           Move{"translate",
+                                                [](auto& w, auto&, auto&) {
+                                                  w.transform().translate({5, 0, 0});
+                                                }},
+                                           Move{"parent_moved",
+                                                [](auto&, auto& h, auto&) {
+                                                  h.transform().set_position({5, 0, 0});
+                                                }},
+                                           Move{"parent_turned",
+                                                [](auto& w, auto& h, auto&) {
+                                                  w.transform().set_local_position({0, 0.5f, 5});
+                                                  eng::World& world = w.world();
+                                                  world.tick(0.02);  // seen once where it was put
+                                                  h.transform().set_euler_angles({0, 90, 0});
+                                                }},
+                                           Move{"new_parent_keeping_the_local_pose",
+                                                [](auto& w, auto&, auto& e) {
+                                                  w.set_parent(&e, /*keep_world_pose=*/false);
+                                                }}),
+                         [](const ::testing::TestParamInfo<Move>& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, ABodyAsleepOnScenerySlidAwayFallsOnce) {
   eng::GameObject& shelf = box("shelf", {0, 2, 0}, {2, 0.2f, 2}, 0);
@@ -100,9 +112,8 @@ TEST_F(PhysicsTest, ContactsGoOnlyToComponentsWithACallback) {
   const struct {
     const eng::Component& component;
     bool receives;
-  } cases[] = {{o.add<ContactLog>(), true},          {o.add<QuietLog>(), true},
-               {o.add<TriggerOnly>(), true},         {o.add<Spinner>(), false},
-               {o.add<eng::BoxCollider>(), false},   {o.add<eng::Rigidbody>(), false}};
+  } cases[] = {{o.add<ContactLog>(), true}, {o.add<QuietLog>(), true},          {o.add<TriggerOnly>(), true},
+               {o.add<Spinner>(), false},   {o.add<eng::BoxCollider>(), false}, {o.add<eng::Rigidbody>(), false}};
   for (const auto& c : cases) EXPECT_EQ(c.component.has_contact_callbacks(), c.receives) << c.component.type_name();
   // And a logger among components without callbacks still hears its contacts.
   ground();
