@@ -51,6 +51,8 @@ void BM_MenuFrameSimulation(benchmark::State& state) {
   world.load_scene_now(game::index_of(game::BuildIndex::main_menu));
   for (int i = 0; i < 120; ++i) world.tick(1.0 / 60);  // past the entrance
   for (auto _ : state) world.tick(1.0 / 60);
+  state.counters["components"] = static_cast<double>(world.components().size());
+  state.counters["scene"] = world.active_scene_build_index();
   eng::set_current_prefs(nullptr);
 }
 BENCHMARK(BM_MenuFrameSimulation)->Unit(benchmark::kMicrosecond)->MinTime(2);
