@@ -30,6 +30,7 @@
 #include "game/garage/garage_script_commands.h"
 #include "game/art/art.h"
 #include "game/art/art_cache.h"
+#include "game/career/parking_autodrive.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -204,6 +205,7 @@ int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
   game::add_garage_script_commands();
+  game::add_parking_script_commands();
   eng::ScriptRunner runner(
       *s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);

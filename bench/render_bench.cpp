@@ -7,7 +7,9 @@
 //     registers it;
 //   - Race150k: a race-sized scene of about 150,000 triangles: static props
 //     around a 1 km loop, 40 cars driving it, the camera chasing the first,
-//     and the sun's shadows.
+//     and the sun's shadows;
+//   - ParkingLevel: parking level 15 of the open lot (build index 11) with its
+//     driving screen.
 // Each case first runs the frames "auto" judges (for the fixed presets, a
 // short warm-up), then times kMeasuredFrames frames: a frame is the world's
 // tick and the renderer's frame up to glFinish. Reported: frames per second,
@@ -37,6 +39,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/window/window.h"
 #include "game/art/art.h"
+#include "game/profile/session_state.h"
 #include "game/scenes/scenes.h"
 
 namespace {
@@ -252,6 +255,18 @@ void BM_MainMenu(benchmark::State& state) {
   eng::set_current_prefs(nullptr);
 }
 
+// A parking level (build index 11, level 15, the setting's longest layout) as
+// a player sees it, with its driving screen.
+void BM_ParkingLevel(benchmark::State& state) {
+  eng::World world;
+  game::register_templates(world);
+  game::register_scenes(world);
+  game::SessionState::scene_num = 11;
+  game::SessionState::level_num = 15;
+  world.load_scene_now(11);
+  run_frames(state, world, [](int) {});
+}
+
 void BM_Race150k(benchmark::State& state) {
   eng::World world;
   RaceScene race;
@@ -265,6 +280,7 @@ void cases(benchmark::internal::Benchmark* b) {
   b->ArgName("quality")->Iterations(kMeasuredFrames)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_Playground)->Apply(cases);
+BENCHMARK(BM_ParkingLevel)->Apply(cases);
 BENCHMARK(BM_Race150k)->Apply(cases);
 BENCHMARK(BM_MainMenu)->Apply(cases);
 

@@ -89,7 +89,11 @@ void add_sun(eng::World& world) {
   light.intensity = 1.0f;
 }
 
-void add_crate_mesh() {
+}  // namespace
+
+void add_prop_meshes() {
+  art::build_art();
+  if (eng::MeshLibrary::instance().find("playground/crate")) return;
   art::MeshBuilder crate;
   crate.color = {0.62f, 0.45f, 0.25f, 1};
   crate.box({0, 0.5f, 0}, {1, 1, 1});
@@ -97,6 +101,8 @@ void add_crate_mesh() {
   for (float y : {0.05f, 0.95f}) crate.box({0, y, 0}, {1.04f, 0.1f, 1.04f});
   eng::MeshLibrary::instance().add(crate.finish("playground/crate"));
 }
+
+namespace {
 
 void add_scenery(eng::World& world) {
   for (int i = 0; i < 6; ++i) {  // parking bays beside the start, a place to practise
@@ -134,7 +140,7 @@ void dress_playground(eng::World& world) {
   auto road = art::build_road("playground/road", loop_centre_line(), style);
   eng::MeshLibrary::instance().add(road);
   show_flat(world, "road", "playground/road", {0, 0.02f, 0});
-  add_crate_mesh();
+  add_prop_meshes();
   add_scenery(world);
 }
 

@@ -15,8 +15,10 @@ namespace game {
 void dress_playground(eng::World& world);
 
 enum class PropKind { cone, crate, wall };
+// The meshes of the props (the kit's cone and wall, and a crate); built once.
+void add_prop_meshes();
 // Gives a physical prop of `size` (its box collider, centred on the object) the
-// kit's look, stretched to that size. Needs dress_playground() first.
+// kit's look, stretched to that size. Needs add_prop_meshes() first.
 bool show_prop(eng::GameObject& prop, PropKind kind, eng::Vec3 size);
 
 }  // namespace game

@@ -10,7 +10,6 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/media/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui_builder.h"
@@ -18,8 +17,6 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
-#include "game/garage/came.h"
-#include "game/garage/camera_follow.h"
 #include "game/garage/camera_orbit.h"
 #include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
@@ -27,6 +24,7 @@
 #include "game/garage/modification.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/build_index.h"
+#include "game/scenes/driving_rig.h"
 #include "game/scenes/playground_dressing.h"
 #include "game/scenes/scenes.h"
 
@@ -43,45 +41,6 @@ eng::GameObject& prop(eng::World& world, const std::string& name, eng::Vec3 at, 
   if (mass > 0) o.add<eng::Rigidbody>().set_mass(mass);
   show_prop(o, kind, size);
   return o;
-}
-
-// One camera object carrying every driving view; the switcher keeps one on.
-eng::GameObject& driving_camera(eng::World& world) {
-  auto& cam = world.create("Main Camera");
-  cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 3, -7});
-  cam.add<eng::Camera>().field_of_view = 50;
-  auto& chase = cam.add<came>();
-  auto& orbit = cam.add<camera_orbit>();
-  orbit.distance = 8;
-  orbit.isdrag = true;
-  orbit.lookspeed = 3;
-  auto& follow = cam.add<Camera_follow>();
-  follow.offset = {0, 2.5f, -7};
-  follow.followspeed = 4;
-  follow.lookspeed = 6;
-  auto& views = cam.add<CameraSwitcher>();
-  views.views = {eng::Ref<eng::Component>(chase), eng::Ref<eng::Component>(orbit), eng::Ref<eng::Component>(follow)};
-  orbit.set_enabled(false);
-  follow.set_enabled(false);
-  return cam;
-}
-
-HoldButton& hold_button(eng::GameObject& canvas, const std::string& name, const std::string& label, eng::ui::Anchors at,
-                        eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
-  auto& img = eng::ui::image(canvas, name, at, pos, size, color);
-  eng::ui::text(img.game_object(), "label", label, eng::ui::Anchors::stretch(), {}, {},
-                static_cast<int>(std::min(44.0f, std::min(size.x, size.y) * 0.4f)));
-  return img.game_object().add<HoldButton>();
-}
-
-void pedal(eng::GameObject& canvas, const std::string& name, const std::string& label, eng::DriveButtonKind kind,
-           eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size) {
-  auto& held = hold_button(canvas, name, label, at, pos, size, eng::ui::rgb(60, 60, 70, 0.6f));
-  eng::GameObject& o = held.game_object();
-  auto& drive = o.add<eng::DriveButton>();
-  drive.kind = kind;
-  bind(held, drive, &eng::DriveButton::press);
 }
 
 // Pedals and arrows for the mouse or a finger, and the camera buttons.

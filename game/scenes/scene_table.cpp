@@ -15,6 +15,10 @@ void register_scenes(eng::World& world) {
   set_scene(world, BuildIndex::loading, build_loading_scene);
   set_scene(world, BuildIndex::main_menu, build_main_menu_scene);
   set_scene(world, BuildIndex::playground, build_playground_scene);
+  for (BuildIndex i : {BuildIndex::parking_1, BuildIndex::parking_2, BuildIndex::parking_3, BuildIndex::parking_4,
+                       BuildIndex::parking_5}) {
+    set_scene(world, i, [i](eng::World& w) { build_parking_scene(w, static_cast<int>(i)); });
+  }
 }
 
 }  // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// The level's drive line and the driver that follows it.
+//
+// ParkingRoute sits on each level's scenery: the line from the start to the
+// middle of the bay (the route with its corners rounded) and a speed limit per
+// point (lower where a hazard has to open first).
+//
+// AutoDrive drives the player's car along the active level's line through the
+// same input as the keyboard (the "Vertical" and "Horizontal" axes and the
+// "Space" handbrake), never by moving the car: it steers towards a point a
+// little ahead on the line (further ahead the faster it goes), picks its speed
+// from the tightest bend ahead, the limits of the points ahead and the distance
+// left to stop in, and holds the handbrake once stopped in the bay. Harness:
+// `autodrive on|off`.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace game {
+
+class ParkingRoute : public eng::Component {
+  KB_COMPONENT(ParkingRoute)
+ public:
+  std::vector<eng::Vec3> line;
+  std::vector<float> speed_limit;  // m/s per point of the line
+
+  // The active route of the world, or nullptr.
+  static ParkingRoute* active();
+};
+
+// What the driver asks for this frame.
+struct DriveCommand {
+  float vertical = 0;    // -1 brake .. 1 throttle
+  float horizontal = 0;  // -1 left .. 1 right
+  bool handbrake = false;
+};
+
+// The driver's pure step: the car's pose and speed, the line and its limits,
+// and the point of the line it was nearest to last time (updated).
+struct CarState {
+  eng::Vec3 position;
+  eng::Vec3 forward;
+  float speed = 0;         // m/s, negative backing up
+  float max_steer_deg = 35;
+  float wheel_base = 2.6f;
+};
+DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::size_t& nearest);
+
+class AutoDrive : public eng::Component {
+  KB_COMPONENT(AutoDrive)
+ public:
+  // Lets go of every control it held.
+  static void release_controls();
+
+ protected:
+  void update() override;
+  void on_disable() override;
+
+ private:
+  std::size_t nearest_ = 0;
+};
+
+// Adds to the harness:
+//   autodrive on|off                 the driver takes the player's car, or lets go
+//   parking open SCENE LEVEL         opens a parking level as the menu does
+//   parking finish [within S]        runs until the level's result panel is up
+//   expect parking won STARS         the level was won with that many stars
+//   expect parking failed            the level was failed
+//   expect parking collisions N      the collision counter stands at N
+void add_parking_script_commands();
+
+}  // namespace game

@@ -1,0 +1,193 @@
+// The looks of the parking settings: light and sky, the ground, and the
+// scenery round the play area (x -40..40, z -5..95, where every layout lies).
+#include <cmath>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/light.h"
+#include "engine/media/render_settings.h"
+#include "engine/physics/collider.h"
+#include "game/art/art.h"
+#include "game/career/hazards.h"
+#include "game/scenes/parking_world.h"
+
+namespace game {
+namespace {
+
+using eng::Color;
+using eng::Vec3;
+
+constexpr Vec3 kPlayCentre{0, 0, 45};
+
+struct Look {
+  const char* name;
+  Color sky, horizon, ground_tint;
+  Color fog;
+  float fog_start, fog_end;
+  Color ambient;
+  Vec3 sun_angles;
+  Color sun;
+  float sun_intensity;
+  const char* ground;
+};
+
+const Look& look_of(ParkingSetting s) {
+  static const Look looks[] = {
+      {"open lot", {0.30f, 0.52f, 0.86f, 1}, {0.78f, 0.85f, 0.92f, 1}, {0.36f, 0.42f, 0.32f, 1},
+       {0.78f, 0.85f, 0.92f, 1}, 90, 300, {0.42f, 0.44f, 0.48f, 1}, {50, -35, 0}, {1.0f, 0.95f, 0.86f, 1}, 1.0f,
+       "parking/ground/open_lot"},
+      {"multi-storey", {0.50f, 0.54f, 0.60f, 1}, {0.70f, 0.72f, 0.74f, 1}, {0.40f, 0.40f, 0.42f, 1},
+       {0.66f, 0.68f, 0.70f, 1}, 50, 220, {0.50f, 0.50f, 0.52f, 1}, {65, 20, 0}, {0.92f, 0.93f, 0.96f, 1}, 0.75f,
+       "parking/ground/car_park"},
+      {"harbour at dusk", {0.28f, 0.22f, 0.42f, 1}, {0.98f, 0.60f, 0.36f, 1}, {0.30f, 0.26f, 0.28f, 1},
+       {0.80f, 0.55f, 0.45f, 1}, 70, 260, {0.42f, 0.36f, 0.40f, 1}, {14, 110, 0}, {1.0f, 0.70f, 0.45f, 1}, 0.9f,
+       "parking/ground/harbour"},
+      {"city at night", {0.03f, 0.04f, 0.10f, 1}, {0.12f, 0.14f, 0.24f, 1}, {0.05f, 0.05f, 0.08f, 1},
+       {0.08f, 0.09f, 0.16f, 1}, 60, 200, {0.30f, 0.30f, 0.40f, 1}, {60, -60, 0}, {0.55f, 0.60f, 0.85f, 1}, 0.45f,
+       "parking/ground/city_night"},
+      {"test yard", {0.36f, 0.42f, 0.70f, 1}, {0.98f, 0.78f, 0.52f, 1}, {0.45f, 0.38f, 0.30f, 1},
+       {0.95f, 0.80f, 0.62f, 1}, 90, 300, {0.46f, 0.42f, 0.40f, 1}, {22, -120, 0}, {1.0f, 0.82f, 0.62f, 1}, 0.95f,
+       "parking/ground/test_yard"},
+  };
+  return looks[static_cast<int>(s)];
+}
+
+void light(eng::World& world, const Look& look, eng::GameObject& scene) {
+  auto sky = eng::Material::make(std::string("parking_sky_") + look.name);
+  sky->set_color("_SkyTint", look.sky);
+  sky->set_color("_HorizonColor", look.horizon);
+  sky->set_color("_GroundColor", look.ground_tint);
+  eng::RenderSettings::skybox = sky;
+  eng::RenderSettings::fog = true;
+  eng::RenderSettings::fog_mode = eng::FogMode::linear;
+  eng::RenderSettings::fog_color = look.fog;
+  eng::RenderSettings::fog_start_distance = look.fog_start;
+  eng::RenderSettings::fog_end_distance = look.fog_end;
+  eng::RenderSettings::ambient_light = look.ambient;
+  eng::GameObject& sun = world.create("Sun", &scene);
+  sun.transform().set_euler_angles(look.sun_angles);
+  auto& l = sun.add<eng::Light>();
+  l.color = look.sun;
+  l.intensity = look.sun_intensity;
+}
+
+// A static collider for scenery a car can reach.
+void solid(eng::World& world, eng::GameObject& o, Vec3 size) {
+  eng::GameObject& box = world.create("collider", &o);
+  box.transform().set_local_position({0, size.y / 2, 0});
+  box.add<eng::BoxCollider>().size = size;
+}
+
+// Low walls round the apron so no car leaves the lot.
+void perimeter(eng::World& world, eng::GameObject& scene) {
+  for (int i = 0; i < 24; ++i) {
+    const float x = -46 + 4 * static_cast<float>(i) + 2;
+    for (float z : {-15.0f, 105.0f}) solid(world, show_mesh(world, "edge", "kit/wall", {x, 0, z}, 0, Vec3::one(), &scene), {4, 1.1f, 0.4f});
+  }
+  for (int i = 0; i < 30; ++i) {
+    const float z = -15 + 4 * static_cast<float>(i) + 2;
+    for (float x : {-46.0f, 46.0f}) solid(world, show_mesh(world, "edge", "kit/wall", {x, 0, z}, 90, Vec3::one(), &scene), {4, 1.1f, 0.4f});
+  }
+}
+
+void ring_of(eng::World& world, eng::GameObject& scene, const char* mesh, int count, float rx, float rz, float turn) {
+  for (int i = 0; i < count; ++i) {
+    const float a = 2 * eng::kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+    show_mesh(world, "scenery", mesh, kPlayCentre + Vec3{rx * std::cos(a), 0, rz * std::sin(a)},
+              turn * static_cast<float>(i), Vec3::one(), &scene);
+  }
+}
+
+void open_lot(eng::World& world, eng::GameObject& scene) {
+  ring_of(world, scene, "kit/tree", 18, 62, 74, 41);
+  ring_of(world, scene, "kit/pine", 12, 72, 84, 23);
+  const Vec3 buildings[] = {{-75, 0, 10}, {-80, 0, 60}, {78, 0, 30}, {80, 0, 85}, {0, 0, 150}, {-40, 0, 145}};
+  for (int i = 0; i < 6; ++i) show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), buildings[i], 90.0f * static_cast<float>(i % 2), Vec3::one(), &scene);
+  for (int i = 0; i < 6; ++i) show_mesh(world, "lamp", "parking/lamp", {-44, 0, 5 + 18 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+}
+
+void car_park(eng::World& world, eng::GameObject& scene) {
+  for (int i = 0; i < 3; ++i) {
+    show_mesh(world, "deck", "parking/deck", {-68, 0, 10 + 40 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
+    show_mesh(world, "deck", "parking/deck", {68, 0, 10 + 40 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
+  }
+  show_mesh(world, "deck", "parking/deck", {0, 0, 125}, 0, {2.4f, 1, 1}, &scene);
+  for (int i = 0; i < 8; ++i) {
+    for (float x : {-52.0f, 52.0f}) show_mesh(world, "pillar", "parking/pillar", {x, 0, -8 + 14 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+  }
+}
+
+void harbour(eng::World& world, eng::GameObject& scene) {
+  show_mesh(world, "water", "parking/water", {150, 0, 45}, 0, Vec3::one(), &scene, false);
+  for (int stack = 0; stack < 8; ++stack) {
+    const float z = -5 + 14 * static_cast<float>(stack);
+    for (int level = 0; level < 1 + stack % 3; ++level) {
+      show_mesh(world, "container", "parking/container_" + std::to_string((stack + level) % 3),
+                {-60 - 3 * static_cast<float>(level % 2), 2.6f * static_cast<float>(level), z}, 0, Vec3::one(), &scene);
+    }
+  }
+  for (int i = 0; i < 3; ++i) show_mesh(world, "crane", "parking/crane", {66, 0, 10 + 35 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
+  for (int i = 0; i < 10; ++i) show_mesh(world, "lamp", "parking/lamp", {50, 0, -5 + 12 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
+}
+
+void city_night(eng::World& world, eng::GameObject& scene) {
+  for (int i = 0; i < 8; ++i) {
+    const float z = -10 + 16 * static_cast<float>(i);
+    show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), {-62, 0, z}, 90, {1, 1.4f + 0.2f * static_cast<float>(i % 3), 1}, &scene);
+    show_mesh(world, "building", "kit/building_" + std::to_string((i + 1) % 3), {62, 0, z}, -90, {1, 1.6f, 1}, &scene);
+  }
+  for (int i = 0; i < 5; ++i) show_mesh(world, "building", "kit/building_2", {-40 + 20 * static_cast<float>(i), 0, 130}, 0, {1, 2, 1}, &scene);
+  for (int i = 0; i < 9; ++i) {
+    show_mesh(world, "lamp", "parking/lamp", {-44, 0, -5 + 13 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+    show_mesh(world, "lamp", "parking/lamp", {44, 0, -5 + 13 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
+  }
+}
+
+void test_yard(eng::World& world, eng::GameObject& scene) {
+  ring_of(world, scene, "kit/pine", 16, 66, 80, 31);
+  for (int i = 0; i < 12; ++i) show_mesh(world, "tyres", "parking/tyres", {-44, 0, -8 + 10 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+  show_mesh(world, "flag", "kit/flag", {-40, 0, 100}, 0, Vec3::one(), &scene);
+  show_mesh(world, "flag", "kit/flag", {40, 0, 100}, 0, Vec3::one(), &scene);
+  show_mesh(world, "helipad", "parking/helipad", {62, 0.02f, 60}, 0, Vec3::one(), &scene, false);
+  eng::GameObject& landing = world.create("heli_landing", &scene);
+  landing.transform().set_position({62, 0.05f, 60});
+  eng::GameObject& heli = show_mesh(world, "helicopter", "parking/helicopter", {90, 28, 20}, -40, Vec3::one(), &scene);
+  auto& lands = heli.add<Helicode>();
+  lands.position = &landing;
+  lands.i = 3;
+  show_mesh(world, "building", "kit/building_1", {75, 0, 100}, 0, Vec3::one(), &scene);
+}
+
+}  // namespace
+
+ParkingSetting setting_of_scene(int build_index) {
+  switch (build_index) {
+    case 12: return ParkingSetting::car_park;
+    case 13: return ParkingSetting::harbour;
+    case 14: return ParkingSetting::city_night;
+    case 15: return ParkingSetting::test_yard;
+    default: return ParkingSetting::open_lot;
+  }
+}
+
+const char* setting_name(ParkingSetting s) { return look_of(s).name; }
+
+void dress_parking_setting(eng::World& world, ParkingSetting setting, eng::GameObject& scene) {
+  const Look& look = look_of(setting);
+  light(world, look, scene);
+  eng::GameObject& ground = show_mesh(world, "ground", look.ground, kPlayCentre, 0, Vec3::one(), &scene, false);
+  ground.set_tag("dontcollide");
+  ground.add<eng::PlaneCollider>();
+  show_mesh(world, "apron", "parking/apron", kPlayCentre + Vec3{0, 0.004f, 0}, 0, Vec3::one(), &scene, false);
+  perimeter(world, scene);
+  switch (setting) {
+    case ParkingSetting::open_lot: open_lot(world, scene); break;
+    case ParkingSetting::car_park: car_park(world, scene); break;
+    case ParkingSetting::harbour: harbour(world, scene); break;
+    case ParkingSetting::city_night: city_night(world, scene); break;
+    case ParkingSetting::test_yard: test_yard(world, scene); break;
+  }
+}
+
+}  // namespace game

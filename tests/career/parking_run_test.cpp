@@ -1,0 +1,212 @@
+// A parking level run end to end inside one world: collisions, the finish, the
+// clock and pause, the exits, the interstitial rules and the hazards.
+#include <gtest/gtest.h>
+
+#include "engine/media/animator.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/text.h"
+#include "game/career/parking_collisions.h"
+#include "game/career/parking_game_controller.h"
+#include "game/profile/pref_keys.h"
+#include "tests/career/parking_fixture.h"
+
+namespace parking_test {
+namespace {
+
+using game::SessionState;
+
+TEST_F(ParkingLevel, TheThirdCountedCollisionFailsTheLevelAndCostsFiveFuel) {
+  store.set_int(pref_keys::fuel_points, 100);
+  open(11, 1);
+  eng::GameObject& wall = thing("wall");
+  for (int i = 1; i <= 3; ++i) {
+    hit(wall);
+    EXPECT_EQ(gc->countcollision, i);
+    EXPECT_EQ(gc->counter->text, "0" + std::to_string(i));
+    run_seconds(2.1);
+  }
+  EXPECT_TRUE(gc->GameFinished);
+  EXPECT_TRUE(gc->loose);
+  EXPECT_TRUE(gc->loose_panel->active_self());
+  EXPECT_FALSE(gc->gameplaypanel->active_self());
+  EXPECT_EQ(store.get_int(pref_keys::fuel_points), 95);
+  EXPECT_EQ(gc->starsearned, 0);
+  hit(wall);  // later contacts only sound and flash
+  run_seconds(2.1);
+  hit(wall);
+  EXPECT_EQ(gc->countcollision, 3);
+  EXPECT_EQ(store.get_int(pref_keys::fuel_points), 95);
+}
+
+TEST_F(ParkingLevel, ThreeFailuresInARowTakeAFreshProfileFrom100To85) {
+  store.set_int(pref_keys::fuel_points, 100);
+  for (int run = 0; run < 3; ++run) {
+    open(11, 1);
+    eng::GameObject& wall = thing("wall");
+    for (int i = 0; i < 3; ++i) {
+      hit(wall);
+      run_seconds(2.1);
+    }
+  }
+  EXPECT_EQ(store.get_int(pref_keys::fuel_points), 85);
+}
+
+TEST_F(ParkingLevel, ContactsWithinTwoSecondsCountOnce) {
+  open(11, 1);
+  eng::GameObject& cone = thing("cone");
+  hit(cone);
+  run_seconds(1.0);
+  hit(cone);
+  EXPECT_EQ(gc->countcollision, 1);
+  run_seconds(1.1);
+  hit(cone);
+  EXPECT_EQ(gc->countcollision, 2);
+}
+
+TEST_F(ParkingLevel, PlayerAndDontCollideContactsNeverCount) {
+  open(11, 1);
+  hit(thing("other_car", "Player"));
+  hit(thing("kerb", "dontcollide"));
+  EXPECT_EQ(gc->countcollision, 0);
+}
+
+TEST_F(ParkingLevel, TheCarCarriesACounterInEveryParkingScene) {
+  for (int scene = 11; scene <= 15; ++scene) {
+    open(scene, scene == 15 ? 21 : 1);
+    EXPECT_NE(car->get<game::Collision_Check>(), nullptr) << "scene " << scene;
+  }
+}
+
+TEST_F(ParkingLevel, RaceScenesKeepNoCounter) {
+  for (int scene : {4, 5}) {
+    world.load_scene_now(scene);
+    eng::GameObject& racer = thing("racer", "Player");
+    racer.add<game::Collision_Check>();
+    run_seconds(0.1);
+    EXPECT_EQ(racer.get<game::Collision_Check>(), nullptr) << "scene " << scene;
+  }
+}
+
+TEST_F(ParkingLevel, TheFinishRecordsThreeMinusCollisionsAndPaysTheStars) {
+  open(11, 1);  // 10 s, no collisions allowed
+  eng::GameObject& wall = thing("wall");
+  hit(wall);
+  run_seconds(2.1);
+  hit(wall);
+  park();
+  EXPECT_TRUE(gc->GameFinished);
+  EXPECT_FALSE(gc->gameplaypanel->active_self());
+  run_seconds(5.1);
+  EXPECT_TRUE(gc->win);
+  EXPECT_TRUE(gc->win_panel->active_self());
+  EXPECT_EQ(store.get_int("levelstar1"), 1);
+  EXPECT_EQ(gc->winstar, 2);  // the finish, and in time; the collision star is lost
+  EXPECT_EQ(store.get_int(pref_keys::cash), 400);
+  EXPECT_TRUE(gc->wonstars[1]->active_self());
+  EXPECT_FALSE(gc->wonstars[2]->active_self());
+  park();  // once only
+  run_seconds(5.1);
+  EXPECT_EQ(store.get_int(pref_keys::cash), 400);
+}
+
+TEST_F(ParkingLevel, ThePausePanelStopsTheClock) {
+  open(11, 1);
+  run_seconds(1);
+  const float before = gc->gametime;
+  gc->pauseme();
+  EXPECT_TRUE(gc->pausepanel->active_self());
+  run_seconds(3);
+  EXPECT_FLOAT_EQ(gc->gametime, before);
+  EXPECT_EQ(gc->pausetime->text, game::SecondsToTime(before));
+  EXPECT_TRUE(gc->pausebuttons->active_self());
+  gc->unpauseme();
+  EXPECT_FALSE(gc->pausepanel->active_self());
+  run_seconds(1);
+  EXPECT_NEAR(gc->gametime, before + 1, 0.05f);
+}
+
+TEST_F(ParkingLevel, NextLevelPressedTwiceStepsOnce) {
+  open(12, 4);
+  gc->_level(0);
+  gc->_level(0);
+  EXPECT_EQ(SessionState::level_num, 5);
+  EXPECT_EQ(SessionState::scene_num, 12);
+  run_seconds(1);
+  EXPECT_EQ(world.active_scene_build_index(), 12);
+  EXPECT_EQ(game::GameController::levelno, 4);
+}
+
+TEST_F(ParkingLevel, NextLevelAfterTheLastLevelGoesHome) {
+  open(15, 30);
+  gc->_level(0);
+  run_seconds(0.1);
+  EXPECT_EQ(world.active_scene_build_index(), 2);
+}
+
+TEST_F(ParkingLevel, RetryAtLevel31GoesHome) {
+  open(15, 30);
+  SessionState::level_num = 31;
+  gc->LoadScene(0);
+  gc->levelloader(0);
+  run_seconds(0.1);
+  EXPECT_EQ(world.active_scene_build_index(), 2);
+}
+
+TEST_F(ParkingLevel, WinningLevelFiveShowsTheFirstInterstitialOnce) {
+  open(11, 5);
+  gc->win = true;
+  gc->check_game_status();
+  EXPECT_EQ(store.get_int(pref_keys::startcompads), 1);
+  game::GameController::ad_counter_comp = 0;
+  for (int i = 0; i < 2; ++i) gc->check_game_status();
+  EXPECT_EQ(game::GameController::ad_counter_comp, 2);
+  gc->check_game_status();  // the third win since shows one and starts over
+  EXPECT_EQ(game::GameController::ad_counter_comp, 0);
+}
+
+TEST_F(ParkingLevel, FailingLevelFiveMarksTheFailInterstitial) {
+  open(11, 5);
+  gc->loose = true;
+  gc->check_game_status();
+  EXPECT_EQ(store.get_int(pref_keys::startfailads), 1);
+  EXPECT_TRUE(gc->loose_panel->active_self());
+}
+
+TEST_F(ParkingLevel, TheCarStartsAtItsLevelsStartPose) {
+  open(11, 3);
+  const eng::Vec3 start = gc->level_pos[2]->transform().position();
+  EXPECT_NEAR(car->transform().position().x, start.x, 0.1f);
+  EXPECT_NEAR(car->transform().position().z, start.z, 0.1f);
+  EXPECT_TRUE(gc->environment[2]->active_self());
+  EXPECT_FALSE(gc->environment[0]->active_self());
+  EXPECT_EQ(gc->timeobj, 10);
+}
+
+TEST_F(ParkingLevel, AddedLevelsShowTheirOwnLevelObject) {
+  open(15, 24);
+  EXPECT_EQ(gc->level, 3);
+  EXPECT_TRUE(gc->new_levels[3]->active_self());
+  EXPECT_FALSE(gc->new_levels[0]->active_self());
+  EXPECT_EQ(gc->timeobj, 15);
+}
+
+// Level 10's barrier stands 18 m down the route; its trigger 12 m before it.
+TEST_F(ParkingLevel, AHazardStartsWhenTheCarReachesIt) {
+  open(11, 10);
+  eng::GameObject* hazard = world.find("scene/levels/level10/hazard0");
+  eng::GameObject* trigger = world.find("scene/levels/level10/hazard_trigger0");
+  ASSERT_NE(hazard, nullptr);
+  ASSERT_NE(trigger, nullptr);
+  eng::GameObject& arm = *hazard->children().front();
+  run_seconds(1);
+  EXPECT_FALSE(hazard->get<eng::Animator>()->enabled());
+  EXPECT_NEAR(arm.transform().local_euler_angles().z, 0, 0.1f);
+  const eng::Vec3 at = trigger->transform().position() + eng::Vec3{0, 0.9f, 0};
+  car->get<eng::Rigidbody>()->teleport(at, trigger->transform().rotation());
+  run_seconds(1.5);
+  EXPECT_TRUE(hazard->get<eng::Animator>()->enabled());
+  EXPECT_GT(arm.transform().local_euler_angles().z, 60);
+}
+
+}  // namespace
+}  // namespace parking_test
