@@ -1,18 +1,32 @@
 // The garage's costs: browsing to the next car (its copy made on the stand,
 // the info panel refreshed and its look restored) and the frames around
-// opening the garage, each timed on its own so a single slow frame shows.
+// opening the garage, each timed on its own so a single slow frame shows:
+//   - BrowseToNextCar / OpenGarageWorstFrame: the garage alone, simulation only;
+//   - MainMenuOpenGarage: the main menu (build index 2) drawn at 1280x720 in a
+//     hidden window (SDL_VIDEODRIVER=offscreen for llvmpipe without X): the
+//     slowest of the 60 frames before the GARAGE button and of the 60 after it
+//     (tick, draw, glFinish), and the slowest frame that browses to the next car.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/window/window.h"
 #include "game/art/art.h"
 #include "game/garage/garage_builders.h"
 #include "game/garage/modification.h"
+#include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
+#include "game/scenes/build_index.h"
+#include "game/scenes/scenes.h"
 
 namespace {
 
@@ -53,9 +67,9 @@ void BM_OpenGarageWorstFrame(benchmark::State& state) {
   Garage g;
   double worst_ms = 0;
   for (auto _ : state) {
-    g.panel->set_active(true);
     for (int i = 0; i < 30; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
+      if (i == 0) g.panel->set_active(true);  // the screen shown: the garage is entered
       g.world.tick(1.0 / 60);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       worst_ms = std::max(worst_ms, ms);
@@ -68,6 +82,65 @@ void BM_OpenGarageWorstFrame(benchmark::State& state) {
   state.counters["worst_frame_ms"] = worst_ms;
 }
 BENCHMARK(BM_OpenGarageWorstFrame)->Unit(benchmark::kMillisecond);
+
+double frame_ms(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {}) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (before) before();
+  world.tick(1.0 / 60);
+  renderer.draw_frame(world, 1280, 720);
+  glFinish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_MainMenuOpenGarage(benchmark::State& state) {
+  eng::WindowSettings settings;
+  settings.width = 1280;
+  settings.height = 720;
+  settings.hidden = true;
+  std::string error;
+  auto window = eng::Window::open(settings, &error);
+  eng::Renderer renderer;
+  if (!window || !renderer.init(&error)) {
+    state.SkipWithError(("no GL: " + error).c_str());
+    return;
+  }
+  eng::PrefStore store;
+  eng::set_current_prefs(&store);
+  store.set_int(pref_keys::racedemo, 2);
+  store.set_int(pref_keys::enter_in_game, 1);
+  store.set_int(pref_keys::tutorial, 1);
+  store.set_int(pref_keys::car_n(1), 1);
+  store.set_int(pref_keys::carmodels, 1);
+  std::vector<double> before, after, browse;
+  for (auto _ : state) {
+    eng::World world;
+    game::register_templates(world);
+    game::register_scenes(world);
+    world.load_scene_now(game::index_of(game::BuildIndex::main_menu));
+    for (int i = 0; i < 90; ++i) frame_ms(world, renderer);  // the entrance and the first pictures
+    for (int i = 0; i < 60; ++i) before.push_back(frame_ms(world, renderer));
+    game::MenuManager* menu = game::MenuManager::instance.get();
+    after.push_back(frame_ms(world, renderer, [menu] { menu->garage_open(); }));
+    for (int i = 1; i < 60; ++i) after.push_back(frame_ms(world, renderer));
+    for (int k = 0; k < 13; ++k) {
+      browse.push_back(frame_ms(world, renderer, [] { game::Modification::instance->next_car(); }));
+    }
+  }
+  auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["menu_p50_ms"] = median(before);
+  state.counters["menu_worst_ms"] = worst(before);
+  state.counters["garage_open_p50_ms"] = median(after);
+  state.counters["garage_open_worst_ms"] = worst(after);
+  state.counters["garage_open_first_frame_ms"] = after.front();
+  state.counters["browse_p50_ms"] = median(browse);
+  state.counters["browse_worst_ms"] = worst(browse);
+  eng::set_current_prefs(nullptr);
+}
+BENCHMARK(BM_MainMenuOpenGarage)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
