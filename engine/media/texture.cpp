@@ -1,11 +1,13 @@
 #include "engine/media/texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
 
 namespace {
-std::uint8_t to_byte(float channel) { return static_cast<std::uint8_t>(std::lround(clamp01(channel) * 255.0f)); }
+// Rounds half up, as lround does for these non-negative values, without its call.
+std::uint8_t to_byte(float channel) { return static_cast<std::uint8_t>(clamp01(channel) * 255.0f + 0.5f); }
 }  // namespace
 
 Texture Texture::solid(int width, int height, Color color, std::string name) {
@@ -15,7 +17,7 @@ Texture Texture::solid(int width, int height, Color color, std::string name) {
   t.name = std::move(name);
   t.rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
   const std::uint8_t px[4] = {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
-  for (std::size_t i = 0; i < t.rgba.size(); ++i) t.rgba[i] = px[i % 4];
+  for (std::size_t i = 0; i < t.rgba.size(); i += 4) std::copy(px, px + 4, t.rgba.begin() + static_cast<std::ptrdiff_t>(i));
   return t;
 }
 
@@ -38,7 +40,7 @@ const Texture& Texture::ready() const {
 }
 
 Color Texture::pixel(int x, int y) const {
-  ready();
+  if (maker) ready();
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return Color::clear();
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
@@ -46,7 +48,7 @@ Color Texture::pixel(int x, int y) const {
 }
 
 void Texture::set_pixel(int x, int y, Color color) {
-  ready();
+  if (maker) ready();
   if (x < 0 || y < 0 || x >= width || y >= height || !is_consistent()) return;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
