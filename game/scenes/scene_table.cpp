@@ -14,6 +14,8 @@ void register_scenes(eng::World& world) {
   set_scene(world, BuildIndex::splash, build_splash_scene);
   set_scene(world, BuildIndex::loading, build_loading_scene);
   set_scene(world, BuildIndex::main_menu, build_main_menu_scene);
+  set_scene(world, BuildIndex::ai_race, build_ai_race_scene);
+  set_scene(world, BuildIndex::ai_result, build_ai_result_scene);
   set_scene(world, BuildIndex::playground, build_playground_scene);
   for (BuildIndex i : {BuildIndex::parking_1, BuildIndex::parking_2, BuildIndex::parking_3, BuildIndex::parking_4,
                        BuildIndex::parking_5}) {

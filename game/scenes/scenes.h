@@ -22,5 +22,7 @@ void build_placeholder_scene(eng::World& world, int build_index);
 void build_playground_scene(eng::World& world);
 // Build indices 11 to 14 (the four settings) and 15 (the added levels).
 void build_parking_scene(eng::World& world, int build_index);
+void build_ai_race_scene(eng::World& world);
+void build_ai_result_scene(eng::World& world);
 
 }  // namespace game

@@ -1,0 +1,121 @@
+// The result scene of a race against the computer that stood in for an online
+// opponent: payouts, the podium and the top bar.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
+#include "game/ai/ai_manager.h"
+#include "game/ai/manager_steps.h"
+#include "game/profile/pref_keys.h"
+#include "game/profile/session_state.h"
+#include "game/progression/xp_levels.h"
+
+namespace game {
+
+namespace keys = ::pref_keys;
+using manager_steps::add_int;
+using manager_steps::say;
+
+namespace {
+
+constexpr int kWinXp = 100;
+constexpr int kWinGold = 5;
+constexpr int kWinFuel = 5;
+
+
+
+void raise_updatecash() {
+  if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
+}
+
+void stand_on(const eng::Ref<eng::GameObject>& model, const eng::Ref<eng::GameObject>& spot) {
+  eng::GameObject* m = model.get();
+  const eng::GameObject* s = spot.get();
+  if (!m || !s) return;
+  if (auto* body = m->get<eng::Rigidbody>()) {
+    body->set_kinematic(true);
+    body->teleport(s->transform().position(), s->transform().rotation());
+  } else {
+    m->transform().set_position_and_rotation(s->transform().position(), s->transform().rotation());
+  }
+}
+
+}  // namespace
+
+void AiManager::set_up_result() {
+  SessionState::dohide = true;
+  SessionState::setcaroff = true;
+  istimestop = true;
+  if (win) {
+    win = false;
+    woncode();
+    set_final_pos_panel(true);
+    raise_updatecash();
+  }
+  if (lose) {
+    lose = false;
+    loosecode();
+    set_final_pos_panel(false);
+    raise_updatecash();
+  }
+  _topbar_details_player_ai();
+}
+
+void AiManager::woncode() {
+  const int prize = eng::prefs().get_int(keys::myprize);
+  add_int(keys::fuel_points, -kWinFuel);
+  add_int(keys::wonstreak, 1);
+  add_int(keys::wongames, 1);
+  say(prizetext, std::to_string(prize));
+  add_int(keys::cash, prize);
+  add_int(keys::xp, kWinXp);
+  add_int(keys::gold, kWinGold);
+  eng::prefs().set_int(keys::iswinner, 1);
+  eng::prefs().set_int(keys::islooser, 0);
+  say(ResultText, "You Won ");
+  say(collect_amount, std::to_string(prize));
+  say(bet_amount, std::to_string(eng::prefs().get_int(keys::mybet)));
+  raise_updatecash();
+}
+
+void AiManager::loosecode() {
+  for (const auto& o : {winvfx, winvfximg, trophyvfx})
+    if (eng::GameObject* g = o.get()) g->set_active(false);
+  say(prizetext, std::to_string(eng::prefs().get_int(keys::mybet)));
+  eng::prefs().set_int(keys::wonstreak, 0);
+  eng::prefs().set_int(keys::iswinner, 0);
+  eng::prefs().set_int(keys::islooser, 1);
+  say(ResultText, "You Lose ");
+  say(collect_amount, "");
+  say(bet_amount, std::to_string(eng::prefs().get_int(keys::mybet)));
+  raise_updatecash();
+}
+
+void AiManager::set_final_pos_panel(bool status) {
+  const eng::Ref<eng::GameObject> first = end_pos.empty() ? eng::Ref<eng::GameObject>{} : end_pos[0];
+  const eng::Ref<eng::GameObject> second = end_pos.size() < 2 ? eng::Ref<eng::GameObject>{} : end_pos[1];
+  stand_on(dummy_player_car, status ? first : second);
+  stand_on(dummy_aicar, status ? second : first);
+  const std::string player = eng::prefs().get_string(keys::avatar_name);
+  const int pick = eng::prefs().get_int(keys::aidata);
+  const std::string computer = pick >= 0 && static_cast<std::size_t>(pick) < ai_player_names.size()
+                                   ? ai_player_names[static_cast<std::size_t>(pick)]
+                                   : std::string("Computer");
+  const std::string level = "LEVEL " + std::to_string(getxplevel(eng::prefs().get_int(keys::xp)));
+  say(name1, status ? player : computer);
+  say(name2, status ? computer : player);
+  say(xp1, level);
+  say(xp2, level);
+  _topbar_details_player_ai();
+}
+
+void AiManager::_topbar_details_player_ai() {
+  say(top_bar_player_name, eng::prefs().get_string(keys::avatar_name));
+  say(cash_value, std::to_string(eng::prefs().get_int(keys::cash)));
+  say(gold_value, std::to_string(eng::prefs().get_int(keys::gold)));
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The thirty levels of the career ladder as data: the track each is laid on,
+// its time limit and the computer's difficulty on the racing levels; and the
+// track of each of the six races against the computer that stand in for an
+// online opponent.
+//
+// The races are levels 5, 6, 11, 12, 17, 18, 23, 24, 29 and 30: odd ones on
+// track 5 and even ones on track 4 (the computer drives its list 11 on odd
+// levels and its list 6 on even ones, the lists those tracks fill). The other
+// levels go round the four solo tracks in order. Difficulty by level:
+// 5 and 6 "easylite", 11 and 12 "easy", 17 and 18 "medium", 23 and above
+// "hard". A racing level has no time limit (0); a solo level's limit shrinks
+// from 1.4 to 1.2 times the track's reference lap as the ladder climbs.
+#include <string>
+
+namespace game {
+
+inline constexpr int kLadderLevels = 30;
+inline constexpr int kFallbackLevels = 6;
+
+// Levels 1 to 30; anything else is clamped into range.
+int ladder_level_in_range(int level);
+int ladder_track(int level);
+float ladder_time(int level);
+bool ladder_is_race(int level);
+// The difficulty a level writes before the computer's car starts, or "" for the
+// levels that leave it unchanged.
+std::string ladder_difficulty(int level);
+
+// Races against the computer reached from the online lobby, levels 1 to 6.
+int fallback_track(int level);
+
+// Seconds a good driver takes round a track (the time limits are built on it).
+float reference_lap(int track);
+
+}  // namespace game

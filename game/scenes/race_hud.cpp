@@ -1,0 +1,195 @@
+#include "game/scenes/race_hud.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/animator.h"
+#include "engine/media/audio_source.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_builder.h"
+#include "game/ai/ai_manager.h"
+#include "game/art/art.h"
+#include "game/art/canvas.h"
+#include "game/online/race_props.h"
+#include "game/online/race_start.h"
+#include "game/scenes/driving_rig.h"
+
+namespace game {
+namespace {
+
+using A = eng::ui::Anchors;
+using eng::Color;
+
+const Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
+const Color kGold = eng::ui::rgb(250, 196, 40);
+const Color kGreen = eng::ui::rgb(60, 180, 90);
+const Color kGrey = eng::ui::rgb(90, 100, 120);
+
+// Seven-segment digits and a chequered flag on a round plate: the countdown's pictures.
+std::shared_ptr<eng::Sprite> countdown_picture(int step) {
+  art::Canvas c(256, 256);
+  const Color plate = step < 3 ? eng::ui::rgb(200, 40, 40) : kGreen;
+  c.circle(128, 128, 120, eng::ui::rgb(255, 255, 255));
+  c.circle(128, 128, 110, plate);
+  const Color ink = eng::ui::rgb(255, 255, 255);
+  if (step < 3) {
+    // Segments a..g of 3, 2 and 1.
+    static const bool kLit[3][7] = {{true, true, true, true, false, false, true},
+                                    {true, true, false, true, true, false, true},
+                                    {false, true, true, false, false, false, false}};
+    const float l = 88, r = 168, t = 58, m = 128, b = 198, w = 18;
+    const float seg[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
+                             {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
+    for (int s = 0; s < 7; ++s)
+      if (kLit[step][s]) c.line(seg[s][0], seg[s][1], seg[s][2], seg[s][3], w, ink);
+  } else {
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 5; ++col)
+        c.rect(68.0f + col * 24.0f, 78.0f + row * 24.0f, 92.0f + col * 24.0f, 102.0f + row * 24.0f,
+               (row + col) % 2 == 0 ? ink : eng::ui::rgb(20, 20, 20));
+    c.line(68, 78, 68, 200, 8, ink);
+  }
+  return eng::Sprite::whole(c.take_shared("countdown_" + std::to_string(step)));
+}
+
+// GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive.
+void driving_pedals(eng::GameObject& parent) {
+  pedal(parent, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160},
+        {150, 240});
+  pedal(parent, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
+  pedal(parent, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
+  pedal(parent, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
+  pedal(parent, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
+}
+
+eng::GameObject& panel(eng::GameObject& canvas, const std::string& name, eng::Vec2 size) {
+  eng::GameObject& p = eng::ui::image(canvas, name, A::center(), {0, 0}, size, kPanel).game_object();
+  p.set_active(false);
+  return p;
+}
+
+eng::Button& manager_button(eng::GameObject& parent, const std::string& name, const std::string& label,
+                                eng::Vec2 pos, AiManager& m, const std::string& what, Color color = kGold) {
+  auto& b = eng::ui::button(parent, name, label, A::bottom(), pos, {250, 90}, color);
+  eng::ui::bind(b, m, &AiManager::btns, what);
+  return b;
+}
+
+void build_top_bar(eng::GameObject& canvas, AiManager& m) {
+  auto& clock = eng::ui::image(canvas, "clock", A::top(), {0, -60}, {260, 90}, kPanel).game_object();
+  m.clock_onscreen = eng::Ref<eng::GameObject>(clock);
+  m.time_on_screen = eng::ui::text(clock, "time", "00:00", A::stretch(), {}, {}, 60);
+  m.trackno = eng::ui::text(canvas, "track_name", "", A::top_left(), {250, -60}, {460, 60}, 36,
+                            eng::TextAlignment::middle_left);
+  auto& ladder = eng::ui::rect(canvas, "ladder_buttons", A::stretch(), {}, {});
+  auto& pause = eng::ui::button(ladder, "pause_btn", "II", A::top_right(), {-80, -60}, {110, 90}, kGrey);
+  eng::ui::bind(pause, m, &AiManager::btns, std::string("pause"));
+  auto& fallback = eng::ui::rect(canvas, "fallback_buttons", A::stretch(), {}, {});
+  m.buttons_list = {eng::Ref<eng::GameObject>(ladder), eng::Ref<eng::GameObject>(fallback)};
+}
+
+void build_win_panel(eng::GameObject& canvas, AiManager& m) {
+  eng::GameObject& p = panel(canvas, "win_panel", {900, 560});
+  eng::ui::text(p, "title", "LEVEL COMPLETE", A::top(), {0, -70}, {800, 90}, 64, eng::TextAlignment::middle_center,
+                kGold);
+  m.track_name_onpanel = eng::ui::text(p, "track", "", A::top(), {0, -140}, {800, 50}, 36);
+  eng::ui::text(p, "rewards", "+300 CASH   +3 GOLD   +30 XP", A::center(), {0, 10}, {800, 70}, 44);
+  manager_button(p, "next_btn", "NEXT", {290, 80}, m, "next", kGreen);
+  manager_button(p, "restart_btn", "REPLAY", {0, 80}, m, "restart");
+  manager_button(p, "exit_btn", "MENU", {-290, 80}, m, "exit", kGrey);
+  m.win_panel = eng::Ref<eng::GameObject>(p);
+}
+
+void build_fail_panel(eng::GameObject& canvas, AiManager& m) {
+  eng::GameObject& p = panel(canvas, "fail_panel", {900, 520});
+  eng::ui::text(p, "title", "LEVEL FAILED", A::top(), {0, -70}, {800, 90}, 64, eng::TextAlignment::middle_center,
+                eng::ui::rgb(230, 70, 60));
+  m.fail_statement_shadow = eng::ui::text(p, "statement_shadow", "", A::center(), {3, 17}, {800, 80}, 56,
+                                          eng::TextAlignment::middle_center, eng::ui::rgb(0, 0, 0, 0.6f));
+  m.fail_statement = eng::ui::text(p, "statement", "", A::center(), {0, 20}, {800, 80}, 56);
+  m.remaning_time_onscreen = eng::ui::text(p, "time_left", "", A::center(), {0, -50}, {800, 50}, 36);
+  manager_button(p, "restart_btn", "RETRY", {150, 80}, m, "restart", kGreen);
+  manager_button(p, "exit_btn", "MENU", {-150, 80}, m, "exit", kGrey);
+  m.fail_panel = eng::Ref<eng::GameObject>(p);
+}
+
+void build_pause_panel(eng::GameObject& canvas, AiManager& m) {
+  eng::GameObject& p = panel(canvas, "pause_panel", {900, 420});
+  eng::ui::text(p, "title", "PAUSED", A::top(), {0, -80}, {800, 90}, 64);
+  manager_button(p, "resume_btn", "RESUME", {290, 80}, m, "resume", kGreen);
+  manager_button(p, "restart_btn", "RESTART", {0, 80}, m, "restart");
+  manager_button(p, "exit_btn", "MENU", {-290, 80}, m, "exit", kGrey);
+  m.pause_panel = eng::Ref<eng::GameObject>(p);
+}
+
+// A one-time offer: what it offers, a button to it and a button to close it.
+eng::GameObject& promotion(eng::GameObject& canvas, const std::string& name, const std::string& line, AiManager& m,
+                           bool to_garage) {
+  eng::GameObject& p = panel(canvas, name, {760, 380});
+  auto& text = eng::ui::text(p, "label", line, A::top(), {0, -110}, {700, 140}, 44);
+  auto& go = eng::ui::button(p, "go_btn", to_garage ? "GARAGE" : "PLAY ONLINE", A::bottom(), {150, 80}, {260, 90},
+                             kGreen);
+  if (to_garage) {
+    eng::ui::bind(go, m, &AiManager::_panel_move_garage);
+  } else {
+    eng::ui::bind(go, m, &AiManager::_panel_move_mode_panel);
+  }
+  auto& later = eng::ui::button(p, "later_btn", "LATER", A::bottom(), {-150, 80}, {260, 90}, kGrey);
+  eng::ui::bind(later, p.add<noti_destroyer>(), &noti_destroyer::Destruct);
+  if (name == "vinylpanel") m.label = text;
+  return p;
+}
+
+void build_promotions(eng::GameObject& canvas, AiManager& m) {
+  m.paintpanel = promotion(canvas, "paintpanel", "New paints wait in the garage", m, true);
+  m.vinylpanel = promotion(canvas, "vinylpanel", "New decals wait in the garage", m, true);
+  m.carpanel = promotion(canvas, "carpanel", "A faster car makes it easier", m, true);
+  m.multiplayerpanel = promotion(canvas, "multiplayerpanel", "Race other drivers online", m, false);
+  m.icon = eng::ui::image(*m.vinylpanel, "icon", A::top_left(), {80, -80}, {100, 100},
+                          Color::white());
+}
+
+eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiManager& m) {
+  auto& p = eng::ui::rect(canvas, "countdown_panel", A::stretch(), {}, {});
+  auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
+  auto& count = p.add<script321>();
+  count._image_123 = picture;
+  for (int i = 0; i < 4; ++i) count.countdown.push_back(countdown_picture(i));
+  auto& beeps = p.add<eng::AudioSource>();
+  beeps.play_on_awake = false;
+  count.sound_321 = beeps;
+  count.clip_321 = {art::clip("count_beep"), art::clip("count_start")};
+  auto& music_object = world.create("race_music");
+  auto& music = music_object.add<eng::AudioSource>();
+  music.clip = art::clip("music/1");
+  music.loop = true;
+  music.volume = 0.5f;
+  music.set_enabled(false);
+  count.music_player = music;
+  if (m.girl_parent) count.girlsexy = eng::Ref<eng::Animator>(m.girl_parent->get<eng::Animator>());
+  p.set_active(false);
+  return p;
+}
+
+}  // namespace
+
+eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
+  auto& canvas = eng::ui::canvas(world, "Canvas");
+  auto& controls = eng::ui::rect(canvas, "driving_controls", A::stretch(), {}, {});
+  m.controls_group = controls.add<eng::CanvasGroup>();
+  auto& buttons = eng::ui::rect(controls, "controlbuttons", A::stretch(), {}, {});
+  driving_pedals(buttons);
+  m.controlbuttons = eng::Ref<eng::GameObject>(buttons);
+  build_top_bar(canvas, m);
+  eng::GameObject& countdown = build_countdown(world, canvas, m);
+  countdown.get<script321>()->gfc = eng::Ref<eng::Component>(m.controls_group.get());
+  build_win_panel(canvas, m);
+  build_fail_panel(canvas, m);
+  build_pause_panel(canvas, m);
+  build_promotions(canvas, m);
+  return countdown;
+}
+
+}  // namespace game

@@ -1,0 +1,141 @@
+// The result of a race against the computer that stood in for an online
+// opponent (build index 6): the two cars on a podium in the stadium, the
+// winner's and the loser's cards, the stake and the prize, and the way on
+// (another race for the same stake, or back to the lobby).
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "engine/media/render_settings.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/ai/ai_manager.h"
+#include "game/art/art.h"
+#include "game/art/mesh_builder.h"
+#include "game/garage/car_templates.h"
+#include "game/menu/garage_interface.h"
+#include "game/online/race_props.h"
+#include "game/scenes/scenes.h"
+
+namespace game {
+namespace {
+
+using A = eng::ui::Anchors;
+using eng::Vec3;
+
+const eng::Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
+const eng::Color kGold = eng::ui::rgb(250, 196, 40);
+const eng::Color kGreen = eng::ui::rgb(60, 180, 90);
+const eng::Color kGrey = eng::ui::rgb(90, 100, 120);
+
+void light_the_stadium(eng::World& world) {
+  auto sky = eng::Material::make("result_sky");
+  sky->set_color("_SkyTint", {0.28f, 0.50f, 0.88f, 1});
+  sky->set_color("_HorizonColor", {0.80f, 0.86f, 0.94f, 1});
+  sky->set_color("_GroundColor", {0.35f, 0.45f, 0.35f, 1});
+  eng::RenderSettings::skybox = sky;
+  eng::RenderSettings::fog = false;
+  eng::RenderSettings::ambient_light = {0.50f, 0.50f, 0.54f, 1};
+  auto& sun = world.create("Sun");
+  sun.transform().set_euler_angles({45, 150, 0});
+  sun.add<eng::Light>().intensity = 1.05f;
+}
+
+// Two steps, the winner's higher; returns the spots the cars stand on.
+void podium(eng::World& world, AiManager& m) {
+  art::MeshBuilder mesh;
+  mesh.color = {0.30f, 0.55f, 0.25f, 1};
+  mesh.box({0, -0.05f, 0}, {60, 0.1f, 60});
+  mesh.color = {0.92f, 0.92f, 0.94f, 1};
+  mesh.box({-3.2f, 0.6f, 0}, {5.6f, 1.2f, 6});
+  mesh.box({3.2f, 0.3f, 0}, {5.6f, 0.6f, 6});
+  mesh.color = kGold;
+  mesh.box({-3.2f, 1.21f, -3.01f}, {1.2f, 0.6f, 0.02f});
+  auto& stage = world.create("podium");
+  stage.add<eng::MeshRenderer>(mesh.finish("result/podium"),
+                               std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  for (const auto& [name, at] : {std::pair{"first", Vec3{-3.2f, 1.9f, 0}}, std::pair{"second", Vec3{3.2f, 1.3f, 0}}}) {
+    auto& spot = world.create(name);
+    spot.transform().set_position(at);
+    spot.transform().set_euler_angles({0, 200, 0});
+    m.end_pos.emplace_back(spot);
+  }
+}
+
+eng::GameObject& podium_car(eng::World& world, int template_index) {
+  eng::GameObject& car = build_roster_car(world, car_templates()[static_cast<std::size_t>(template_index)]);
+  car.get<eng::Rigidbody>()->set_kinematic(true);
+  if (auto* c = car.get<eng::CarController>()) {
+    c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
+  }
+  return car;
+}
+
+eng::GameObject& card(eng::GameObject& canvas, const std::string& name, eng::Vec2 at, const std::string& place,
+                      eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level) {
+  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {420, 170}, kPanel).game_object();
+  eng::ui::text(c, "place", place, A::top(), {0, -30}, {400, 40}, 30, eng::TextAlignment::middle_center, kGold);
+  who = eng::ui::text(c, "name", "", A::center(), {0, 0}, {400, 50}, 40);
+  level = eng::ui::text(c, "level", "", A::bottom(), {0, 30}, {400, 40}, 30);
+  return c;
+}
+
+void result_screen(eng::World& world, AiManager& m) {
+  auto& canvas = eng::ui::canvas(world, "Canvas");
+  auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
+  m.top_bar_player_name = eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36,
+                                        eng::TextAlignment::middle_left);
+  m.cash_value = eng::ui::text(bar, "cash", "", A::right(), {-520, 0}, {300, 60}, 36, eng::TextAlignment::middle_right,
+                               kGreen);
+  m.gold_value = eng::ui::text(bar, "gold", "", A::right(), {-180, 0}, {240, 60}, 36,
+                               eng::TextAlignment::middle_right, kGold);
+  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-720, 0}, {120, 60}, 30);
+  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-340, 0}, {120, 60}, 30);
+  m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 76,
+                               eng::TextAlignment::middle_center, kGold);
+  auto& money = eng::ui::image(canvas, "money", A::top(), {0, -270}, {700, 90}, kPanel).game_object();
+  eng::ui::text(money, "bet_label", "STAKE", A::left(), {90, 0}, {160, 60}, 30);
+  m.bet_amount = eng::ui::text(money, "bet", "", A::left(), {250, 0}, {160, 60}, 36);
+  eng::ui::text(money, "collect_label", "PRIZE", A::right(), {-250, 0}, {160, 60}, 30);
+  m.collect_amount = eng::ui::text(money, "collect", "", A::right(), {-90, 0}, {160, 60}, 36);
+  m.prizetext = eng::ui::text(canvas, "prize", "", A::top(), {0, -350}, {600, 50}, 1);
+  m.prizetext->set_enabled(false);  // kept for the panels that show it
+  card(canvas, "winner_card", {-470, 330}, "1ST", m.name1, m.xp1);
+  card(canvas, "loser_card", {470, 330}, "2ND", m.name2, m.xp2);
+  auto& home = eng::ui::button(canvas, "home_btn", "LOBBY", A::bottom(), {-170, 110}, {300, 100}, kGrey);
+  eng::ui::bind(home, m, &AiManager::btns, std::string("home"));
+  auto& retry = eng::ui::button(canvas, "retry_btn", "RACE AGAIN", A::bottom(), {170, 110}, {300, 100}, kGreen);
+  eng::ui::bind(retry, m, &AiManager::btns, std::string("retry"));
+  auto& notice = eng::ui::image(canvas, "betnotification", A::center(), {0, 0}, {760, 300}, kPanel).game_object();
+  eng::ui::text(notice, "label", "Not enough cash for this stake", A::top(), {0, -90}, {700, 80}, 44);
+  auto& ok = eng::ui::button(notice, "ok_btn", "OK", A::bottom(), {0, 70}, {240, 90});
+  eng::ui::bind(ok, notice.add<noti_destroyer>(), &noti_destroyer::Destruct);
+  notice.set_active(false);
+  m.betnotification = eng::Ref<eng::GameObject>(notice);
+}
+
+}  // namespace
+
+void build_ai_result_scene(eng::World& world) {
+  art::build_art();
+  light_the_stadium(world);
+  auto& m = world.create("AiManager").add<AiManager>();
+  m.win_scene = true;
+  m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
+  podium(world, m);
+  m.selected_car = garage_selected_car();
+  m.dummy_player_car = podium_car(world, m.selected_car);
+  m.dummy_aicar = podium_car(world, 6);
+  auto& cam = world.create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 4.2f, -13});
+  cam.transform().set_euler_angles({10, 0, 0});
+  cam.add<eng::Camera>().field_of_view = 45;
+  result_screen(world, m);
+}
+
+}  // namespace game
