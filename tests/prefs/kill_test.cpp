@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -64,8 +65,14 @@ struct Stored {
 };
 
 // Reads the file the way the next start would find it (WAL recovery included).
+// A writer killed before it created the file left nothing: an empty profile,
+// which is only a loss when a frame had already been promised.
 Stored inspect(const std::filesystem::path& file) {
   Stored s;
+  if (!std::filesystem::exists(file)) {
+    s.integrity = "ok";
+    return s;
+  }
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     s.integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
