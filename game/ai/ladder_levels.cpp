@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "game/ai/race_tracks.h"
+#include "game/ai/race_tracks.h"  // kTrackCount
 
 namespace game {
 
@@ -12,9 +12,11 @@ namespace {
 
 int clamp_level(int level) { return ladder_level_in_range(level); }
 
-// A good driver's average round each track, m/s (the solo tracks get tighter
-// and hillier from 0 to 3).
-constexpr std::array<float, kTrackCount> kReferenceSpeed{18, 22, 17, 23, 20, 25};
+// Seconds the harness's reference driver takes from the grid over the finish
+// line of each track, alone on it (measured; the racing tracks' for comparison).
+constexpr std::array<float, kTrackCount> kReferenceLap{73.3f, 83.3f, 78.1f, 114.8f, 82.0f, 64.0f};
+constexpr float kFirstLimit = 1.25f;  // level 1's limit over the reference lap
+constexpr float kLastLimit = 1.15f;   // the last solo level's
 
 }  // namespace
 
@@ -31,16 +33,13 @@ int ladder_track(int level) {
   return ((level - 1) % 6) % 4;
 }
 
-float reference_lap(int track) {
-  const auto& row = race_tracks()[static_cast<std::size_t>(std::clamp(track, 0, kTrackCount - 1))];
-  return sample_line(row).length / kReferenceSpeed[static_cast<std::size_t>(std::clamp(track, 0, kTrackCount - 1))];
-}
+float reference_lap(int track) { return kReferenceLap[static_cast<std::size_t>(std::clamp(track, 0, kTrackCount - 1))]; }
 
 float ladder_time(int level) {
   level = clamp_level(level);
   if (ladder_is_race(level)) return 0;
   const float climb = static_cast<float>(level - 1) / static_cast<float>(kLadderLevels - 1);
-  const float factor = 1.4f - 0.2f * climb;
+  const float factor = kFirstLimit + (kLastLimit - kFirstLimit) * climb;
   return std::ceil(reference_lap(ladder_track(level)) * factor);
 }
 

@@ -10,7 +10,8 @@
 // levels go round the four solo tracks in order. Difficulty by level:
 // 5 and 6 "easylite", 11 and 12 "easy", 17 and 18 "medium", 23 and above
 // "hard". A racing level has no time limit (0); a solo level's limit shrinks
-// from 1.4 to 1.2 times the track's reference lap as the ladder climbs.
+// from 1.25 to 1.15 times the reference driver's lap of its track as the ladder
+// climbs, so the reference driver finishes with 20 % down to 13 % of it left.
 #include <string>
 
 namespace game {
@@ -30,7 +31,7 @@ std::string ladder_difficulty(int level);
 // Races against the computer reached from the online lobby, levels 1 to 6.
 int fallback_track(int level);
 
-// Seconds a good driver takes round a track (the time limits are built on it).
+// Seconds the reference driver takes round a track (the time limits are built on it).
 float reference_lap(int track);
 
 }  // namespace game

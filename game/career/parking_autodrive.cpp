@@ -24,11 +24,8 @@ namespace {
 
 using eng::Vec3;
 
-constexpr float kCruise = 9;          // m/s on a straight
-constexpr float kLateralGrip = 3.2f;  // m/s² the driver allows in a bend
 constexpr float kBraking = 2.8f;      // m/s² it plans to stop with
 constexpr float kStopShort = 0.4f;    // metres before the bay's middle it aims to stand
-constexpr float kBendWindow = 14;     // metres ahead it looks for bends
 constexpr float kSpeedGain = 0.6f;    // pedal per m/s of speed error
 constexpr std::size_t kSearchAhead = 40;
 
@@ -71,13 +68,13 @@ float wrap(float a) {
 // The slowest speed the bends and limits of the next stretch allow.
 float speed_for_stretch(const ParkingRoute& route, std::size_t i) {
   const auto& line = route.line;
-  float limit = kCruise;
+  float limit = route.cruise;
   float travelled = 0;
-  for (std::size_t j = i; j + 2 < line.size() && travelled < kBendWindow; ++j) {
+  for (std::size_t j = i; j + 2 < line.size() && travelled < route.bend_window; ++j) {
     const float seg = flat_distance(line[j], line[j + 1]);
     travelled += seg;
     const float turn = std::fabs(wrap(heading(line[j + 1], line[j + 2]) - heading(line[j], line[j + 1])));
-    if (turn > 1e-3f && seg > 0) limit = std::min(limit, std::sqrt(kLateralGrip * seg / turn));
+    if (turn > 1e-3f && seg > 0) limit = std::min(limit, std::sqrt(route.lateral_grip * seg / turn));
     if (j < route.speed_limit.size()) limit = std::min(limit, route.speed_limit[j]);
   }
   return limit;

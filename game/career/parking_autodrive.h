@@ -24,6 +24,9 @@ class ParkingRoute : public eng::Component {
  public:
   std::vector<eng::Vec3> line;
   std::vector<float> speed_limit;  // m/s per point of the line
+  float cruise = 9;                // m/s on a straight (a race track allows more)
+  float lateral_grip = 3.2f;       // m/s² the driver allows in a bend
+  float bend_window = 14;          // metres ahead it looks for bends
 
   // The active route of the world, or nullptr.
   static ParkingRoute* active();

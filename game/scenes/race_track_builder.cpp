@@ -19,6 +19,7 @@
 #include "game/art/mesh_builder.h"
 #include "game/art/rng.h"
 #include "game/art/track_kit.h"
+#include "game/career/parking_autodrive.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,13 @@ using eng::Vec3;
 constexpr float kVerge = 12;      // metres of verge either side, sloping to the ground
 constexpr float kKerb = 0.8f;     // kerb width
 constexpr float kLaneOffset = 2;  // the second waypoint line, right of the centre
+// The reference driver on a race track: its straight-line speed (m/s), the grip
+// it corners with (m/s²), how far ahead it looks for bends and how far past the
+// finish its line runs (metres).
+constexpr float kRouteCruise = 27;
+constexpr float kRouteGrip = 5.5f;
+constexpr float kRouteLookAhead = 70;
+constexpr float kRouteRunOut = 200;
 
 struct LookStyle {
   Color sky, horizon, ground_tint;
@@ -401,6 +409,16 @@ void place_brake_zones(eng::World& world, eng::GameObject& root, const TrackLine
   }
 }
 
+// The line the harness's reference driver takes: the centre line from the grid
+// once round and on past the gate, far enough to cross it at speed.
+void lay_reference_route(eng::GameObject& root, const TrackLine& line) {
+  auto& route = root.add<ParkingRoute>();
+  for (float s = 0; s < line.length + kRouteRunOut; s += 4) route.line.push_back(line.at(s).position);
+  route.cruise = kRouteCruise;
+  route.lateral_grip = kRouteGrip;
+  route.bend_window = kRouteLookAhead;
+}
+
 // Blocks sliding across the road between two checkpoints either side of it.
 void place_hurdles(eng::World& world, eng::GameObject& root, const TrackRow& row, const TrackLine& line,
                    BuiltTrack& out) {
@@ -451,6 +469,7 @@ BuiltTrack build_race_track(eng::World& world, int track) {
   place_waypoints(world, root, out.line, out);
   place_brake_zones(world, root, out.line, out);
   place_hurdles(world, root, row, out.line, out);
+  lay_reference_route(root, out.line);
   return out;
 }
 
