@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/core/object.h"
+#include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "game/art/art.h"
 #include "game/career/parking_autodrive.h"
@@ -36,6 +38,7 @@ void BM_ParkingSceneBuild(benchmark::State& state) {
     open_level(world, scene, scene == 15 ? 21 : 1);
     auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.counters["components"] = static_cast<double>(world.components().size());
   }
 }
 BENCHMARK(BM_ParkingSceneBuild)->DenseRange(11, 15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -49,10 +52,15 @@ void BM_ParkingFrameSimulation(benchmark::State& state) {
   world.tick(1.0 / 60);
   if (eng::CarController* car = eng::PlayerCarRegistry::current()) car->game_object().add<game::AutoDrive>();
   for (int i = 0; i < 60; ++i) world.tick(1.0 / 60);  // under way
+  const eng::Vec3 from = eng::PlayerCarRegistry::current()->transform().position();
   for (auto _ : state) world.tick(1.0 / 60);
+  state.counters["metres_driven"] = (eng::PlayerCarRegistry::current()->transform().position() - from).length();
+  state.counters["components"] = static_cast<double>(world.components().size());
   game::AutoDrive::release_controls();
 }
-BENCHMARK(BM_ParkingFrameSimulation)->Args({11, 15})->Args({15, 30})->Unit(benchmark::kMicrosecond)->MinTime(2);
+// 900 frames (15 s) from the first second: the car is on its way to the bay
+// the whole time (the level ends, and everything stops, only later).
+BENCHMARK(BM_ParkingFrameSimulation)->Args({11, 15})->Args({15, 30})->Unit(benchmark::kMicrosecond)->Iterations(900);
 
 }  // namespace
 

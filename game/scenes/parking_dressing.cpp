@@ -72,22 +72,20 @@ void light(eng::World& world, const Look& look, eng::GameObject& scene) {
   l.intensity = look.sun_intensity;
 }
 
-// A static collider for scenery a car can reach.
-void solid(eng::World& world, eng::GameObject& o, Vec3 size) {
-  eng::GameObject& box = world.create("collider", &o);
-  box.transform().set_local_position({0, size.y / 2, 0});
-  box.add<eng::BoxCollider>().size = size;
-}
-
-// Low walls round the apron so no car leaves the lot.
+// Low walls round the apron so no car leaves the lot: one mesh (one draw) and
+// one collider a side.
 void perimeter(eng::World& world, eng::GameObject& scene) {
-  for (int i = 0; i < 24; ++i) {
-    const float x = -46 + 4 * static_cast<float>(i) + 2;
-    for (float z : {-15.0f, 105.0f}) solid(world, show_mesh(world, "edge", "kit/wall", {x, 0, z}, 0, Vec3::one(), &scene), {4, 1.1f, 0.4f});
-  }
-  for (int i = 0; i < 30; ++i) {
-    const float z = -15 + 4 * static_cast<float>(i) + 2;
-    for (float x : {-46.0f, 46.0f}) solid(world, show_mesh(world, "edge", "kit/wall", {x, 0, z}, 90, Vec3::one(), &scene), {4, 1.1f, 0.4f});
+  show_mesh(world, "perimeter", "parking/perimeter", {}, 0, Vec3::one(), &scene);
+  struct Side {
+    Vec3 centre, size;
+  };
+  for (const Side& side : {Side{{0, 0, kLotMinZ}, {kLotMaxX - kLotMinX, 1.1f, 0.4f}},
+                           Side{{0, 0, kLotMaxZ}, {kLotMaxX - kLotMinX, 1.1f, 0.4f}},
+                           Side{{kLotMinX, 0, (kLotMinZ + kLotMaxZ) / 2}, {0.4f, 1.1f, kLotMaxZ - kLotMinZ}},
+                           Side{{kLotMaxX, 0, (kLotMinZ + kLotMaxZ) / 2}, {0.4f, 1.1f, kLotMaxZ - kLotMinZ}}}) {
+    eng::GameObject& wall = world.create("edge", &scene);
+    wall.transform().set_local_position(side.centre + Vec3{0, side.size.y / 2, 0});
+    wall.add<eng::BoxCollider>().size = side.size;
   }
 }
 

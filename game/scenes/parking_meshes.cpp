@@ -155,6 +155,25 @@ void scenery_meshes() {
   add(deck, "parking/deck");
 }
 
+// The lot's low concrete wall, all four sides in one mesh.
+void perimeter_mesh() {
+  art::MeshBuilder m;
+  const float w = kLotMaxX - kLotMinX, d = kLotMaxZ - kLotMinZ, cx = (kLotMinX + kLotMaxX) / 2,
+              cz = (kLotMinZ + kLotMaxZ) / 2;
+  const Color cap = eng::lerp(kConcrete, Color{0, 0, 0, 1}, 0.25f);
+  for (int side = 0; side < 4; ++side) {
+    const bool along_x = side < 2;
+    const Vec3 centre = along_x ? Vec3{cx, 0, side == 0 ? kLotMinZ : kLotMaxZ}
+                                : Vec3{side == 2 ? kLotMinX : kLotMaxX, 0, cz};
+    const Vec3 size = along_x ? Vec3{w, 1, 0.3f} : Vec3{0.3f, 1, d};
+    m.color = kConcrete;
+    m.box(centre + Vec3{0, 0.5f, 0}, size);
+    m.color = cap;
+    m.box(centre + Vec3{0, 1.03f, 0}, size + Vec3{0.06f, -0.94f, 0.06f});
+  }
+  add(m, "parking/perimeter");
+}
+
 void ground_meshes() {
   struct Ground {
     const char* name;
@@ -189,6 +208,7 @@ void add_parking_meshes() {
   hazard_meshes();
   prop_meshes();
   scenery_meshes();
+  perimeter_mesh();
   ground_meshes();
 }
 

@@ -25,6 +25,9 @@ enum class ParkingSetting { open_lot, car_park, harbour, city_night, test_yard }
 ParkingSetting setting_of_scene(int build_index);
 const char* setting_name(ParkingSetting s);
 
+// The walls round the lot every layout lies in.
+inline constexpr float kLotMinX = -46, kLotMaxX = 46, kLotMinZ = -15, kLotMaxZ = 105;
+
 // Registers the parking meshes once (hazard parts, props, scenery pieces).
 void add_parking_meshes();
 
