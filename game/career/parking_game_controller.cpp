@@ -19,6 +19,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/career/parking_collisions.h"
 #include "game/analytics/analytics_events.h"
+#include "game/garage/camera_orbit.h"
 #include "game/garage/car_templates.h"
 #include "game/menu/garage_interface.h"
 #include "game/menu/load_scene.h"
@@ -36,6 +37,7 @@ constexpr int kCountUpSteps = 51;
 constexpr float kCountUpStep = 0.01f;
 constexpr int kInterstitialLevel = 5;
 constexpr int kWinsPerInterstitial = 3;
+constexpr float kOrbitLookSpeed = 3;
 
 void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (t) t->text = s;
@@ -392,6 +394,11 @@ void GameController::_level(int) {
   }
 }
 
-void GameController::againspeed() {}
+void GameController::againspeed() {
+  auto* orbit = maincam ? maincam->get<camera_orbit>() : nullptr;
+  if (!orbit) return;
+  orbit->isdrag = true;
+  orbit->lookspeed = kOrbitLookSpeed;
+}
 
 }  // namespace game

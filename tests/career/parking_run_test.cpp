@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/career/parking_collisions.h"
+#include "game/garage/camera_orbit.h"
 #include "game/career/parking_game_controller.h"
 #include "game/profile/pref_keys.h"
 #include "tests/career/parking_fixture.h"
@@ -170,6 +171,17 @@ TEST_F(ParkingLevel, FailingLevelFiveMarksTheFailInterstitial) {
   gc->check_game_status();
   EXPECT_EQ(store.get_int(pref_keys::startfailads), 1);
   EXPECT_TRUE(gc->loose_panel->active_self());
+}
+
+TEST_F(ParkingLevel, AgainspeedLetsTheOrbitCameraTurnAgain) {
+  open(11, 1);
+  auto* orbit = gc->maincam->get<game::camera_orbit>();
+  ASSERT_NE(orbit, nullptr);
+  orbit->isdrag = false;
+  orbit->lookspeed = 0;
+  gc->againspeed();
+  EXPECT_TRUE(orbit->isdrag);
+  EXPECT_FLOAT_EQ(orbit->lookspeed, 3);
 }
 
 TEST_F(ParkingLevel, TheCarStartsAtItsLevelsStartPose) {
