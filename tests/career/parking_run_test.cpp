@@ -173,6 +173,12 @@ TEST_F(ParkingLevel, FailingLevelFiveMarksTheFailInterstitial) {
   EXPECT_TRUE(gc->loose_panel->active_self());
 }
 
+TEST_F(ParkingLevel, TheLevelDrivesTheCarSelectedInTheGarage) {
+  store.set_int(pref_keys::carmodels, 5);
+  open(11, 1);
+  EXPECT_EQ(car->name(), "Mustang_final");
+}
+
 TEST_F(ParkingLevel, AgainspeedLetsTheOrbitCameraTurnAgain) {
   open(11, 1);
   auto* orbit = gc->maincam->get<game::camera_orbit>();
