@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/app/current_config.h"
+#include "platform/country.h"
+#include "protocol/net_conditions.h"
 
 namespace platform {
 namespace {
@@ -39,6 +41,26 @@ void add_ad_formats(eng::ConfigSchema& schema) {
                     "What the second network reports for an advert watched to the end: "
                     "\"finished\", \"skipped\" or \"failed\"",
                     eng::config_one_of(std::vector<std::string>{"finished", "skipped", "failed"}));
+}
+
+void add_multiplayer(eng::ConfigSchema& schema) {
+  schema.set_section_comment("multiplayer", "Online races: the room server and the player's country");
+  schema.add_string(std::string(kServerKey), "auto", "\"auto\": the room server at host and port",
+                    eng::config_one_of(std::vector<std::string>{"auto"}));
+  schema.add_string(std::string(kHostKey), "127.0.0.1", "Address of the room server (kerbside-server)",
+                    eng::config_name());
+  schema.add_int(std::string(kPortKey), 7777, "UDP port of the room server", eng::config_range(std::int64_t{1}, std::int64_t{65535}));
+  schema.add_string(std::string(kSimulateKey), "",
+                    "Network conditions to simulate, e.g. \"latency=120ms jitter=20ms loss=2%\"",
+                    eng::ConfigRule{"latency=MSms jitter=MSms loss=PERCENT%", [](const eng::ConfigValue& v) {
+                                      const auto* s = std::get_if<std::string>(&v);
+                                      return s && protocol::parse_net_conditions(*s).conditions.has_value();
+                                    }});
+  schema.add_string(std::string(kCountryKey), "", "Two-letter country code for the player's card; \"\" takes the locale's",
+                    eng::ConfigRule{"two letters or \"\"", [](const eng::ConfigValue& v) {
+                                      const auto* s = std::get_if<std::string>(&v);
+                                      return s && (s->empty() || !country_code(*s, nullptr, nullptr).empty());
+                                    }});
 }
 
 }  // namespace
@@ -87,6 +109,7 @@ void add_platform_config(eng::ConfigSchema& schema) {
   schema.add_string(std::string(kReachableKey), "auto",
                     "\"auto\": reachable while any non-loopback interface is up; \"true\" or \"false\" override it",
                     eng::config_one_of(std::vector<std::string>{"auto", "true", "false"}));
+  add_multiplayer(schema);
 }
 
 }  // namespace platform

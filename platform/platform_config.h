@@ -43,4 +43,13 @@ inline constexpr std::string_view kLeaderboardKey = "games_service.leaderboard";
 // "auto" (the machine's interfaces), "true" or "false".
 inline constexpr std::string_view kReachableKey = "network.reachable";
 
+// The room server: "auto" tries multiplayer.host and multiplayer.port;
+// the two-letter country shown on the player's card ("" takes the locale's);
+// network conditions simulated on what the game sends.
+inline constexpr std::string_view kServerKey = "multiplayer.server";
+inline constexpr std::string_view kHostKey = "multiplayer.host";
+inline constexpr std::string_view kPortKey = "multiplayer.port";
+inline constexpr std::string_view kSimulateKey = "multiplayer.simulate";
+inline constexpr std::string_view kCountryKey = "multiplayer.country";
+
 }  // namespace platform

@@ -1,0 +1,119 @@
+#include "server/enet_host.h"
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <map>
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+}
+}  // namespace
+
+struct EnetRoomHost::Impl {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  ENetHost* host = nullptr;
+  RoomServer rooms;
+  std::map<PeerId, ENetPeer*> peers;
+  PeerId next_peer = 1;
+  protocol::DelayLine<PeerId> delay;
+
+  explicit Impl(const HostSettings& s) : rooms(s.application_version, [this] { return micros_since(start); }) {
+    delay.set_conditions(s.conditions);
+  }
+
+  void transmit(PeerId peer, const protocol::Bytes& data, bool reliable) {
+    const auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(it->second, reliable ? protocol::kReliableChannel : protocol::kStateChannel, packet) != 0)
+      enet_packet_destroy(packet);
+  }
+
+  void flush_rooms() {
+    const std::uint64_t now = micros_since(start);
+    for (Outgoing& o : rooms.take_outgoing()) {
+      if (delay.conditions().active())
+        delay.push(now, o.peer, std::move(o.data), o.reliable);
+      else
+        transmit(o.peer, o.data, o.reliable);
+    }
+    delay.release(now, [&](const auto& p) { transmit(p.target, p.data, p.reliable); });
+    for (PeerId peer : rooms.take_disconnects()) {
+      const auto it = peers.find(peer);
+      if (it == peers.end()) continue;
+      enet_peer_disconnect_later(it->second, 0);
+    }
+  }
+
+  void on_event(const ENetEvent& e) {
+    switch (e.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        const PeerId id = next_peer++;
+        e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+        peers[id] = e.peer;
+        rooms.connected(id);
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE: {
+        const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
+        rooms.received(id, {e.packet->data, e.packet->dataLength});
+        enet_packet_destroy(e.packet);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT: {
+        const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
+        peers.erase(id);
+        delay.drop_if([id](PeerId p) { return p == id; });
+        rooms.disconnected(id);
+        break;
+      }
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+  }
+};
+
+EnetRoomHost::EnetRoomHost(const HostSettings& settings) : impl_(std::make_unique<Impl>(settings)) {
+  if (enet_initialize() != 0) throw std::runtime_error("ENet could not start");
+  ENetAddress address{};
+  if (enet_address_set_host_ip(&address, settings.bind_address.c_str()) != 0)
+    throw std::runtime_error("\"" + settings.bind_address + "\" is not an IPv4 address");
+  address.port = settings.port;
+  impl_->host = enet_host_create(&address, settings.max_peers, protocol::kChannels, 0, 0);
+  if (!impl_->host)
+    throw std::runtime_error("cannot listen on " + settings.bind_address + ":" + std::to_string(settings.port) +
+                             " (is another server using the port?)");
+}
+
+EnetRoomHost::~EnetRoomHost() {
+  if (impl_->host) enet_host_destroy(impl_->host);
+  enet_deinitialize();
+}
+
+std::uint16_t EnetRoomHost::port() const {
+  ENetAddress bound{};
+  enet_socket_get_address(impl_->host->socket, &bound);
+  return bound.port;
+}
+
+void EnetRoomHost::serve(std::uint32_t timeout_ms) {
+  ENetEvent event;
+  // A short wait so the simulator's held packets leave close to their time.
+  const std::uint32_t wait = impl_->delay.held() ? 1 : timeout_ms;
+  if (enet_host_service(impl_->host, &event, wait) > 0) {
+    do {
+      impl_->on_event(event);
+    } while (enet_host_check_events(impl_->host, &event) > 0);
+  }
+  impl_->flush_rooms();
+  enet_host_flush(impl_->host);
+}
+
+const RoomServer& EnetRoomHost::rooms() const { return impl_->rooms; }
+
+}  // namespace server

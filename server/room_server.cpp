@@ -1,0 +1,313 @@
+#include "server/room_server.h"
+
+#include <algorithm>
+#include <utility>
+#include <fmt/format.h>
+
+namespace server {
+
+using namespace protocol;
+
+struct RoomServer::Client {
+  PeerId peer = 0;
+  std::uint32_t id = 0;
+  bool greeted = false;
+  bool in_lobby = false;
+  std::string nickname;
+  Room* room = nullptr;  // owned by rooms_, cleared before the room goes
+  std::uint8_t number = 0;
+  int malformed = 0;
+};
+
+struct RoomServer::Room {
+  struct Seat {
+    std::uint8_t number;
+    PeerId peer;
+  };
+  struct Object {
+    std::uint8_t owner;
+    std::string template_name;
+    Pose pose;
+  };
+  std::string name;
+  RoomOptions options;
+  std::vector<Property> properties;
+  RoomState state = RoomState::waiting;
+  std::vector<Seat> seats;  // in joining order
+  std::uint8_t master = 0;
+  int next_number = 0;
+  std::map<std::uint32_t, Object> objects;
+  std::uint32_t next_object = 1;
+  std::deque<CallDelivered> buffered;
+};
+
+std::string_view room_state_name(RoomState s) {
+  switch (s) {
+    case RoomState::waiting: return "waiting";
+    case RoomState::full: return "full";
+    case RoomState::closed: return "closed";
+    case RoomState::empty: return "empty";
+  }
+  return "unknown";
+}
+
+namespace {
+
+// Every transition of a room, in one place.
+RoomState next_state(RoomState s, RoomEvent e, std::size_t players, const RoomOptions& o) {
+  const bool room_left = players < o.max_players;
+  switch (s) {
+    case RoomState::waiting:
+    case RoomState::full:
+    case RoomState::closed:
+      if (e == RoomEvent::player_left && players == 0) return RoomState::empty;
+      if (!o.open) return RoomState::closed;
+      return room_left ? RoomState::waiting : RoomState::full;
+    case RoomState::empty:
+      return RoomState::empty;  // an empty room is removed and never comes back
+  }
+  return s;
+}
+
+}  // namespace
+
+RoomServer::RoomServer(std::string application_version, std::function<std::uint64_t()> clock, std::uint32_t seed)
+    : version_(std::move(application_version)), clock_(std::move(clock)), random_(seed) {}
+
+RoomServer::~RoomServer() = default;
+
+void RoomServer::connected(PeerId peer) {
+  Client& c = clients_[peer];
+  c.peer = peer;
+  c.id = next_client_id_++;
+}
+
+void RoomServer::disconnected(PeerId peer) {
+  const auto it = clients_.find(peer);
+  if (it == clients_.end()) return;
+  leave_room(it->second);
+  clients_.erase(it);
+}
+
+void RoomServer::received(PeerId peer, std::span<const std::uint8_t> packet) {
+  const auto it = clients_.find(peer);
+  if (it == clients_.end()) return;
+  std::optional<Message> m = decode(packet);
+  if (!m || !sent_by_client(type_of(*m)) || (!it->second.greeted && !std::holds_alternative<Hello>(*m))) {
+    malformed(peer);
+    return;
+  }
+  handle(it->second, *m);
+}
+
+void RoomServer::malformed(PeerId peer) {
+  ++stats_.malformed;
+  Client& c = clients_.at(peer);
+  if (++c.malformed == kMalformedLimit) {
+    ++stats_.disconnected_for_malformed;
+    disconnects_.push_back(peer);
+  }
+}
+
+void RoomServer::handle(Client& c, Message& m) {
+  std::visit(
+      [&](auto& body) {
+        using T = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<T, Hello>) {
+          hello(c, body);
+        } else if constexpr (std::is_same_v<T, SetNickname>) {
+          c.nickname = body.nickname;
+        } else if constexpr (std::is_same_v<T, JoinLobby>) {
+          c.in_lobby = true;
+          lobby_info(c);
+        } else if constexpr (std::is_same_v<T, LeaveLobby>) {
+          c.in_lobby = false;
+        } else if constexpr (std::is_same_v<T, JoinRandomRoom>) {
+          join_random(c);
+        } else if constexpr (std::is_same_v<T, CreateRoom>) {
+          create_room(c, body);
+        } else if constexpr (std::is_same_v<T, LeaveRoom>) {
+          leave_room(c);
+        } else if constexpr (std::is_same_v<T, SetRoomOptions>) {
+          set_options(c, body);
+        } else if constexpr (std::is_same_v<T, CreateObject>) {
+          create_object(c, body);
+        } else if constexpr (std::is_same_v<T, Call>) {
+          call(c, body);
+        } else if constexpr (std::is_same_v<T, State>) {
+          state(c, body);
+        } else if constexpr (std::is_same_v<T, Ping>) {
+          send(c.peer, Pong{body.sequence, body.client_time, clock_()}, false);
+        }
+      },
+      m);
+}
+
+void RoomServer::hello(Client& c, const Hello& m) {
+  if (c.greeted) return;  // a second hello changes nothing
+  if (m.version != version_) {
+    ++stats_.refused_versions;
+    send(c.peer, Refused{fmt::format("This game is version {} and the server runs version {}: "
+                                     "update the game to play online.",
+                                     m.version, version_)});
+    disconnects_.push_back(c.peer);
+    return;
+  }
+  c.greeted = true;
+  c.nickname = m.nickname;
+  send(c.peer, Welcome{c.id, clock_()});
+}
+
+void RoomServer::lobby_info(Client& c) {
+  send(c.peer, LobbyInfo{static_cast<std::uint32_t>(players_online()), static_cast<std::uint32_t>(rooms_.size())});
+}
+
+void RoomServer::join_random(Client& c) {
+  if (c.room) return;
+  std::vector<Room*> candidates;
+  for (auto& [name, room] : rooms_) {
+    if (room->state == RoomState::waiting && room->options.visible) candidates.push_back(room.get());
+  }
+  if (candidates.empty()) {
+    send(c.peer, JoinFailed{"no open room"});
+    return;
+  }
+  std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
+  enter(c, *candidates[pick(random_)]);
+}
+
+void RoomServer::create_room(Client& c, CreateRoom& m) {
+  if (c.room) return;
+  if (m.name.empty()) m.name = fmt::format("room{}", c.id);
+  if (rooms_.contains(m.name)) {
+    send(c.peer, JoinFailed{fmt::format("a room named \"{}\" exists", m.name)});
+    return;
+  }
+  if (rooms_.size() >= kMaxRooms) {
+    send(c.peer, JoinFailed{"the server holds as many rooms as it can"});
+    return;
+  }
+  auto room = std::make_unique<Room>();
+  room->name = m.name;
+  room->options = m.options;
+  room->properties = std::move(m.properties);
+  Room& r = *room;
+  rooms_.emplace(m.name, std::move(room));
+  enter(c, r);
+}
+
+void RoomServer::enter(Client& c, Room& room) {
+  c.room = &room;
+  c.in_lobby = false;
+  c.number = static_cast<std::uint8_t>(room.next_number++);
+  if (room.seats.empty()) room.master = c.number;
+  room.seats.push_back({c.number, c.peer});
+  change(room, RoomEvent::player_joined);
+
+  RoomJoined joined{room.name, c.number, room.master, room.options, room.properties, {}};
+  for (const auto& seat : room.seats) joined.players.push_back({seat.number, clients_.at(seat.peer).nickname});
+  send(c.peer, joined);
+  send_room(room, PlayerEntered{{c.number, c.nickname}}, c.peer);
+  for (const auto& [id, o] : room.objects) send(c.peer, ObjectCreated{id, o.owner, o.template_name, o.pose});
+  for (const CallDelivered& d : room.buffered) send(c.peer, d);
+}
+
+void RoomServer::leave_room(Client& c) {
+  if (!c.room) return;
+  Room& room = *c.room;
+  c.room = nullptr;
+  const std::uint8_t number = c.number;
+  std::erase_if(room.seats, [&](const Room::Seat& s) { return s.peer == c.peer; });
+  std::erase_if(room.buffered, [&](const CallDelivered& d) { return d.sender == number; });
+  for (auto it = room.objects.begin(); it != room.objects.end();) {
+    if (it->second.owner == number) {
+      send_room(room, ObjectRemoved{it->first});
+      it = room.objects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  send_room(room, PlayerLeft{number});
+  if (!room.seats.empty() && room.master == number) {
+    room.master = room.seats.front().number;
+    send_room(room, MasterChanged{room.master});
+  }
+  change(room, RoomEvent::player_left);
+  if (room.state == RoomState::empty) rooms_.erase(room.name);
+}
+
+void RoomServer::set_options(Client& c, const SetRoomOptions& m) {
+  if (!c.room) return;
+  c.room->options = m.options;
+  change(*c.room, RoomEvent::options_changed);
+}
+
+void RoomServer::change(Room& room, RoomEvent e) {
+  room.state = next_state(room.state, e, room.seats.size(), room.options);
+}
+
+void RoomServer::create_object(Client& c, const CreateObject& m) {
+  if (!c.room || c.room->objects.size() >= kMaxObjectsPerRoom) {
+    ++stats_.refused_calls;
+    return;
+  }
+  Room& room = *c.room;
+  const std::uint32_t id = room.next_object++;
+  room.objects[id] = Room::Object{c.number, m.template_name, m.pose};
+  send_room(room, ObjectCreated{id, c.number, m.template_name, m.pose});
+}
+
+void RoomServer::call(Client& c, Call& m) {
+  if (!c.room || (m.object_id != 0 && !c.room->objects.contains(m.object_id))) {
+    ++stats_.refused_calls;
+    return;
+  }
+  ++stats_.calls;
+  Room& room = *c.room;
+  CallDelivered d{c.number, clock_(), std::move(m)};
+  send_room(room, d);
+  room.buffered.push_back(std::move(d));
+  if (room.buffered.size() > kMaxBufferedCalls) room.buffered.pop_front();
+}
+
+void RoomServer::state(Client& c, State& m) {
+  if (!c.room) {
+    ++stats_.refused_state;
+    return;
+  }
+  const auto it = c.room->objects.find(m.object_id);
+  if (it == c.room->objects.end() || it->second.owner != c.number) {
+    ++stats_.refused_state;
+    return;
+  }
+  ++stats_.states;
+  send_room(*c.room, StateDelivered{c.number, std::move(m)}, c.peer, false);
+}
+
+void RoomServer::send(PeerId peer, const Message& m, bool reliable) {
+  outgoing_.push_back({peer, encode(m), reliable});
+}
+
+void RoomServer::send_room(const Room& room, const Message& m, PeerId except, bool reliable) {
+  const Bytes data = encode(m);
+  for (const auto& seat : room.seats) {
+    if (seat.peer != except) outgoing_.push_back({seat.peer, data, reliable});
+  }
+}
+
+std::vector<Outgoing> RoomServer::take_outgoing() { return std::exchange(outgoing_, {}); }
+std::vector<PeerId> RoomServer::take_disconnects() { return std::exchange(disconnects_, {}); }
+
+std::size_t RoomServer::players_online() const {
+  return static_cast<std::size_t>(std::count_if(clients_.begin(), clients_.end(),
+                                                [](const auto& kv) { return kv.second.greeted; }));
+}
+
+std::size_t RoomServer::room_count() const { return rooms_.size(); }
+
+RoomState RoomServer::room_state(const std::string& name) const {
+  const auto it = rooms_.find(name);
+  return it == rooms_.end() ? RoomState::empty : it->second->state;
+}
+
+}  // namespace server

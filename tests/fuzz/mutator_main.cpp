@@ -1,0 +1,84 @@
+// A seeded random mutator for the readers, for compilers without libFuzzer:
+//   readers_mutator [--iterations N] [--seconds S] [--seed N]
+// Starts from a valid packet of every message type and flips, inserts,
+// deletes, truncates and splices bytes; the same seed gives the same run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "protocol/messages.h"
+#include "tests/fuzz/readers_fuzz.h"
+
+namespace {
+
+using namespace protocol;
+
+std::vector<Bytes> corpus() {
+  const Pose pose{{1, 2, 3}, {0, 0, 0, 1}};
+  std::vector<Message> seeds = {
+      Hello{"0.1.0", "darvo"}, Welcome{1, 2}, Refused{"r"}, SetNickname{"n"}, JoinLobby{}, LeaveLobby{},
+      LobbyInfo{1, 2}, JoinRandomRoom{}, JoinFailed{"f"}, CreateRoom{"room", {2, true, true}, {{"path", "0"}}},
+      RoomJoined{"r", 1, 0, {2, true, true}, {{"k", "v"}}, {{0, "a"}, {1, "b"}}}, PlayerEntered{{1, "b"}},
+      PlayerLeft{1}, MasterChanged{1}, LeaveRoom{}, SetRoomOptions{{1, false, false}}, CreateObject{"car", pose},
+      ObjectCreated{1, 0, "car", pose}, ObjectRemoved{1},
+      Call{1, "setcars", {std::int32_t{1}, 2.0f, true, std::string("s")}},
+      CallDelivered{0, 5, Call{0, "loadwinscene", {std::int32_t{0}}}}, State{1, 5, Bytes{1, 2, 3}},
+      State{2, 5, Bytes{1}}, StateDelivered{1, State{2, 5, Bytes{4}}}, Ping{1, 2}, Pong{1, 2, 3}};
+  std::vector<Bytes> out;
+  for (const Message& m : seeds) out.push_back(encode(m));
+  return out;
+}
+
+Bytes mutate(Bytes b, const std::vector<Bytes>& seeds, std::mt19937& rng) {
+  const int steps = 1 + static_cast<int>(rng() % 4);
+  for (int s = 0; s < steps; ++s) {
+    const std::size_t at = b.empty() ? 0 : rng() % b.size();
+    switch (rng() % 6) {
+      case 0: if (!b.empty()) b[at] ^= static_cast<std::uint8_t>(1u << (rng() % 8)); break;
+      case 1: if (!b.empty()) b[at] = static_cast<std::uint8_t>(rng()); break;
+      case 2: b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(rng())); break;
+      case 3: if (!b.empty()) b.erase(b.begin() + static_cast<std::ptrdiff_t>(at)); break;
+      case 4: b.resize(at); break;
+      case 5: {
+        const Bytes& other = seeds[rng() % seeds.size()];
+        b.insert(b.end(), other.begin(), other.end());
+        break;
+      }
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long iterations = 20000;
+  double seconds = 0;
+  unsigned seed = 1;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--iterations") iterations = std::atol(argv[i + 1]);
+    else if (arg == "--seconds") seconds = std::atof(argv[i + 1]);
+    else if (arg == "--seed") seed = static_cast<unsigned>(std::atol(argv[i + 1]));
+    else {
+      std::fprintf(stderr, "usage: readers_mutator [--iterations N] [--seconds S] [--seed N]\n");
+      return 2;
+    }
+  }
+  const std::vector<Bytes> seeds = corpus();
+  std::mt19937 rng(seed);
+  const auto start = std::chrono::steady_clock::now();
+  long done = 0;
+  for (; seconds > 0 ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds
+                     : done < iterations;
+       ++done) {
+    const Bytes input = mutate(seeds[rng() % seeds.size()], seeds, rng);
+    fuzz::readers_one_input(input.data(), input.size());
+  }
+  for (const Bytes& s : seeds) fuzz::readers_one_input(s.data(), s.size());
+  std::printf("readers_mutator: %ld inputs from seed %u, no fault\n", done, seed);
+  return 0;
+}
