@@ -108,7 +108,7 @@ class RoomClient final : public Multiplayer {
     if (host_) enet_host_destroy(host_);
     peer_ = nullptr;
     host_ = nullptr;
-    welcomed_ = in_room_ = false;
+    welcomed_ = in_room_ = refused_ = false;
     delay_.drop_if([](int) { return true; });
   }
   void lost(std::string reason) {
@@ -123,6 +123,7 @@ class RoomClient final : public Multiplayer {
   ENetPeer* peer_ = nullptr;
   Hello hello_;
   bool welcomed_ = false;
+  bool refused_ = false;
   bool in_room_ = false;
   RoomJoined room_;
   std::uint32_t players_online_ = 0;
@@ -147,7 +148,7 @@ void RoomClient::service() {
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
         peer_ = nullptr;  // ENet has let it go already
-        lost(welcomed_ ? "disconnected by the server" : "the server did not answer");
+        lost(refused_ ? "refused by the server" : welcomed_ ? "disconnected by the server" : "the server did not answer");
         return;
       case ENET_EVENT_TYPE_NONE: break;
     }
@@ -173,6 +174,7 @@ void RoomClient::on_packet(std::span<const std::uint8_t> packet) {
     offset_us_ = static_cast<double>(w->server_time) - static_cast<double>(local_micros());
     next_ping_ = 0;
   }
+  if (std::holds_alternative<Refused>(*m)) refused_ = true;
   if (const auto* info = std::get_if<LobbyInfo>(&*m)) players_online_ = info->players_online;
   track_room(*m);
   events_.emplace_back(std::move(*m));

@@ -44,7 +44,6 @@ void add_ad_formats(eng::ConfigSchema& schema) {
 }
 
 void add_multiplayer(eng::ConfigSchema& schema) {
-  schema.set_section_comment("multiplayer", "Online races: the room server and the player's country");
   schema.add_string(std::string(kServerKey), "auto", "\"auto\": the room server at host and port",
                     eng::config_one_of(std::vector<std::string>{"auto"}));
   schema.add_string(std::string(kHostKey), "127.0.0.1", "Address of the room server (kerbside-server)",

@@ -25,8 +25,9 @@
 
 namespace protocol {
 
-// The version a client gives in Hello; a server refuses any other.
-inline constexpr std::string_view kApplicationVersion = "0.1.0";
+// The version a client gives in Hello (the game sends its app.version, whose
+// default this is); a server refuses any other.
+inline constexpr std::string_view kApplicationVersion = "1.1";
 
 // ENet channels: calls and room traffic in order, state as it comes.
 inline constexpr std::uint8_t kReliableChannel = 0;

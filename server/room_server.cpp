@@ -163,7 +163,10 @@ void RoomServer::lobby_info(Client& c) {
 }
 
 void RoomServer::join_random(Client& c) {
-  if (c.room) return;
+  if (c.room) {
+    send(c.peer, JoinFailed{"already in a room"});
+    return;
+  }
   std::vector<Room*> candidates;
   for (auto& [name, room] : rooms_) {
     if (room->state == RoomState::waiting && room->options.visible) candidates.push_back(room.get());
@@ -177,7 +180,10 @@ void RoomServer::join_random(Client& c) {
 }
 
 void RoomServer::create_room(Client& c, CreateRoom& m) {
-  if (c.room) return;
+  if (c.room) {
+    send(c.peer, JoinFailed{"already in a room"});
+    return;
+  }
   if (m.name.empty()) m.name = fmt::format("room{}", c.id);
   if (rooms_.contains(m.name)) {
     send(c.peer, JoinFailed{fmt::format("a room named \"{}\" exists", m.name)});

@@ -1,10 +1,11 @@
 // A seeded random mutator for the readers, for compilers without libFuzzer:
-//   readers_mutator [--iterations N] [--seconds S] [--seed N]
+//   readers_mutator [--iterations N] [--seconds S] [--seed N] [--write-corpus DIR]
 // Starts from a valid packet of every message type and flips, inserts,
 // deletes, truncates and splices bytes; the same seed gives the same run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ using namespace protocol;
 std::vector<Bytes> corpus() {
   const Pose pose{{1, 2, 3}, {0, 0, 0, 1}};
   std::vector<Message> seeds = {
-      Hello{"0.1.0", "darvo"}, Welcome{1, 2}, Refused{"r"}, SetNickname{"n"}, JoinLobby{}, LeaveLobby{},
+      Hello{"1.1", "darvo"}, Welcome{1, 2}, Refused{"r"}, SetNickname{"n"}, JoinLobby{}, LeaveLobby{},
       LobbyInfo{1, 2}, JoinRandomRoom{}, JoinFailed{"f"}, CreateRoom{"room", {2, true, true}, {{"path", "0"}}},
       RoomJoined{"r", 1, 0, {2, true, true}, {{"k", "v"}}, {{0, "a"}, {1, "b"}}}, PlayerEntered{{1, "b"}},
       PlayerLeft{1}, MasterChanged{1}, LeaveRoom{}, SetRoomOptions{{1, false, false}}, CreateObject{"car", pose},
@@ -58,17 +59,28 @@ int main(int argc, char** argv) {
   long iterations = 20000;
   double seconds = 0;
   unsigned seed = 1;
+  std::string corpus_dir;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--iterations") iterations = std::atol(argv[i + 1]);
     else if (arg == "--seconds") seconds = std::atof(argv[i + 1]);
     else if (arg == "--seed") seed = static_cast<unsigned>(std::atol(argv[i + 1]));
+    else if (arg == "--write-corpus") corpus_dir = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: readers_mutator [--iterations N] [--seconds S] [--seed N]\n");
+      std::fprintf(stderr, "usage: readers_mutator [--iterations N] [--seconds S] [--seed N] [--write-corpus DIR]\n");
       return 2;
     }
   }
   const std::vector<Bytes> seeds = corpus();
+  if (!corpus_dir.empty()) {  // the starting inputs for libFuzzer
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+      std::ofstream out(corpus_dir + "/seed-" + std::to_string(i), std::ios::binary);
+      out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+    }
+    return 0;
+  }
+  std::printf("readers_mutator: seed %u\n", seed);
+  std::fflush(stdout);
   std::mt19937 rng(seed);
   const auto start = std::chrono::steady_clock::now();
   long done = 0;

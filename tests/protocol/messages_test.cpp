@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/options.h"
 #include "protocol/messages.h"
 
 namespace protocol {
@@ -16,7 +17,7 @@ std::vector<Case> every_type() {
   const Pose pose{{1.5f, -2, 300}, {0, 0.7071f, 0, 0.7071f}};
   CallDelivered delivered{1, 123456789012ull, Call{7, "setcars", {std::int32_t{3}, std::int32_t{1}}}};
   return {
-      {"hello", Hello{"0.1.0", "darvo"}},
+      {"hello", Hello{"1.1", "darvo"}},
       {"welcome", Welcome{42, 99999999999ull}},
       {"refused", Refused{"update the game"}},
       {"set_nickname", SetNickname{"darvo1234"}},
@@ -69,6 +70,9 @@ TEST_P(EveryType, TruncatedOrPaddedIsRefused) {
 INSTANTIATE_TEST_SUITE_P(Protocol, EveryType, ::testing::ValuesIn(every_type()),
                          [](const auto& info) { return info.param.name; });
 
+// A stand-alone server accepts the game of the same build without --version.
+TEST(Protocol, TheServersDefaultVersionIsTheGamesOwn) { EXPECT_EQ(kApplicationVersion, game_version); }
+
 TEST(Protocol, EveryTypeIsInTheTable) {
   EXPECT_EQ(every_type().size(), std::variant_size_v<Message>);
 }
@@ -87,7 +91,7 @@ struct BadCase {
 // Messages a well-behaved sender never writes: each field over its bound.
 TEST(Protocol, FieldsOverTheirBoundsAreRefused) {
   const std::vector<BadCase> cases = {
-      {"long_nickname", Hello{"0.1.0", std::string(kMaxNickname + 1, 'n')}},
+      {"long_nickname", Hello{"1.1", std::string(kMaxNickname + 1, 'n')}},
       {"long_room_name", CreateRoom{std::string(kMaxRoomName + 1, 'r'), {}, {}}},
       {"zero_max_players", CreateRoom{"r", {0, true, true}, {}}},
       {"too_many_players", CreateRoom{"r", {kMaxRoomPlayers + 1, true, true}, {}}},

@@ -210,6 +210,21 @@ TEST_F(RoomService, AnotherVersionIsRefusedWithAMessage) {
   EXPECT_NE(old.all<Refused>()[0].reason.find("0.0.9"), std::string::npos);
   EXPECT_NE(old.all<Refused>()[0].reason.find(kApplicationVersion), std::string::npos);
   EXPECT_FALSE(old.mp->connected());
+  EXPECT_EQ(old.lost[0], "refused by the server");
+}
+
+TEST_F(RoomService, ARoomNameIsTakenOnceAndAPlayerIsInOneRoomAtATime) {
+  Player a, b;
+  connect(a, "a");
+  connect(b, "b");
+  a.mp->create_room(CreateRoom{"darvo1", {2, true, true}, {}});
+  ASSERT_TRUE(pump_until({&a}, [&] { return a.mp->in_room(); }));
+  b.mp->create_room(CreateRoom{"darvo1", {2, true, true}, {}});
+  ASSERT_TRUE(pump_until({&b}, [&] { return b.has<JoinFailed>(); }));
+  EXPECT_NE(b.all<JoinFailed>()[0].reason.find("darvo1"), std::string::npos);
+  a.mp->create_room(CreateRoom{"darvo2", {2, true, true}, {}});
+  ASSERT_TRUE(pump_until({&a}, [&] { return a.has<JoinFailed>(); }));
+  EXPECT_EQ(a.mp->room().name, "darvo1");
 }
 
 TEST_F(RoomService, TheClockAndPingComeFromTheClientsOwnPings) {
