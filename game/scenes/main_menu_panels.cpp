@@ -2,6 +2,8 @@
 // panel, dialogs and driving licence.
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/media/animator.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
@@ -11,6 +13,7 @@
 #include "game/garage/garage_builders.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
+#include "game/scenes/build_index.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
@@ -23,7 +26,7 @@ using eng::TextAlignment;
 using eng::ui::text;
 
 constexpr int kFuelSegments = 10;
-constexpr int kBuildIndexFreeDrive = 8;
+constexpr int kBuildIndexFreeDrive = index_of(BuildIndex::playground);
 
 std::shared_ptr<const eng::AnimatorController> top_bar_slide() {
   auto c = std::make_shared<eng::AnimatorController>();
@@ -153,6 +156,19 @@ eng::GameObject& build_garage_panel(Parts& p) {
   return root;
 }
 
+// The parking row: four settings that each hold levels 1 to 20, and the test yard with the ten added levels.
+struct ParkingCard {
+  const char* name;
+  BuildIndex scene;
+  int first_level;
+  int last_level;
+};
+constexpr ParkingCard kParkingCards[] = {
+    {"OPEN LOT", BuildIndex::parking_1, 1, 20},   {"CAR PARK", BuildIndex::parking_2, 1, 20},
+    {"HARBOUR", BuildIndex::parking_3, 1, 20},    {"CITY NIGHT", BuildIndex::parking_4, 1, 20},
+    {"TEST YARD", BuildIndex::parking_5, 21, 30},
+};
+
 eng::GameObject& build_mode_panel(Parts& p) {
   Screen s = screen(p.canvas, "mode_panel", "CHOOSE A MODE");
   p.menu.mode_panel = s.root;
@@ -170,15 +186,14 @@ eng::GameObject& build_mode_panel(Parts& p) {
        kGold);
   text(*s.root, "parking_about", "Bring the car to its bay: beat the clock, touch nothing.", Anchors::center(),
        {120, -130}, {1200, 60}, 32, TextAlignment::middle_left, kSubtle);
-  for (int i = 0; i < 5; ++i) {
-    const int first = 1 + 5 * i;
-    eng::Button& b = big_button(*s.root, "parking_" + std::to_string(i + 1), fmt::format("P{}", i + 1),
-                                Anchors::center(), {-640 + 320 * static_cast<float>(i), -300}, {290, 180},
-                                kPanelLight, 64);
-    text(b.game_object(), "levels", fmt::format("LEVELS {}-{}", first, first + 4), Anchors::bottom(), {0, 30},
-         {260, 36}, 28, TextAlignment::middle_center, kSubtle);
-    eng::ui::bind(b, p.menu, &MenuManager::scene_num_, 11 + i);
-    eng::ui::bind(b, p.menu, &MenuManager::parking_level_open, first);
+  for (int i = 0; i < static_cast<int>(std::size(kParkingCards)); ++i) {
+    const ParkingCard& card = kParkingCards[i];
+    eng::Button& b = big_button(*s.root, "parking_" + std::to_string(i + 1), card.name, Anchors::center(),
+                                {-640 + 320 * static_cast<float>(i), -300}, {290, 180}, kPanelLight, 40);
+    text(b.game_object(), "levels", fmt::format("LEVELS {}-{}", card.first_level, card.last_level), Anchors::bottom(),
+         {0, 30}, {260, 36}, 28, TextAlignment::middle_center, kSubtle);
+    eng::ui::bind(b, p.menu, &MenuManager::scene_num_, index_of(card.scene));
+    eng::ui::bind(b, p.menu, &MenuManager::parking_level_open, card.first_level);
   }
   return *s.root;
 }
