@@ -38,6 +38,13 @@ float launch_torque(int car, float current) {
 
 }  // namespace
 
+float AIVehicle::pace(const std::string& difficulty) {
+  if (difficulty == "easylite") return 0.8f;
+  if (difficulty == "easy") return 0.88f;
+  if (difficulty == "hard") return 1.1f;
+  return 1;
+}
+
 void AIVehicle::register_operations(eng::OperationTable& ops) { ops.add("launch_cruise", &AIVehicle::launch_cruise); }
 
 void AIVehicle::steer_towards(eng::Vec3 local, float& steer, float& torque) {
@@ -181,9 +188,10 @@ void AIVehicle::watch_for_stuck(const eng::Rigidbody& rb, float dt) {
 
 void AIVehicle::drive_wheels(float speed_kmh) {
   const float ratio = gearRatio.empty() ? 1 : gearRatio[static_cast<std::size_t>(currentGear)];
-  const bool under_zone_speed = zoneTargetKmh > 0 && speed_kmh < zoneTargetKmh && engineTorque > 0;
+  const float ladder_pace = SessionState::isofflinemode && !SessionState::isaimode ? pace(SessionState::ai_difficluty) : 1;
+  const bool under_zone_speed = zoneTargetKmh > 0 && speed_kmh < zoneTargetKmh * ladder_pace && engineTorque > 0;
   // Backing out of trouble needs more than the idle torque a braking zone leaves.
-  const float torque = reverse_left_ > 0 || under_zone_speed ? kCruiseTorque : engineTorque;
+  const float torque = (reverse_left_ > 0 || under_zone_speed ? kCruiseTorque : engineTorque) * ladder_pace;
   const float brake = reverse_left_ > 0 || under_zone_speed ? 0 : brakePower * 0.5f;
   for (auto* w : {frontLeftWheel.get(), frontRightWheel.get()}) {
     if (!w) continue;

@@ -25,7 +25,12 @@
 //     inputTorque, steer angle steerPower · inputSteer; rear wheels: brake
 //     torque brakePower / 2;
 //   - in a braking zone with a target speed (zoneTargetKmh above 0), below
-//     that speed the car is not braked and drives at its cruising torque;
+//     that speed times the difficulty's pace the car is not braked and drives
+//     at its cruising torque; in the ladder every torque and those corner
+//     speeds are scaled by the difficulty's pace, so the harder difficulties
+//     are quicker out of the corners and into them (pace 0.8 "easylite", 0.88
+//     "easy", 1 "medium", 1.1 "hard", 1 for other names and in the fallback
+//     race);
 //   - stuck: released, not finished and slower than 1 m/s for 3 s, it backs up
 //     for 2 s with the wheel turned the other way, then drives on.
 //
@@ -90,6 +95,8 @@ class AIVehicle : public eng::Component {
   bool recovering() const { return reverse_left_ > 0; }
   // The list the mode selects, or nullptr.
   const WaypointList* list_in_use() const;
+  // How close to a corner's speed the difficulty drives (see above).
+  static float pace(const std::string& difficulty);
   // Steering and throttle towards a point in the car's frame (length 0: straight, no throttle).
   static void steer_towards(eng::Vec3 local, float& steer, float& torque);
 

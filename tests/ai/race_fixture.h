@@ -35,6 +35,7 @@ struct ComputerOnTrack {
     eng::Physics::gravity = {0, -9.81f, 0};
     track = game::build_race_track(world, track_index);
     manager = &world.create("AiManager").add<game::AiManager>();
+    game::SessionState::ai_difficluty = difficulty;  // over the level's own, which the manager wrote
     car = &game::build_roster_car(world, game::car_templates()[kComputerCar]);
     driver = &game::drive_by_computer(*car);
     for (eng::GameObject* wp : track.lines[0]) driver->waypoints_11.push_back(eng::Ref<eng::GameObject>(*wp));
