@@ -149,7 +149,7 @@ class AiManager : public eng::Component {
   void show_vinyl_promotion();
 
   static inline int ad_counter_comp = 0;
-  bool clock_colour_red_ = false;
+  bool shown_result_ = false;
 };
 
 // The finish line's trigger. The first body of the player's car decides the

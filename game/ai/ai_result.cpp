@@ -54,12 +54,15 @@ void AiManager::set_up_result() {
     woncode();
     set_final_pos_panel(true);
     raise_updatecash();
+    shown_result_ = true;
   }
   if (lose) {
     lose = false;
     loosecode();
     set_final_pos_panel(false);
     raise_updatecash();
+  } else if (!shown_result_) {
+    set_final_pos_panel(true);  // opened on its own: the cars still stand on the podium
   }
   _topbar_details_player_ai();
 }

@@ -89,12 +89,12 @@ void result_screen(eng::World& world, AiManager& m) {
   auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
   m.top_bar_player_name = eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36,
                                         eng::TextAlignment::middle_left);
-  m.cash_value = eng::ui::text(bar, "cash", "", A::right(), {-520, 0}, {300, 60}, 36, eng::TextAlignment::middle_right,
+  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
+  m.cash_value = eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right,
                                kGreen);
-  m.gold_value = eng::ui::text(bar, "gold", "", A::right(), {-180, 0}, {240, 60}, 36,
+  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-380, 0}, {120, 60}, 30);
+  m.gold_value = eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36,
                                eng::TextAlignment::middle_right, kGold);
-  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-720, 0}, {120, 60}, 30);
-  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-340, 0}, {120, 60}, 30);
   m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 76,
                                eng::TextAlignment::middle_center, kGold);
   auto& money = eng::ui::image(canvas, "money", A::top(), {0, -270}, {700, 90}, kPanel).game_object();
@@ -104,8 +104,8 @@ void result_screen(eng::World& world, AiManager& m) {
   m.collect_amount = eng::ui::text(money, "collect", "", A::right(), {-90, 0}, {160, 60}, 36);
   m.prizetext = eng::ui::text(canvas, "prize", "", A::top(), {0, -350}, {600, 50}, 1);
   m.prizetext->set_enabled(false);  // kept for the panels that show it
-  card(canvas, "winner_card", {-470, 330}, "1ST", m.name1, m.xp1);
-  card(canvas, "loser_card", {470, 330}, "2ND", m.name2, m.xp2);
+  card(canvas, "winner_card", {-700, 330}, "1ST", m.name1, m.xp1);
+  card(canvas, "loser_card", {700, 330}, "2ND", m.name2, m.xp2);
   auto& home = eng::ui::button(canvas, "home_btn", "LOBBY", A::bottom(), {-170, 110}, {300, 100}, kGrey);
   eng::ui::bind(home, m, &AiManager::btns, std::string("home"));
   auto& retry = eng::ui::button(canvas, "retry_btn", "RACE AGAIN", A::bottom(), {170, 110}, {300, 100}, kGreen);
@@ -132,8 +132,8 @@ void build_ai_result_scene(eng::World& world) {
   m.dummy_aicar = podium_car(world, 6);
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 4.2f, -13});
-  cam.transform().set_euler_angles({10, 0, 0});
+  cam.transform().set_position({0, 5.5f, -17});
+  cam.transform().set_euler_angles({12, 0, 0});
   cam.add<eng::Camera>().field_of_view = 45;
   result_screen(world, m);
 }
