@@ -4,6 +4,7 @@
 #include "engine/media/animator.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
+#include "game/menu/camera_rig.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
@@ -32,18 +33,16 @@ std::shared_ptr<const eng::AnimatorController> entrance_animation() {
   return controller;
 }
 
-std::shared_ptr<const eng::AnimatorController> camera_moves() {
-  static auto controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->add_trigger("garagein");
-    c->add_trigger("garageout");
-    c->add_state({.name = "menu", .length = 1, .loop = true});
-    c->add_state({.name = "garage", .length = 1, .loop = true});
-    c->add_transition({.from = "menu", .to = "garage", .conditions = {eng::AnimatorCondition::trigger("garagein")}});
-    c->add_transition({.from = "garage", .to = "menu", .conditions = {eng::AnimatorCondition::trigger("garageout")}});
-    return c;
-  }();
-  return controller;
+// The showroom camera's two framings: in the menu the car sits small in the
+// gap between the side panels; in the garage it is centred, nearer and a
+// little low, under the car switcher's arrows.
+void add_camera_rig(eng::World& world, eng::GameObject& cam, Helper& helper) {
+  eng::GameObject& rig = world.create("camera_rig");
+  helper.camera_pos = &rig.add<eng::Animator>(camera_moves());
+  CameraRig& moves = rig.add<CameraRig>();
+  moves.camera = cam.get<eng::Camera>();
+  moves.menu_framing = {.closer = 0, .shift = {0.25f, 0}};
+  moves.garage_framing = {.closer = 5, .shift = {0, 0.9f}};
 }
 
 // Overlays the menu tutorial fills in; empty until then.
@@ -66,8 +65,8 @@ void add_click_sounds(Parts& p) {
   for (eng::Button* b : p.canvas.get_all_in_children<eng::Button>(true)) {
     const std::string& name = b->game_object().name();
     const char* click = name == "back_btn" || name == "no_btn" || name == "later_btn" ? "backbtn"
-                        : name == "drive_btn" || name.starts_with("level_")   ? "startbtn"
-                                                                              : "btnclick";
+                        : name == "drive_btn" || name.starts_with("level_")           ? "startbtn"
+                                                                                      : "btnclick";
     eng::ui::bind(*b, p.setting, &Setting::sfx_click, std::string(click));
   }
 }
@@ -75,8 +74,8 @@ void add_click_sounds(Parts& p) {
 // Texts that show what the menu's creation step stores.
 void add_driver_marks(eng::GameObject& canvas) {
   DriverMarks& marks = canvas.add<DriverMarks>();
-  for (auto [path, prefix] : {std::pair{"menu_panel/licence_btn/class", ""},
-                              {"license_panel/licence_card/front/class", "CLASS  "}}) {
+  for (auto [path, prefix] :
+       {std::pair{"menu_panel/licence_btn/class", ""}, {"license_panel/licence_card/front/class", "CLASS  "}}) {
     if (eng::GameObject* o = canvas.find(path)) {
       marks.licence.push_back(o->get<eng::Text>());
       marks.licence_prefix.push_back(prefix);
@@ -97,7 +96,7 @@ void build_main_menu_scene(eng::World& world) {
   eng::GameObject& cam = main_menu::build_backdrop(world);
   menu.garage_camera = cam.get<eng::Camera>();
   helper.menu_garage_camera = cam.get<eng::Camera>();
-  helper.camera_pos = &world.create("camera_rig").add<eng::Animator>(camera_moves());
+  add_camera_rig(world, cam, helper);
 
   eng::GameObject& canvas = eng::ui::canvas(world);
   eng::CanvasGroup& group = canvas.add<eng::CanvasGroup>();
