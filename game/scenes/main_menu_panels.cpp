@@ -106,7 +106,7 @@ eng::GameObject& build_main_panel(Parts& p) {
        TextAlignment::middle_center, kSubtle);
   eng::ui::rect(online.game_object(), "spacer", Anchors::center(), {}, {1, 1});
   picture(online.game_object(), "lock", padlock_picture(), Anchors::left(), {70, 0}, {64, 64}, kText);
-  eng::ui::bind(online, p.menu, &MenuManager::Load_Multiplayer, 3);
+  eng::ui::bind(online, p.menu, &MenuManager::Load_Multiplayer, index_of(BuildIndex::online_lobby));
   p.menu.multiplayer_btn = &online;
   eng::Button& drive = big_button(root, "drive_btn", "DRIVE", Anchors::right(), {-330, -110}, {560, 220}, kOrange, 96);
   eng::ui::bind(drive, p.menu, &MenuManager::mode_selection_open);
