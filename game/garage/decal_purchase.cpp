@@ -179,9 +179,7 @@ CartSide DecalPurchase::cart_side() const {
 
 void DecalPurchase::minus_values() {
   DecalPurchase& s = shop();
-  PaintPurchase* paints = s.paint.get();
-  const CartSide other = paints ? paints->cart_side() : CartSide{};
-  if (take_out_buy_line(s.cart_side(), paints ? &other : nullptr, garage::car_owned(on_display()))) {
+  if (take_out_buy_line(s.cart_side(), cart_side_of(s.paint.get()), garage::car_owned(on_display()))) {
     s.total_price_display_all();
   } else {
     total_cart_price = 0;
@@ -191,17 +189,13 @@ void DecalPurchase::minus_values() {
 
 void DecalPurchase::get_apply_charges_() {
   DecalPurchase& s = shop();
-  PaintPurchase* paints = s.paint.get();
-  const CartSide other = paints ? paints->cart_side() : CartSide{};
-  put_in_charge_line(s.cart_side(), paints ? &other : nullptr);
+  put_in_charge_line(s.cart_side(), cart_side_of(s.paint.get()));
   set_decal_icon(s.paint_icon_for_charges, decal_no);
 }
 
 void DecalPurchase::minus_paint_charges_details() {
   DecalPurchase& s = shop();
-  PaintPurchase* paints = s.paint.get();
-  const CartSide other = paints ? paints->cart_side() : CartSide{};
-  take_out_charge_line(s.cart_side(), paints ? &other : nullptr);
+  take_out_charge_line(s.cart_side(), cart_side_of(s.paint.get()));
 }
 
 }  // namespace game

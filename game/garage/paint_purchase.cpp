@@ -215,9 +215,7 @@ CartSide PaintPurchase::cart_side() const {
 
 void PaintPurchase::minus_values() {
   PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  const CartSide other = decals ? decals->cart_side() : CartSide{};
-  if (take_out_buy_line(s.cart_side(), decals ? &other : nullptr, garage::car_owned(on_display()))) {
+  if (take_out_buy_line(s.cart_side(), cart_side_of(s.decal.get()), garage::car_owned(on_display()))) {
     s.total_price_display_all();
   } else {
     total_cart_price = 0;
@@ -228,17 +226,13 @@ void PaintPurchase::minus_values() {
 
 void PaintPurchase::get_apply_charges_() {
   PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  const CartSide other = decals ? decals->cart_side() : CartSide{};
-  put_in_charge_line(s.cart_side(), decals ? &other : nullptr);
+  put_in_charge_line(s.cart_side(), cart_side_of(s.decal.get()));
   set_icon(s.paint_icon_for_charges, car_color);
 }
 
 void PaintPurchase::minus_paint_charges_details() {
   PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  const CartSide other = decals ? decals->cart_side() : CartSide{};
-  take_out_charge_line(s.cart_side(), decals ? &other : nullptr);
+  take_out_charge_line(s.cart_side(), cart_side_of(s.decal.get()));
 }
 
 void PaintPurchase::apply_paint_on_car() {

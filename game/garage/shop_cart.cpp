@@ -19,10 +19,10 @@ void set_text(const eng::Ref<eng::Text>& t, int value) {
 bool CartSide::buy_line_in_cart() const { return shown(buy_line); }
 bool CartSide::charge_line_in_cart() const { return shown(charge_line); }
 
-bool take_out_buy_line(const CartSide& mine, const CartSide* other, bool car_owned) {
+bool take_out_buy_line(const CartSide& mine, const CartSide& other, bool car_owned) {
   show(mine.buy_line, false);
   show(mine.buy_minus, false);
-  const bool other_left = other && other->buy_line_in_cart();
+  const bool other_left = other.buy_line_in_cart();
   if (other_left) {
     show(mine.buy_btn, true);
   } else {
@@ -31,29 +31,29 @@ bool take_out_buy_line(const CartSide& mine, const CartSide* other, bool car_own
     show(mine.cash_icon, true);
     if (auto* t = mine.per_item_price.get()) t->set_enabled(false);
   }
-  const bool pending = other_left || mine.charge_line_in_cart() || (other && other->charge_line_in_cart());
+  const bool pending = other_left || mine.charge_line_in_cart() || other.charge_line_in_cart();
   show(mine.next_, car_owned && !pending);
   return other_left;
 }
 
-void put_in_charge_line(const CartSide& mine, const CartSide* other) {
+void put_in_charge_line(const CartSide& mine, const CartSide& other) {
   show(mine.charge_line, true);
   show(mine.charge_minus, true);
   show(mine.checkout, true);
   show(mine.charge_popup, false);
   show(mine.next_, false);
   set_text(mine.per_item_cost, mine.charge);
-  const bool both = other && other->charge_line_in_cart();
-  const int total = both ? mine.charge + other->charge : mine.charge;
+  const bool both = other.charge_line_in_cart();
+  const int total = both ? mine.charge + other.charge : mine.charge;
   set_text(mine.total_per_item_cost, total);
-  if (both) set_text(other->total_per_item_cost, total);
+  if (both) set_text(other.total_per_item_cost, total);
 }
 
-void take_out_charge_line(const CartSide& mine, const CartSide* other) {
+void take_out_charge_line(const CartSide& mine, const CartSide& other) {
   show(mine.charge_line, false);
   show(mine.charge_minus, false);
-  if (other && other->charge_line_in_cart()) {
-    set_text(other->total_per_item_cost, other->charge);
+  if (other.charge_line_in_cart()) {
+    set_text(other.total_per_item_cost, other.charge);
   } else {
     show(mine.checkout, false);
     show(mine.charge_popup, false);

@@ -19,16 +19,23 @@ struct CartSide {
   bool charge_line_in_cart() const;
 };
 
+// The side of a shop that may be missing from the scene: a missing shop has
+// an empty side, which has nothing in the cart.
+template <typename Shop>
+CartSide cart_side_of(const Shop* shop) {
+  return shop ? shop->cart_side() : CartSide{};
+}
+
 // Takes `mine`'s buy line out. While the other side's buy line is still in the
 // cart the BUY button stays (the caller shows the new total); otherwise the
 // total row and BUY go. DRIVE comes back for an owned car with nothing pending.
 // Returns whether the other side's buy line is still in the cart.
-bool take_out_buy_line(const CartSide& mine, const CartSide* other, bool car_owned);
+bool take_out_buy_line(const CartSide& mine, const CartSide& other, bool car_owned);
 // Puts `mine`'s apply charge in the cart; the shown charge total is this
 // side's charge, or both together.
-void put_in_charge_line(const CartSide& mine, const CartSide* other);
+void put_in_charge_line(const CartSide& mine, const CartSide& other);
 // Takes `mine`'s apply charge out; the checkout stays while the other side's
 // charge is in the cart (its total becomes that charge alone).
-void take_out_charge_line(const CartSide& mine, const CartSide* other);
+void take_out_charge_line(const CartSide& mine, const CartSide& other);
 
 }  // namespace game
