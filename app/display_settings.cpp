@@ -48,7 +48,8 @@ void add_display_config(eng::ConfigSchema& schema) {
                  eng::config_range(std::int64_t{kMinSide / 2}, std::int64_t{kMaxSide}));
   schema.add_bool("window.fullscreen", false, "Start in borderless fullscreen; F11 toggles it");
   schema.add_bool("window.vsync", true, "Wait for the screen's refresh between frames");
-  schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none", eng::config_range(std::int64_t{0}, std::int64_t{1000}));
+  schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none",
+                 eng::config_range(std::int64_t{0}, std::int64_t{1000}));
   schema.add_bool("window.remember_size", true, "Keep the last window size and fullscreen state in the profile");
   schema.set_section_comment("quality", "Picture quality");
   schema.add_string("quality.preset", "auto",

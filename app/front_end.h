@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/auto_quality.h"
 #include "app/display_settings.h"

@@ -27,10 +27,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
 #include "game/ads/ads_script_commands.h"
-#include "game/garage/garage_script_commands.h"
 #include "game/art/art.h"
 #include "game/art/art_cache.h"
 #include "game/career/parking_autodrive.h"
+#include "game/garage/garage_script_commands.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -89,8 +89,8 @@ bool GameApp::open_profile() {
   // log too. Nothing is created for a profile the game will refuse.
   const std::filesystem::path log_file = dir / kAppIdentity.log_file_name();
   const std::filesystem::path prefs_file = dir / eng::PrefStore::file_name;
-  const bool log_open = access(dir.c_str(), W_OK) == 0 && access(prefs_file.c_str(), W_OK) == 0 &&
-                        eng::log::open_file(log_file);
+  const bool log_open =
+      access(dir.c_str(), W_OK) == 0 && access(prefs_file.c_str(), W_OK) == 0 && eng::log::open_file(log_file);
   eng::PrefOpenResult opened = s_->prefs.open(dir);
   if (opened.outcome == eng::PrefOpenResult::Outcome::memory_only) {
     // Playing on would lose the whole session's progress without a word.
@@ -101,9 +101,10 @@ bool GameApp::open_profile() {
   eng::set_current_prefs(&s_->prefs);
   if (!log_open && !eng::log::open_file(log_file)) eng::log::warning("cannot write the log file in {}", dir.string());
   if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
-    eng::log::warning("started a fresh profile with the {} preferences that could be read: {} (the old file is kept "
-                      "as {})",
-                      opened.carried, opened.reason, opened.set_aside.string());
+    eng::log::warning(
+        "started a fresh profile with the {} preferences that could be read: {} (the old file is kept "
+        "as {})",
+        opened.carried, opened.reason, opened.set_aside.string());
   }
   return true;
 }

@@ -11,17 +11,17 @@
 #include <variant>
 
 struct Options {
-  bool headless = false;                            // no window, no audio, no outside processes
-  std::optional<std::filesystem::path> profile;     // directory holding the preference store and log
-  std::optional<std::filesystem::path> config;      // configuration file; must exist
-  std::optional<std::uint64_t> seed;                // random seed; from the clock when absent
-  std::optional<int> scene;                         // build index to start in, 0..15
-  std::optional<std::filesystem::path> script;      // harness script to run; must exist
-  bool trace = false;                               // print "t=5.00 load 1" for each scene load
-  std::optional<double> max_seconds;                // stop after this much game time, > 0
-  bool dump_prefs = false;                          // print the preference store and exit
-  bool print_config = false;                        // print the effective configuration and exit
-  std::optional<std::filesystem::path> screenshot;  // save the last frame as PNG here
+  bool headless = false;                                // no window, no audio, no outside processes
+  std::optional<std::filesystem::path> profile;         // directory holding the preference store and log
+  std::optional<std::filesystem::path> config;          // configuration file; must exist
+  std::optional<std::uint64_t> seed;                    // random seed; from the clock when absent
+  std::optional<int> scene;                             // build index to start in, 0..15
+  std::optional<std::filesystem::path> script;          // harness script to run; must exist
+  bool trace = false;                                   // print "t=5.00 load 1" for each scene load
+  std::optional<double> max_seconds;                    // stop after this much game time, > 0
+  bool dump_prefs = false;                              // print the preference store and exit
+  bool print_config = false;                            // print the effective configuration and exit
+  std::optional<std::filesystem::path> screenshot;      // save the last frame as PNG here
   std::optional<std::filesystem::path> export_profile;  // write the profile as TOML here and exit
   std::optional<std::filesystem::path> import_profile;  // replace the profile with this file's and exit
 };

@@ -63,7 +63,7 @@ std::filesystem::path profile_file(const std::filesystem::path& dir) { return di
 
 // The profile read-only, or nullopt after telling `err` why not.
 std::optional<std::vector<eng::PrefEntry>> read_profile(const std::filesystem::path& dir, std::ostream& err,
-                                                         std::vector<eng::PrefEntry>* readable = nullptr) {
+                                                        std::vector<eng::PrefEntry>* readable = nullptr) {
   const std::filesystem::path file = profile_file(dir);
   eng::ReadOnlyProfile look = eng::PrefDb::read_only(file);
   std::sort(look.loaded.rows.begin(), look.loaded.rows.end(),
@@ -75,9 +75,10 @@ std::optional<std::vector<eng::PrefEntry>> read_profile(const std::filesystem::p
       return std::nullopt;
     case eng::ReadOnlyProfile::Status::damaged: break;
   }
-  err << fmt::format("kerbside: the profile {} is damaged ({}); nothing was changed, and the game sets it aside "
-                     "when it next starts\n",
-                     file.string(), look.reason);
+  err << fmt::format(
+      "kerbside: the profile {} is damaged ({}); nothing was changed, and the game sets it aside "
+      "when it next starts\n",
+      file.string(), look.reason);
   if (readable) *readable = std::move(look.loaded.rows);
   return std::nullopt;
 }
@@ -124,8 +125,9 @@ std::optional<eng::PrefValue> read_entry(const toml::node& node, std::string& wh
     return eng::PrefValue{static_cast<std::int32_t>(*v)};
   }
   if (*type == "float") {
-    std::optional<double> v = value->is_integer() ? std::optional<double>(static_cast<double>(*value->value<std::int64_t>()))
-                                                  : value->value_exact<double>();
+    std::optional<double> v = value->is_integer()
+                                  ? std::optional<double>(static_cast<double>(*value->value<std::int64_t>()))
+                                  : value->value_exact<double>();
     if (!v || !std::isfinite(static_cast<float>(*v))) {
       return why = "is a float whose value is not a finite number", std::nullopt;
     }
@@ -190,8 +192,8 @@ std::optional<std::vector<eng::PrefEntry>> profile_from_toml(std::string_view te
     std::string why;
     std::optional<eng::PrefValue> value = read_entry(node, why);
     if (!value) {
-      error = fmt::format("{}, line {}: the key {} {}", source, node.source().begin.line,
-                          eng::toml_string(key.str()), why);
+      error =
+          fmt::format("{}, line {}: the key {} {}", source, node.source().begin.line, eng::toml_string(key.str()), why);
       return std::nullopt;
     }
     entries.push_back({std::string(key.str()), std::move(*value)});

@@ -8,10 +8,10 @@
 
 #include <chrono>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
-#include "engine/core/object.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "game/art/art.h"

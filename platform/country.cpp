@@ -36,8 +36,7 @@ std::string country_code(std::string_view override_code, const char* lc_all, con
 
 std::string country_code() {
   const eng::Config& config = eng::config();
-  const std::string override_code =
-      config.find(kCountryKey) ? config.get_string(kCountryKey) : std::string();
+  const std::string override_code = config.find(kCountryKey) ? config.get_string(kCountryKey) : std::string();
   return country_code(override_code, std::getenv("LC_ALL"), std::getenv("LANG"));
 }
 

@@ -13,9 +13,9 @@ namespace {
 using namespace protocol;
 
 std::uint64_t local_micros() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 struct PingSample {
@@ -148,7 +148,9 @@ void RoomClient::service() {
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
         peer_ = nullptr;  // ENet has let it go already
-        lost(refused_ ? "refused by the server" : welcomed_ ? "disconnected by the server" : "the server did not answer");
+        lost(refused_    ? "refused by the server"
+             : welcomed_ ? "disconnected by the server"
+                         : "the server did not answer");
         return;
       case ENET_EVENT_TYPE_NONE: break;
     }

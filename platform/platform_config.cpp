@@ -48,14 +48,16 @@ void add_multiplayer(eng::ConfigSchema& schema) {
                     eng::config_one_of(std::vector<std::string>{"auto"}));
   schema.add_string(std::string(kHostKey), "127.0.0.1", "Address of the room server (kerbside-server)",
                     eng::config_name());
-  schema.add_int(std::string(kPortKey), 7777, "UDP port of the room server", eng::config_range(std::int64_t{1}, std::int64_t{65535}));
+  schema.add_int(std::string(kPortKey), 7777, "UDP port of the room server",
+                 eng::config_range(std::int64_t{1}, std::int64_t{65535}));
   schema.add_string(std::string(kSimulateKey), "",
                     "Network conditions to simulate, e.g. \"latency=120ms jitter=20ms loss=2%\"",
                     eng::ConfigRule{"latency=MSms jitter=MSms loss=PERCENT%", [](const eng::ConfigValue& v) {
                                       const auto* s = std::get_if<std::string>(&v);
                                       return s && protocol::parse_net_conditions(*s).conditions.has_value();
                                     }});
-  schema.add_string(std::string(kCountryKey), "", "Two-letter country code for the player's card; \"\" takes the locale's",
+  schema.add_string(std::string(kCountryKey), "",
+                    "Two-letter country code for the player's card; \"\" takes the locale's",
                     eng::ConfigRule{"two letters or \"\"", [](const eng::ConfigValue& v) {
                                       const auto* s = std::get_if<std::string>(&v);
                                       return s && (s->empty() || !country_code(*s, nullptr, nullptr).empty());

@@ -35,31 +35,31 @@ inline constexpr std::uint8_t kStateChannel = 1;
 inline constexpr std::size_t kChannels = 2;
 
 enum class MessageType : std::uint8_t {
-  hello = 1,           // client: application version and nickname, first message
-  welcome,             // server: accepted
-  refused,             // server: not accepted (another version), then disconnect
-  set_nickname,        // client
-  join_lobby,          // client: also asks for the lobby figures again
-  leave_lobby,         // client
-  lobby_info,          // server: players online and rooms
-  join_random_room,    // client
-  join_failed,         // server: no open room, or the create failed
-  create_room,         // client
-  room_joined,         // server: the room, its players, then its buffered objects and calls
-  player_entered,      // server
-  player_left,         // server
-  master_changed,      // server
-  leave_room,          // client
-  set_room_options,    // client: open, visible, maximum players
-  create_object,       // client
-  object_created,      // server
-  object_removed,      // server
-  call,                // client: a remote call to everyone in the room
-  call_delivered,      // server: the call, stamped with its sender, in the server's order
-  state,               // client: the state of an object the sender owns
-  state_delivered,     // server: the state, stamped with its sender
-  ping,                // client: its own send time
-  pong,                // server: the client's time echoed and the server's time
+  hello = 1,         // client: application version and nickname, first message
+  welcome,           // server: accepted
+  refused,           // server: not accepted (another version), then disconnect
+  set_nickname,      // client
+  join_lobby,        // client: also asks for the lobby figures again
+  leave_lobby,       // client
+  lobby_info,        // server: players online and rooms
+  join_random_room,  // client
+  join_failed,       // server: no open room, or the create failed
+  create_room,       // client
+  room_joined,       // server: the room, its players, then its buffered objects and calls
+  player_entered,    // server
+  player_left,       // server
+  master_changed,    // server
+  leave_room,        // client
+  set_room_options,  // client: open, visible, maximum players
+  create_object,     // client
+  object_created,    // server
+  object_removed,    // server
+  call,              // client: a remote call to everyone in the room
+  call_delivered,    // server: the call, stamped with its sender, in the server's order
+  state,             // client: the state of an object the sender owns
+  state_delivered,   // server: the state, stamped with its sender
+  ping,              // client: its own send time
+  pong,              // server: the client's time echoed and the server's time
 };
 inline constexpr std::uint8_t kFirstType = 1;
 inline constexpr std::uint8_t kLastType = static_cast<std::uint8_t>(MessageType::pong);
@@ -226,10 +226,10 @@ struct Pong {
 };
 
 // In MessageType order: the index of an alternative is its type byte - 1.
-using Message = std::variant<Hello, Welcome, Refused, SetNickname, JoinLobby, LeaveLobby, LobbyInfo, JoinRandomRoom,
-                             JoinFailed, CreateRoom, RoomJoined, PlayerEntered, PlayerLeft, MasterChanged, LeaveRoom,
-                             SetRoomOptions, CreateObject, ObjectCreated, ObjectRemoved, Call, CallDelivered, State,
-                             StateDelivered, Ping, Pong>;
+using Message =
+    std::variant<Hello, Welcome, Refused, SetNickname, JoinLobby, LeaveLobby, LobbyInfo, JoinRandomRoom, JoinFailed,
+                 CreateRoom, RoomJoined, PlayerEntered, PlayerLeft, MasterChanged, LeaveRoom, SetRoomOptions,
+                 CreateObject, ObjectCreated, ObjectRemoved, Call, CallDelivered, State, StateDelivered, Ping, Pong>;
 
 MessageType type_of(const Message& m);
 std::string_view type_name(MessageType type);

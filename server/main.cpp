@@ -66,9 +66,8 @@ int main(int argc, char** argv) {
     server::EnetRoomHost host(settings);
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
-    std::printf("kerbside-server: listening on %s:%u (version %s%s%s)\n", settings.bind_address.c_str(),
-                host.port(), settings.application_version.c_str(),
-                settings.conditions.active() ? ", simulating " : "",
+    std::printf("kerbside-server: listening on %s:%u (version %s%s%s)\n", settings.bind_address.c_str(), host.port(),
+                settings.application_version.c_str(), settings.conditions.active() ? ", simulating " : "",
                 settings.conditions.active() ? protocol::to_string(settings.conditions).c_str() : "");
     std::fflush(stdout);
     while (!g_stop) host.serve(5);

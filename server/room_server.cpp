@@ -1,8 +1,8 @@
 #include "server/room_server.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <utility>
-#include <fmt/format.h>
 
 namespace server {
 
@@ -63,8 +63,7 @@ RoomState next_state(RoomState s, RoomEvent e, std::size_t players, const RoomOp
       if (e == RoomEvent::player_left && players == 0) return RoomState::empty;
       if (!o.open) return RoomState::closed;
       return room_left ? RoomState::waiting : RoomState::full;
-    case RoomState::empty:
-      return RoomState::empty;  // an empty room is removed and never comes back
+    case RoomState::empty: return RoomState::empty;  // an empty room is removed and never comes back
   }
   return s;
 }
@@ -305,8 +304,8 @@ std::vector<Outgoing> RoomServer::take_outgoing() { return std::exchange(outgoin
 std::vector<PeerId> RoomServer::take_disconnects() { return std::exchange(disconnects_, {}); }
 
 std::size_t RoomServer::players_online() const {
-  return static_cast<std::size_t>(std::count_if(clients_.begin(), clients_.end(),
-                                                [](const auto& kv) { return kv.second.greeted; }));
+  return static_cast<std::size_t>(
+      std::count_if(clients_.begin(), clients_.end(), [](const auto& kv) { return kv.second.greeted; }));
 }
 
 std::size_t RoomServer::room_count() const { return rooms_.size(); }

@@ -44,9 +44,9 @@ struct Outgoing {
 };
 
 struct ServerStats {
-  std::uint64_t malformed = 0;        // packets dropped as malformed
-  std::uint64_t refused_state = 0;    // state for an object the sender does not own
-  std::uint64_t refused_calls = 0;    // calls outside a room or on an unknown object
+  std::uint64_t malformed = 0;      // packets dropped as malformed
+  std::uint64_t refused_state = 0;  // state for an object the sender does not own
+  std::uint64_t refused_calls = 0;  // calls outside a room or on an unknown object
   std::uint64_t refused_versions = 0;
   std::uint64_t disconnected_for_malformed = 0;
   std::uint64_t calls = 0;

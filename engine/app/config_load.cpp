@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 namespace eng {
 namespace {

@@ -87,7 +87,8 @@ ScriptResult cmd_key(ScriptContext& ctx) {
 ScriptResult cmd_axis(ScriptContext& ctx) {
   if (auto bad = check_word_count(ctx, ScriptCommands::usage("axis"), 2, 2)) return bad;
   if (!is_known_axis_name(ctx.arg(1))) {
-    return script_fail("an axis name (Horizontal, Vertical, Mouse X, Mouse Y, Gamepad Steer...)", in_quotes(ctx.arg(1)));
+    return script_fail("an axis name (Horizontal, Vertical, Mouse X, Mouse Y, Gamepad Steer...)",
+                       in_quotes(ctx.arg(1)));
   }
   auto v = parse_number(ctx.arg(2));
   if (!v) return usage_error(ctx, in_quotes(ctx.arg(2)));
@@ -122,7 +123,8 @@ ScriptResult expect_pref(ScriptContext& ctx) {
   const std::string& key = ctx.arg(2);
   const std::string& type = ctx.arg(3);
   const std::string& value = ctx.arg(4);
-  if (type != "int" && type != "float" && type != "string") return script_fail(usage, fmt::format("type {}", in_quotes(type)));
+  if (type != "int" && type != "float" && type != "string")
+    return script_fail(usage, fmt::format("type {}", in_quotes(type)));
   std::string want = fmt::format("pref {} {} {}", key, type, value);
   if (!prefs().has_key(key)) {
     // An absent key reads as its type's default, as the game sees it.

@@ -6,10 +6,10 @@ namespace eng {
 namespace {
 
 constexpr std::array<std::string_view, 26> named_keys = {
-    "Escape", "Space", "Return", "Tab", "Backspace", "Left", "Right", "Up", "Down",
-    "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt", "Home",
-    "End", "PageUp", "PageDown", "Insert", "Delete", "CapsLock", "Keypad Enter", "Menu",
-    "AC Back", "Gamepad Handbrake"};
+    "Escape",    "Space",        "Return",     "Tab",         "Backspace",        "Left",       "Right",
+    "Up",        "Down",         "Left Shift", "Right Shift", "Left Ctrl",        "Right Ctrl", "Left Alt",
+    "Right Alt", "Home",         "End",        "PageUp",      "PageDown",         "Insert",     "Delete",
+    "CapsLock",  "Keypad Enter", "Menu",       "AC Back",     "Gamepad Handbrake"};
 
 constexpr std::array<std::string_view, 7> axes = {"Horizontal",    "Vertical",         "Mouse X",      "Mouse Y",
                                                   "Gamepad Steer", "Gamepad Throttle", "Gamepad Brake"};

@@ -17,7 +17,8 @@ Texture Texture::solid(int width, int height, Color color, std::string name) {
   t.name = std::move(name);
   t.rgba.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4);
   const std::uint8_t px[4] = {to_byte(color.r), to_byte(color.g), to_byte(color.b), to_byte(color.a)};
-  for (std::size_t i = 0; i < t.rgba.size(); i += 4) std::copy(px, px + 4, t.rgba.begin() + static_cast<std::ptrdiff_t>(i));
+  for (std::size_t i = 0; i < t.rgba.size(); i += 4)
+    std::copy(px, px + 4, t.rgba.begin() + static_cast<std::ptrdiff_t>(i));
   return t;
 }
 

@@ -32,8 +32,9 @@ std::filesystem::path broken_name_for(const std::filesystem::path& file, std::ti
 std::filesystem::path aside_name_for(const std::filesystem::path& file, std::string_view tag, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  const std::string base = fmt::format("{}.{}-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), tag, local.tm_year + 1900,
-                                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  const std::string base =
+      fmt::format("{}.{}-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), tag, local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   std::filesystem::path candidate(base);
   for (int counter = 2; name_taken(candidate); ++counter) candidate = fmt::format("{}-{}", base, counter);
   return candidate;

@@ -13,18 +13,17 @@ namespace eng {
 std::filesystem::path backup_name_for(const std::filesystem::path& file, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
-  return fmt::format("{}.backup-{:04}{:02}{:02}", file.string(), local.tm_year + 1900, local.tm_mon + 1,
-                     local.tm_mday);
+  return fmt::format("{}.backup-{:04}{:02}{:02}", file.string(), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 std::vector<std::filesystem::path> daily_backups(const std::filesystem::path& file) {
-  const std::regex pattern(std::regex_replace(file.filename().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"),
-                                              R"(\$&)") +
-                           R"(\.backup-\d{8})");
+  const std::regex pattern(
+      std::regex_replace(file.filename().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+      R"(\.backup-\d{8})");
   std::vector<std::filesystem::path> found;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(),
-                                                               ec)) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(file.parent_path().empty() ? "." : file.parent_path(), ec)) {
     if (std::regex_match(entry.path().filename().string(), pattern)) found.push_back(entry.path());
   }
   // The date is the name's end, so name order is date order.

@@ -64,7 +64,7 @@ class PrefDb {
  public:
   enum class OpenStatus {
     ok,
-    busy,    // another process holds the file; it is not ours to move
+    busy,        // another process holds the file; it is not ours to move
     broken,      // unopenable, corrupt, or not a preference file
     unwritable,  // a sound file we may not write (read-only file or directory)
   };

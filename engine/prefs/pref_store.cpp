@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace eng {
@@ -46,7 +46,8 @@ namespace {
 std::string unwritable_reason(const std::filesystem::path& dir, const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
-  if (access(dir.c_str(), W_OK | X_OK) != 0) return fmt::format("the directory may not be written ({})", strerror(errno));
+  if (access(dir.c_str(), W_OK | X_OK) != 0)
+    return fmt::format("the directory may not be written ({})", strerror(errno));
   if (path_exists(file) && !std::filesystem::is_directory(file, ec) && access(file.c_str(), W_OK) != 0) {
     return fmt::format("{} may not be written ({})", file.filename().string(), strerror(errno));
   }

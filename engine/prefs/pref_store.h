@@ -47,10 +47,10 @@ struct PrefOpenResult {
     memory_only,      // no usable file could be had (unwritable, in use); values last only until the process ends
   };
   Outcome outcome = Outcome::memory_only;
-  std::filesystem::path file;       // the profile file
-  std::filesystem::path set_aside;  // where the broken file went (replaced_broken only)
-  std::string reason;               // why the profile is fresh; empty when loaded
-  std::size_t carried = 0;          // replaced_broken: readable rows carried into the fresh profile
+  std::filesystem::path file;             // the profile file
+  std::filesystem::path set_aside;        // where the broken file went (replaced_broken only)
+  std::string reason;                     // why the profile is fresh; empty when loaded
+  std::size_t carried = 0;                // replaced_broken: readable rows carried into the fresh profile
   std::vector<UnreadableRow> unreadable;  // replaced_broken: the rows that could not be read
 
   // True when the player starts from an empty profile.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/media/camera.h"
+#include "engine/render/culling.h"
 #include "engine/render/font.h"
 #include "engine/render/frame_target.h"
-#include "engine/render/culling.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_cache.h"
 #include "engine/render/render_math.h"
@@ -103,7 +103,7 @@ struct Renderer::Impl {
 
   // Per frame
   SunState sun;
-  std::vector<FrameRenderer> renderers;  // active and enabled, with a mesh on the GPU
+  std::vector<FrameRenderer> renderers;                         // active and enabled, with a mesh on the GPU
   std::unordered_map<std::uint64_t, Mat4> last_models, models;  // by renderer, for `moved`
   bool shadows_on = false;
   Mat4 shadow_view_proj = identity_matrix();

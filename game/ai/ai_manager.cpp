@@ -36,13 +36,11 @@ constexpr int kWinCash = 300;
 constexpr int kWinGold = 3;
 constexpr int kWinXp = 30;
 
-
 void show(const eng::Ref<eng::GameObject>& o, bool on) {
   if (eng::GameObject* g = o.get()) g->set_active(on);
 }
 
 bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->active_self(); }
-
 
 // Raises a one-time promotion: pending until shown, never again after.
 bool fire_once(int offer) {

@@ -25,8 +25,6 @@ constexpr int kWinXp = 100;
 constexpr int kWinGold = 5;
 constexpr int kWinFuel = 5;
 
-
-
 void raise_updatecash() {
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
 }

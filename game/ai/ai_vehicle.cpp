@@ -188,7 +188,8 @@ void AIVehicle::watch_for_stuck(const eng::Rigidbody& rb, float dt) {
 
 void AIVehicle::drive_wheels(float speed_kmh) {
   const float ratio = gearRatio.empty() ? 1 : gearRatio[static_cast<std::size_t>(currentGear)];
-  const float ladder_pace = SessionState::isofflinemode && !SessionState::isaimode ? pace(SessionState::ai_difficluty) : 1;
+  const float ladder_pace =
+      SessionState::isofflinemode && !SessionState::isaimode ? pace(SessionState::ai_difficluty) : 1;
   const bool under_zone_speed = zoneTargetKmh > 0 && speed_kmh < zoneTargetKmh * ladder_pace && engineTorque > 0;
   // Backing out of trouble needs more than the idle torque a braking zone leaves.
   const float torque = (reverse_left_ > 0 || under_zone_speed ? kCruiseTorque : engineTorque) * ladder_pace;

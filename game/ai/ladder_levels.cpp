@@ -33,7 +33,9 @@ int ladder_track(int level) {
   return ((level - 1) % 6) % 4;
 }
 
-float reference_lap(int track) { return kReferenceLap[static_cast<std::size_t>(std::clamp(track, 0, kTrackCount - 1))]; }
+float reference_lap(int track) {
+  return kReferenceLap[static_cast<std::size_t>(std::clamp(track, 0, kTrackCount - 1))];
+}
 
 float ladder_time(int level) {
   level = clamp_level(level);

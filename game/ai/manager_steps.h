@@ -10,9 +10,7 @@
 namespace game::manager_steps {
 
 // Read, add, write: balances are not clamped.
-inline void add_int(std::string_view key, int amount) {
-  eng::prefs().set_int(key, eng::prefs().get_int(key) + amount);
-}
+inline void add_int(std::string_view key, int amount) { eng::prefs().set_int(key, eng::prefs().get_int(key) + amount); }
 
 inline void say(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (eng::Text* text = t.get()) text->set_text(s);

@@ -226,7 +226,8 @@ LinePoint TrackLine::at(float s) const {
   if (points.empty()) return {};
   s = std::fmod(s, length);
   if (s < 0) s += length;
-  const auto it = std::upper_bound(points.begin(), points.end(), s, [](float v, const LinePoint& p) { return v < p.s; });
+  const auto it =
+      std::upper_bound(points.begin(), points.end(), s, [](float v, const LinePoint& p) { return v < p.s; });
   const std::size_t j = static_cast<std::size_t>(it - points.begin()) % points.size();
   const std::size_t i = (j + points.size() - 1) % points.size();
   const LinePoint& a = points[i];

@@ -55,12 +55,12 @@ const std::array<TrackRow, kTrackCount>& race_tracks();
 inline constexpr float kFinishBeforeGrid = 14;
 
 struct LinePoint {
-  eng::Vec3 position;  // on the road's surface, centre
-  eng::Vec3 forward;   // unit, along the ground
-  eng::Vec3 right;     // unit, across the road surface (banking included)
-  float s = 0;         // metres from the grid along the line
-  float curvature = 0; // 1 / radius, 0 on straights, positive turning right
-  float bank = 0;      // degrees, positive lowers the right edge
+  eng::Vec3 position;   // on the road's surface, centre
+  eng::Vec3 forward;    // unit, along the ground
+  eng::Vec3 right;      // unit, across the road surface (banking included)
+  float s = 0;          // metres from the grid along the line
+  float curvature = 0;  // 1 / radius, 0 on straights, positive turning right
+  float bank = 0;       // degrees, positive lowers the right edge
 };
 
 struct TrackLine {

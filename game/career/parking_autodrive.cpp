@@ -24,9 +24,9 @@ namespace {
 
 using eng::Vec3;
 
-constexpr float kBraking = 2.8f;      // m/s² it plans to stop with
-constexpr float kStopShort = 0.4f;    // metres before the bay's middle it aims to stand
-constexpr float kSpeedGain = 0.6f;    // pedal per m/s of speed error
+constexpr float kBraking = 2.8f;    // m/s² it plans to stop with
+constexpr float kStopShort = 0.4f;  // metres before the bay's middle it aims to stand
+constexpr float kSpeedGain = 0.6f;  // pedal per m/s of speed error
 constexpr std::size_t kSearchAhead = 40;
 
 float flat_distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -176,8 +176,7 @@ eng::ScriptResult autodrive_command(eng::ScriptContext& ctx) {
 }
 
 constexpr const char* kParkingUsage = "parking open SCENE LEVEL | parking finish [within SECONDS]";
-constexpr const char* kExpectUsage =
-    "expect parking won STARS | expect parking failed | expect parking collisions N";
+constexpr const char* kExpectUsage = "expect parking won STARS | expect parking failed | expect parking collisions N";
 
 std::optional<int> whole(const std::string& word) {
   auto n = eng::parse_number(word);

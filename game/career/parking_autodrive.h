@@ -44,7 +44,7 @@ struct DriveCommand {
 struct CarState {
   eng::Vec3 position;
   eng::Vec3 forward;
-  float speed = 0;         // m/s, negative backing up
+  float speed = 0;  // m/s, negative backing up
   float max_steer_deg = 35;
   float wheel_base = 2.6f;
 };

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/audio_source.h"
-#include "engine/media/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,7 +22,6 @@
 
 namespace game {
 namespace {
-
 
 void collect_renderers(eng::GameObject& o, std::vector<eng::MeshRenderer*>& out) {
   if (auto* r = o.get<eng::MeshRenderer>()) out.push_back(r);

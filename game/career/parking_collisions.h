@@ -26,7 +26,7 @@ namespace game {
 
 class GameController;
 
-inline constexpr float kCollisionGap = 2;   // seconds between counted collisions
+inline constexpr float kCollisionGap = 2;  // seconds between counted collisions
 inline constexpr int kFailingCollision = 3;
 inline constexpr int kCollisionFuelCost = 5;
 inline constexpr float kFailPanelDelay = 2;

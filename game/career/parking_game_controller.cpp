@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/audio_source.h"
-#include "engine/media/animator.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas_group.h"
@@ -17,8 +17,8 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/ads/ads_manager.h"
-#include "game/career/parking_collisions.h"
 #include "game/analytics/analytics_events.h"
+#include "game/career/parking_collisions.h"
 #include "game/garage/camera_orbit.h"
 #include "game/garage/car_templates.h"
 #include "game/menu/garage_interface.h"
@@ -65,8 +65,8 @@ int selected_car_index() {
   // The garage is gone with the menu's scene; the car it had on the stand is
   // the stored selection it opens on next time.
   const eng::PrefStore& p = eng::prefs();
-  const int car = active_garage() || !p.has_key(pref_keys::carmodels) ? garage_selected_car()
-                                                                      : p.get_int(pref_keys::carmodels);
+  const int car =
+      active_garage() || !p.has_key(pref_keys::carmodels) ? garage_selected_car() : p.get_int(pref_keys::carmodels);
   return std::clamp(car, 0, kRosterSize - 1);
 }
 
@@ -115,8 +115,8 @@ void GameController::create_car() {
 }
 
 void GameController::set_up_level() {
-  const LevelPlace place = place_for_opened_scene({SessionState::level_num, SessionState::scene_num},
-                                                  world().active_scene_build_index());
+  const LevelPlace place =
+      place_for_opened_scene({SessionState::level_num, SessionState::scene_num}, world().active_scene_build_index());
   SessionState::level_num = place.level_num;
   SessionState::scene_num = place.scene_num;
   level = parking_level_index(place.level_num, place.scene_num);
@@ -132,7 +132,8 @@ void GameController::set_up_level() {
   if (!at) return;
   if (player) {
     player->transform().set_position_and_rotation(at->transform().position(), at->transform().rotation());
-    if (auto* body = player->get<eng::Rigidbody>()) body->teleport(at->transform().position(), at->transform().rotation());
+    if (auto* body = player->get<eng::Rigidbody>())
+      body->teleport(at->transform().position(), at->transform().rotation());
   }
   if (startcamera) startcamera->transform().set_position(at->transform().position());
 }

@@ -80,7 +80,7 @@ class GameController : public eng::Component {
   Obj steeringright, steeringleft, right_right, left_right, right_left, left_left, race_right, race_left, break_right,
       break_left;
   int level = 0;
-  std::vector<Obj> level_pos;  // start points (their transforms), settings scenes
+  std::vector<Obj> level_pos;           // start points (their transforms), settings scenes
   std::vector<std::string> player_car;  // template name per car index
   Obj player;                           // the created car (the selected slot of player_car)
   int selected_car = 0;

@@ -19,7 +19,7 @@ enum class HazardKind { barrier, half, spikes, hydra, lift };
 
 struct LayoutProp {
   LayoutPropKind kind;
-  eng::Vec2 at;  // x, z on the ground
+  eng::Vec2 at;   // x, z on the ground
   float yaw = 0;  // degrees; 0 faces +z
 };
 

@@ -17,7 +17,6 @@ namespace {
 constexpr float kXpTickVolume = 0.2f;
 constexpr int kMaxStars = 3;
 
-
 }  // namespace
 
 void sethit::start() {

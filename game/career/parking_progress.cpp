@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kMeasureDelay = 2;  // the car is in place by then
 
-
 }  // namespace
 
 // --- route progress -------------------------------------------------------

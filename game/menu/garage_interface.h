@@ -40,9 +40,7 @@ inline eng::Ref<eng::Component>& registered() {
 inline void set_garage(eng::Ref<eng::Component> garage) { garage_detail::registered() = garage; }
 template <class C>
 requires std::is_base_of_v<eng::Component, C> && std::is_base_of_v<GarageInterface, C>
-void set_garage(C& garage) {
-  set_garage(eng::Ref<eng::Component>(static_cast<eng::Component&>(garage)));
-}
+void set_garage(C& garage) { set_garage(eng::Ref<eng::Component>(static_cast<eng::Component&>(garage))); }
 // Withdraws `garage` if it is the registered one (from its on_destroy).
 inline void clear_garage(const eng::Component& garage) {
   if (garage_detail::registered().get() == &garage) garage_detail::registered().reset();

@@ -20,10 +20,10 @@
 // panel; a level chosen twice still loads once (the pending load is renewed,
 // not doubled).
 #include <array>
-#include <optional>
-#include <string_view>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"

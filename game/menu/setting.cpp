@@ -6,8 +6,8 @@
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/vehicle_settings.h"
-#include "game/profile/pref_keys.h"
 #include "game/menu/garage_interface.h"
+#include "game/profile/pref_keys.h"
 
 namespace game {
 namespace {
@@ -20,7 +20,7 @@ struct Click {
   std::string_view name;
   int source;
 };
-constexpr Click kClicks[] = {{"next_car", 4}, {"perv_car", 4}, {"btnclick", 5}, {"startbtn", 6},
+constexpr Click kClicks[] = {{"next_car", 4}, {"perv_car", 4},  {"btnclick", 5}, {"startbtn", 6},
                              {"backbtn", 7},  {"carselect", 8}, {"buycash", 9}};
 
 void show_bar(std::vector<eng::Ref<eng::Image>>& bars, int index, bool on) {

@@ -34,8 +34,8 @@ eng::GameObject& driving_camera(eng::World& world) {
   return cam;
 }
 
-HoldButton& hold_button(eng::GameObject& parent, const std::string& name, const std::string& label,
-                        eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
+HoldButton& hold_button(eng::GameObject& parent, const std::string& name, const std::string& label, eng::ui::Anchors at,
+                        eng::Vec2 pos, eng::Vec2 size, eng::Color color) {
   auto& img = eng::ui::image(parent, name, at, pos, size, color);
   eng::ui::text(img.game_object(), "label", label, eng::ui::Anchors::stretch(), {}, {},
                 static_cast<int>(std::min(44.0f, std::min(size.x, size.y) * 0.4f)));

@@ -19,8 +19,8 @@ class HoldButton;
 eng::GameObject& driving_camera(eng::World& world);
 
 // A held button with a label; its bindings get true on press and false on release.
-HoldButton& hold_button(eng::GameObject& parent, const std::string& name, const std::string& label,
-                        eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size, eng::Color color);
+HoldButton& hold_button(eng::GameObject& parent, const std::string& name, const std::string& label, eng::ui::Anchors at,
+                        eng::Vec2 pos, eng::Vec2 size, eng::Color color);
 // A held button that works one of the car's driving controls.
 eng::GameObject& pedal(eng::GameObject& parent, const std::string& name, const std::string& label,
                        eng::DriveButtonKind kind, eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size,

@@ -18,15 +18,16 @@ using eng::ui::text;
 constexpr const char* kGenders[] = {"male", "female", "other"};
 constexpr const char* kGenderLabels[] = {"MALE", "FEMALE", "OTHER"};
 constexpr void (Helper::*kPictureOps[])(int) = {&Helper::store_icon_male, &Helper::store_icon_female,
-                                               &Helper::store_icon_other};
+                                                &Helper::store_icon_other};
 constexpr void (Helper::*kGlowOps[])() = {&Helper::selected_btn_glow_male, &Helper::selected_btn_glow_female,
-                                         &Helper::selected_btn_glow_other};
+                                          &Helper::selected_btn_glow_other};
 
-eng::InputField& field(eng::GameObject& parent, const std::string& name, const std::string& placeholder,
-                       eng::Vec2 at, eng::Vec2 size) {
+eng::InputField& field(eng::GameObject& parent, const std::string& name, const std::string& placeholder, eng::Vec2 at,
+                       eng::Vec2 size) {
   eng::Image& box = panel(parent, name, Anchors::center(), at, size, rgb(12, 14, 22), 20);
   eng::InputField& f = box.game_object().add<eng::InputField>();
-  eng::Text& shown = text(box.game_object(), "text", "", Anchors::stretch(), {}, {}, 44, TextAlignment::middle_center, kText);
+  eng::Text& shown =
+      text(box.game_object(), "text", "", Anchors::stretch(), {}, {}, 44, TextAlignment::middle_center, kText);
   FieldText& look = box.game_object().add<FieldText>();
   look.field = &f;
   look.shown = &shown;
@@ -41,8 +42,8 @@ std::shared_ptr<eng::Sprite> driver(int gender, int n) {
 
 // Six pictures of one gender, three by two, with their highlight frame.
 eng::GameObject& picture_grid(Parts& p, eng::GameObject& form, int gender) {
-  eng::GameObject& grid = eng::ui::rect(form, fmt::format("pictures_{}", kGenders[gender]), Anchors::center(),
-                                        {380, -10}, {600, 400});
+  eng::GameObject& grid =
+      eng::ui::rect(form, fmt::format("pictures_{}", kGenders[gender]), Anchors::center(), {380, -10}, {600, 400});
   auto& set = gender == 0 ? p.helper.males : gender == 1 ? p.helper.females : p.helper.others;
   for (int n = 0; n < kDriverPictures; ++n) {
     const eng::Vec2 at{-200 + 200 * static_cast<float>(n % 3), 100 - 200 * static_cast<float>(n / 3)};
@@ -60,8 +61,9 @@ eng::GameObject& picture_grid(Parts& p, eng::GameObject& form, int gender) {
   eng::Image& glow = panel(grid, "glow", Anchors::center(), {}, {190, 190}, rgb(255, 200, 40, 0.45f), 20);
   glow.raycast_target = false;
   glow.game_object().set_active(false);
-  eng::Ref<eng::GameObject>& frame =
-      gender == 0 ? p.helper.glow_btn_male : gender == 1 ? p.helper.glow_btn_female : p.helper.glow_btn_others;
+  eng::Ref<eng::GameObject>& frame = gender == 0   ? p.helper.glow_btn_male
+                                     : gender == 1 ? p.helper.glow_btn_female
+                                                   : p.helper.glow_btn_others;
   frame = &glow.game_object();
   grid.set_active(gender == 0);
   return grid;
@@ -99,7 +101,8 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   text(form, "pictures_label", "PICTURE", Anchors::center(), {380, 240}, {600, 50}, 34, TextAlignment::middle_center,
        kSubtle);
   for (int g = 0; g < 3; ++g) grids.grids.push_back(&picture_grid(p, form, g));
-  eng::Button& next = big_button(form, "continue_btn", "CONTINUE", Anchors::center(), {0, -340}, {480, 120}, kGreen, 52);
+  eng::Button& next =
+      big_button(form, "continue_btn", "CONTINUE", Anchors::center(), {0, -340}, {480, 120}, kGreen, 52);
   eng::ui::bind(next, p.helper, &Helper::first_time_prefs);
   eng::ui::bind(next, panel_switch, &FirstRunPanel::refresh);
   next.game_object().set_active(false);
@@ -109,14 +112,15 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
 
 eng::GameObject& build_first_drive(Parts& p, eng::GameObject& card, FirstRunPanel& panel_switch) {
   eng::GameObject& step = eng::ui::rect(card, "first_drive", Anchors::stretch(), {}, {});
-  panel_switch.welcome = &text(step, "welcome", "", Anchors::center(), {0, 220}, {1400, 110}, 80,
-                               TextAlignment::middle_center, kText);
+  panel_switch.welcome =
+      &text(step, "welcome", "", Anchors::center(), {0, 220}, {1400, 110}, 80, TextAlignment::middle_center, kText);
   text(step, "line1", "Your first car is waiting on the stand.", Anchors::center(), {0, 60}, {1400, 60}, 44,
        TextAlignment::middle_center, kSubtle);
-  text(step, "line2", "Take the keys and 500 to spend: the career, parking and free drive are open.",
-       Anchors::center(), {0, -20}, {1500, 60}, 36, TextAlignment::middle_center, kSubtle);
+  text(step, "line2", "Take the keys and 500 to spend: the career, parking and free drive are open.", Anchors::center(),
+       {0, -20}, {1500, 60}, 36, TextAlignment::middle_center, kSubtle);
   FirstCarHandover& handover = step.add<FirstCarHandover>();
-  eng::Button& go = big_button(step, "take_keys_btn", "TAKE THE KEYS", Anchors::center(), {0, -200}, {560, 130}, kOrange, 52);
+  eng::Button& go =
+      big_button(step, "take_keys_btn", "TAKE THE KEYS", Anchors::center(), {0, -200}, {560, 130}, kOrange, 52);
   eng::ui::bind(go, handover, &FirstCarHandover::skip_tutorial);
   step.set_active(false);
   return step;
@@ -125,7 +129,8 @@ eng::GameObject& build_first_drive(Parts& p, eng::GameObject& card, FirstRunPane
 }  // namespace
 
 eng::GameObject& build_first_run(Parts& p) {
-  eng::Image& veil = eng::ui::image(p.canvas, "character_tutorial_panel", Anchors::stretch(), {}, {}, rgb(6, 8, 12, 0.82f));
+  eng::Image& veil =
+      eng::ui::image(p.canvas, "character_tutorial_panel", Anchors::stretch(), {}, {}, rgb(6, 8, 12, 0.82f));
   eng::GameObject& root = veil.game_object();
   p.menu.character_tutorial_panel = &root;
   eng::GameObject& card = panel(root, "card", Anchors::center(), {0, 0}, {1760, 960}).game_object();

@@ -36,7 +36,8 @@ std::shared_ptr<const eng::AnimatorController> unlock_animation() {
 // One card: button / face / badge / {number, lock (its unlock animation)}.
 void build_card(Parts& p, eng::GameObject& grid, LevelManager& list, int index) {
   const int col = index % kColumns, row = index / kColumns;
-  const eng::Vec2 at{(static_cast<float>(col) - (kColumns - 1) / 2.0f) * kPitch.x, 200 - static_cast<float>(row) * kPitch.y};
+  const eng::Vec2 at{(static_cast<float>(col) - (kColumns - 1) / 2.0f) * kPitch.x,
+                     200 - static_cast<float>(row) * kPitch.y};
   // No label child: the card's first child must be its face.
   eng::Image& look = panel(grid, fmt::format("level_{}", index + 1), Anchors::center(), at, kCard,
                            is_versus_level(index) ? rgb(92, 46, 60) : kPanelLight, 24);
@@ -60,8 +61,8 @@ void build_card(Parts& p, eng::GameObject& grid, LevelManager& list, int index) 
         &picture(face, fmt::format("star{}", s), star_picture(), Anchors::bottom_left(),
                  {40 + 40 * static_cast<float>(s), 30}, {36, 36}, kStarOff);
   }
-  entry.hitcount.push_back(&text(face, "time", "", Anchors::top_right(), {-64, -34}, {110, 44}, 32,
-                                 TextAlignment::middle_right, kGold));
+  entry.hitcount.push_back(
+      &text(face, "time", "", Anchors::top_right(), {-64, -34}, {110, 44}, 32, TextAlignment::middle_right, kGold));
   list.level_condition.push_back(&text(face, "condition", "", Anchors::bottom_right(), {-64, 30}, {130, 36}, 24,
                                        TextAlignment::middle_right, kSubtle));
   list.datainlevels.push_back(entry);
@@ -72,8 +73,8 @@ void build_card(Parts& p, eng::GameObject& grid, LevelManager& list, int index) 
 
 const std::vector<float>& career_level_times() {
   // Longer drives further up the career; the race levels' entries are unused.
-  static const std::vector<float> times = {45, 50, 60, 65, 0,  0,  70, 75, 80, 90, 0,  0,  95, 100, 105,
-                                           110, 0, 0,  115, 120, 125, 130, 0, 0, 140, 150, 160, 170, 0, 0};
+  static const std::vector<float> times = {45,  50, 60, 65,  0,   0,   70,  75, 80, 90,  0,   0,   95,  100, 105,
+                                           110, 0,  0,  115, 120, 125, 130, 0,  0,  140, 150, 160, 170, 0,   0};
   return times;
 }
 
@@ -92,8 +93,8 @@ eng::GameObject& build_level_list(Parts& p) {
                                  TextAlignment::middle_left, kSubtle);
   list.total_levels_played_mode1 = &text(*s.root, "levels_played", "00", Anchors::center(), {-500, 320}, {90, 60}, 44,
                                          TextAlignment::middle_right, kText);
-  list.total_levels_mode1 = &text(*s.root, "total_levels", "/ 30 PLAYED", Anchors::center(), {-306, 320}, {260, 60},
-                                  40, TextAlignment::middle_left, kSubtle);
+  list.total_levels_mode1 = &text(*s.root, "total_levels", "/ 30 PLAYED", Anchors::center(), {-306, 320}, {260, 60}, 40,
+                                  TextAlignment::middle_left, kSubtle);
   eng::GameObject& grid = eng::ui::rect(*s.root, "levels", Anchors::center(), {0, -40}, {1760, 800});
   list.levels = &grid;
   for (int i = 0; i < kCareerLevelCount; ++i) build_card(p, grid, list, i);

@@ -44,8 +44,7 @@ void build_fuel_gauge(Parts& p, eng::GameObject& bar) {
   for (int i = 0; i < kFuelSegments; ++i) {
     const float x = 96 + static_cast<float>(i) * 38;
     eng::ui::image(gauge, "slot" + std::to_string(i), Anchors::left(), {x, 0}, {30, 46}, rgb(60, 64, 76));
-    eng::Image& seg =
-        eng::ui::image(gauge, "segment" + std::to_string(i), Anchors::left(), {x, 0}, {30, 46}, kOrange);
+    eng::Image& seg = eng::ui::image(gauge, "segment" + std::to_string(i), Anchors::left(), {x, 0}, {30, 46}, kOrange);
     seg.fill_method = eng::FillMethod::vertical;
     seg.set_fill_amount(0);
     seg.raycast_target = false;
@@ -116,22 +115,22 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::Button& card = big_button(root, "licence_btn", "", Anchors::left(), {290, 150}, {480, 280}, kPanelLight);
   text(card.game_object(), "heading", "DRIVING LICENCE", Anchors::top(), {0, -40}, {440, 50}, 34,
        TextAlignment::middle_center, kGold);
-  text(card.game_object(), "class", "", Anchors::center(), {0, -10}, {440, 70}, 56,
-                            TextAlignment::middle_center, kText);
+  text(card.game_object(), "class", "", Anchors::center(), {0, -10}, {440, 70}, 56, TextAlignment::middle_center,
+       kText);
   eng::Text& tap = text(card.game_object(), "tap", "TAP TO VIEW", Anchors::bottom(), {0, 40}, {440, 40}, 28,
                         TextAlignment::middle_center, kSubtle);
   (void)tap;
   eng::ui::bind(card, p.menu, &MenuManager::license_panel_on);
-  eng::Button& cash = big_button(root, "free_cash_btn", "FREE CASH  +150", Anchors::left(), {290, -70}, {480, 120},
-                                 kGreen, 44);
+  eng::Button& cash =
+      big_button(root, "free_cash_btn", "FREE CASH  +150", Anchors::left(), {290, -70}, {480, 120}, kGreen, 44);
   text(cash.game_object(), "video", "WATCH A VIDEO", Anchors::bottom(), {0, 16}, {400, 30}, 22,
        TextAlignment::middle_center, rgb(220, 255, 230));
   eng::ui::bind(cash, p.menu, &MenuManager::free_cash_ad_click);
 
   // The small row along the bottom.
   const char* labels[] = {"SETTINGS", "RATE", "PRIVACY", "QUIT"};
-  void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us,
-                                  &MenuManager::app_open_privacy, &MenuManager::quit_panel_on};
+  void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us, &MenuManager::app_open_privacy,
+                                  &MenuManager::quit_panel_on};
   for (int i = 0; i < 4; ++i) {
     std::string name = labels[i];
     for (char& c : name) c = static_cast<char>(std::tolower(c));
@@ -173,11 +172,13 @@ eng::GameObject& build_mode_panel(Parts& p) {
   Screen s = screen(p.canvas, "mode_panel", "CHOOSE A MODE");
   p.menu.mode_panel = s.root;
   eng::ui::bind(*s.back, p.menu, &MenuManager::mode_selection_close_garage);
-  eng::Button& career = big_button(*s.root, "career_btn", "CAREER", Anchors::center(), {-420, 100}, {760, 290}, kOrange, 88);
+  eng::Button& career =
+      big_button(*s.root, "career_btn", "CAREER", Anchors::center(), {-420, 100}, {760, 290}, kOrange, 88);
   text(career.game_object(), "about", "30 LEVELS  -  STARS, CASH AND RACES", Anchors::bottom(), {0, 50}, {700, 40}, 30,
        TextAlignment::middle_center, rgb(255, 236, 210));
   eng::ui::bind(career, p.menu, &MenuManager::mode_selection_close, 1);
-  eng::Button& free = big_button(*s.root, "free_drive_btn", "FREE DRIVE", Anchors::center(), {420, 100}, {760, 290}, kBlue, 88);
+  eng::Button& free =
+      big_button(*s.root, "free_drive_btn", "FREE DRIVE", Anchors::center(), {420, 100}, {760, 290}, kBlue, 88);
   text(free.game_object(), "about", "OPEN ROAD, NO CLOCK", Anchors::bottom(), {0, 50}, {700, 40}, 30,
        TextAlignment::middle_center, rgb(220, 235, 255));
   OpenScene& opener = s.root->add<OpenScene>();
@@ -207,8 +208,8 @@ eng::GameObject& build_loading_panel(Parts& p) {
   eng::GameObject& root = back.game_object();
   p.menu.loading_panel = &root;
   panel(root, "band", Anchors::center(), {0, -120}, {1500, 420}, rgb(8, 10, 16, 0.75f));
-  eng::Text& caption = text(root, "caption", "", Anchors::center(), {0, 20}, {1300, 110}, 84,
-                            TextAlignment::middle_center, kText);
+  eng::Text& caption =
+      text(root, "caption", "", Anchors::center(), {0, 20}, {1300, 110}, 84, TextAlignment::middle_center, kText);
   eng::ui::image(root, "bar_back", Anchors::center(), {0, -110}, {1200, 36}, rgb(60, 64, 74));
   eng::Image& bar = eng::ui::image(root, "bar_fill", Anchors::center(), {0, -110}, {1200, 36}, kOrange);
   bar.fill_method = eng::FillMethod::horizontal;
@@ -243,7 +244,8 @@ void build_profile_edit(Parts& p, eng::GameObject& back) {
     eng::InputField& field = box.game_object().add<eng::InputField>();
     if (i == 0) field.character_limit = kNameLimit;
     if (i == 2) field.content_type = eng::ContentType::integer_number;
-    eng::Text& shown = text(box.game_object(), "text", "", Anchors::stretch(), {}, {}, 34, TextAlignment::middle_center, kText);
+    eng::Text& shown =
+        text(box.game_object(), "text", "", Anchors::stretch(), {}, {}, 34, TextAlignment::middle_center, kText);
     FieldText& look = box.game_object().add<FieldText>();
     look.field = &field;
     look.shown = &shown;
@@ -254,7 +256,8 @@ void build_profile_edit(Parts& p, eng::GameObject& back) {
   eng::Button& edit = big_button(back, "edit_btn", "EDIT", Anchors::center(), {-160, -150}, {240, 70}, kBlue, 32);
   eng::ui::bind(edit, p.menu, &MenuManager::edit_changes);
   eng::Button& save = big_button(back, "save_btn", "SAVE", Anchors::center(), {160, -150}, {240, 70}, kGreen, 32);
-  for (const char* kind : {"name", "gender", "age"}) eng::ui::bind(save, p.menu, &MenuManager::save_edit_changes, std::string(kind));
+  for (const char* kind : {"name", "gender", "age"})
+    eng::ui::bind(save, p.menu, &MenuManager::save_edit_changes, std::string(kind));
 }
 
 }  // namespace
@@ -262,23 +265,26 @@ void build_profile_edit(Parts& p, eng::GameObject& back) {
 void build_dialogs(Parts& p) {
   eng::GameObject& quit = dialog(p.canvas, "quit_panel", "LEAVE KERBSIDE?", "Your progress is saved as you play.");
   p.menu.quit_panel = &quit;
-  eng::ui::bind(big_button(quit, "yes_btn", "QUIT", Anchors::center(), {-220, -130}, {360, 110}, kRed), p.menu, &MenuManager::quit_app);
-  eng::ui::bind(big_button(quit, "no_btn", "STAY", Anchors::center(), {220, -130}, {360, 110}, kGreen), p.menu, &MenuManager::back_quit);
+  eng::ui::bind(big_button(quit, "yes_btn", "QUIT", Anchors::center(), {-220, -130}, {360, 110}, kRed), p.menu,
+                &MenuManager::quit_app);
+  eng::ui::bind(big_button(quit, "no_btn", "STAY", Anchors::center(), {220, -130}, {360, 110}, kGreen), p.menu,
+                &MenuManager::back_quit);
 
   eng::GameObject& fuel =
       dialog(p.canvas, "fuel_notification_panel", "NEED MORE FUEL?", "Watch a short video to add 20 fuel.");
   p.menu.fuel_notification_panel = &fuel;
   eng::Button& watch = big_button(fuel, "watch_btn", "WATCH", Anchors::center(), {-220, -130}, {360, 110}, kGreen);
   eng::ui::bind(watch, p.menu, &MenuManager::fuel_notice_off);
-  if (auto* gauge = p.canvas.find("top_bar/bar/fuel")) eng::ui::bind(watch, *gauge->get<FuelManagement>(), &FuelManagement::ad_call_fuel);
+  if (auto* gauge = p.canvas.find("top_bar/bar/fuel"))
+    eng::ui::bind(watch, *gauge->get<FuelManagement>(), &FuelManagement::ad_call_fuel);
   eng::ui::bind(big_button(fuel, "later_btn", "LATER", Anchors::center(), {220, -130}, {360, 110}, kGrey), p.menu,
-           &MenuManager::fuel_notice_off);
+                &MenuManager::fuel_notice_off);
 
   eng::GameObject& owned =
       dialog(p.canvas, "notification_panel", "NOT YOUR CAR YET", "Buy this car in the garage before you drive it.");
   p.menu.notification_panel = &owned;
   eng::ui::bind(big_button(owned, "ok_btn", "OK", Anchors::center(), {0, -130}, {360, 110}, kOrange), p.menu,
-           &MenuManager::notification_off);
+                &MenuManager::notification_off);
 }
 
 eng::GameObject& build_licence(Parts& p) {
@@ -304,7 +310,8 @@ eng::GameObject& build_licence(Parts& p) {
   eng::Image& front = panel(card, "front", Anchors::center(), {}, {900, 360}, rgb(28, 70, 140));
   eng::Image& back = panel(card, "back", Anchors::center(), {}, {900, 360}, rgb(40, 44, 60));
   back.game_object().set_active(false);
-  flip.card_sides_show_hide = {eng::Ref<eng::GameObject>(front.game_object()), eng::Ref<eng::GameObject>(back.game_object())};
+  flip.card_sides_show_hide = {eng::Ref<eng::GameObject>(front.game_object()),
+                               eng::Ref<eng::GameObject>(back.game_object())};
   flip.front_side = &front.game_object();
   flip.back_side = &back.game_object();
   flip.front_picture = &front;
@@ -314,17 +321,16 @@ eng::GameObject& build_licence(Parts& p) {
        kGold);
   eng::Image& photo = eng::ui::image(f, "photo", Anchors::left(), {150, -20}, {200, 200}, kGrey);
   p.menu.license_panel_avtar_icon = &photo;
-  p.menu.license_panel_avtar_name = &text(f, "name", "", Anchors::left(), {560, 40}, {560, 70}, 54,
-                                          TextAlignment::middle_left, kText);
-  text(f, "class", "", Anchors::left(), {560, -40}, {560, 50}, 38,
-       TextAlignment::middle_left, kText);
-  text(f, "rank", "", Anchors::left(), {560, -100}, {560, 50}, 38,
-       TextAlignment::middle_left, kSubtle);
+  p.menu.license_panel_avtar_name =
+      &text(f, "name", "", Anchors::left(), {560, 40}, {560, 70}, 54, TextAlignment::middle_left, kText);
+  text(f, "class", "", Anchors::left(), {560, -40}, {560, 50}, 38, TextAlignment::middle_left, kText);
+  text(f, "rank", "", Anchors::left(), {560, -100}, {560, 50}, 38, TextAlignment::middle_left, kSubtle);
   eng::GameObject& b = back.game_object();
   text(b, "heading", "DRIVER", Anchors::top(), {0, -40}, {820, 50}, 34, TextAlignment::middle_center, kGold);
-  p.menu.avatar_age = &text(b, "age", "", Anchors::center(), {-200, 20}, {360, 60}, 44, TextAlignment::middle_center, kText);
-  p.menu.avatar_gender = &text(b, "gender", "", Anchors::center(), {200, 20}, {360, 60}, 44,
-                               TextAlignment::middle_center, kText);
+  p.menu.avatar_age =
+      &text(b, "age", "", Anchors::center(), {-200, 20}, {360, 60}, 44, TextAlignment::middle_center, kText);
+  p.menu.avatar_gender =
+      &text(b, "gender", "", Anchors::center(), {200, 20}, {360, 60}, 44, TextAlignment::middle_center, kText);
   flip.items_to_hide = {eng::Ref<eng::GameObject>(photo.game_object()), eng::Ref<eng::GameObject>()};
   build_profile_edit(p, b);
 

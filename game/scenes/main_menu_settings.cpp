@@ -29,7 +29,7 @@ void stepped_row(Parts& p, eng::GameObject& root, const std::string& name, const
                  std::vector<eng::Ref<eng::Image>>& bars, void (Setting::*add)(int), void (Setting::*minus)(int)) {
   row_label(root, name + "_label", label, kLeft, y);
   eng::ui::bind(big_button(root, name + "_minus", "-", Anchors::center(), {kLeft - 100, y}, {70, 70}, kGrey, 50),
-           p.setting, minus, 1);
+                p.setting, minus, 1);
   for (int i = 0; i <= kLevelSteps; ++i) {
     const float h = i == 0 ? 10 : 14 + 2.0f * static_cast<float>(i);
     const float x = kLeft - 40 + 16 * static_cast<float>(i);
@@ -43,14 +43,15 @@ void stepped_row(Parts& p, eng::GameObject& root, const std::string& name, const
     bars.push_back(&bar);
   }
   eng::ui::bind(big_button(root, name + "_plus", "+", Anchors::center(), {kLeft + 330, y}, {70, 70}, kGrey, 50),
-           p.setting, add, 1);
+                p.setting, add, 1);
 }
 
 eng::Slider& slider_row(Parts& p, eng::GameObject& root, const std::string& name, const std::string& label, float y,
                         void (Setting::*op)()) {
   row_label(root, name + "_label", label, kLeft, y);
   constexpr float kWidth = 400;
-  eng::Image& track = eng::ui::image(root, name + "_slider", Anchors::center(), {kLeft + 115, y}, {kWidth, 24}, rgb(50, 54, 66));
+  eng::Image& track =
+      eng::ui::image(root, name + "_slider", Anchors::center(), {kLeft + 115, y}, {kWidth, 24}, rgb(50, 54, 66));
   eng::Slider& s = track.game_object().add<eng::Slider>();
   eng::Image& fill = eng::ui::image(track.game_object(), "fill", Anchors::stretch(), {}, {}, kOrange);
   fill.fill_method = eng::FillMethod::horizontal;
@@ -94,9 +95,10 @@ eng::GameObject& build_settings(Parts& p) {
   eng::ui::bind(*s.back, p.menu, &MenuManager::back_setting);
   eng::GameObject& sound = eng::ui::rect(*s.root, "sound", Anchors::stretch(), {}, {});
   text(sound, "heading", "SOUND", Anchors::center(), {kLeft, 200}, {600, 60}, 44, TextAlignment::middle_center, kGold);
-  stepped_row(p, sound, "music", "MUSIC", 90, p.setting.music_volume_images, &Setting::music_volume_add, &Setting::music_volume_minus);
-  stepped_row(p, sound, "game_sound", "GAME SOUND", -30, p.setting.game_sound_volume_images, &Setting::game_sound_volume_add,
-              &Setting::game_sound_volume_minus);
+  stepped_row(p, sound, "music", "MUSIC", 90, p.setting.music_volume_images, &Setting::music_volume_add,
+              &Setting::music_volume_minus);
+  stepped_row(p, sound, "game_sound", "GAME SOUND", -30, p.setting.game_sound_volume_images,
+              &Setting::game_sound_volume_add, &Setting::game_sound_volume_minus);
   p.setting.engine_sound_slider = &slider_row(p, sound, "engine", "ENGINE", -150, &Setting::engine_sound_value_change);
   p.setting.ambient_slider = &slider_row(p, sound, "ambient", "AMBIENT", -270, &Setting::ambient_value_change);
 

@@ -95,7 +95,12 @@ std::shared_ptr<eng::Sprite> star_picture() {
       const float r = i % 2 == 0 ? 30.0f : 12.5f;
       p.push_back({32 + r * std::cos(a), 31 + r * std::sin(a)});
     }
-    return paint(64, 64, [&](float x, float y) { return eng::Color{1, 1, 1, polygon_cover(x, y, p)}; }, "menu/star");
+    return paint(
+        64, 64,
+        [&](float x, float y) {
+          return eng::Color{1, 1, 1, polygon_cover(x, y, p)};
+        },
+        "menu/star");
   }();
   return s;
 }
@@ -107,7 +112,8 @@ std::shared_ptr<eng::Sprite> padlock_picture() {
         const float body = rounded_distance(x - 12, y - 4, 40, 32, 6);
         const float ring = std::abs(std::hypot(x - 32, y - 36) - 13) - 4.5f;
         const float shackle = y > 36 ? ring : 1e3f;
-        const float post = std::min(rounded_distance(x - 15, y - 30, 9, 8, 1), rounded_distance(x - 40, y - 30, 9, 8, 1));
+        const float post =
+            std::min(rounded_distance(x - 15, y - 30, 9, 8, 1), rounded_distance(x - 40, y - 30, 9, 8, 1));
         const float keyhole = std::hypot(x - 32, y - 22) - 4.5f;
         float a = std::max({edge(body), edge(shackle), edge(post)});
         if (keyhole < 0) a *= 0.25f;

@@ -4,8 +4,8 @@
 
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
@@ -52,17 +52,17 @@ void GenderGrids::show(int gender) {
 
 void register_menu_animation_properties() {
   static const bool done = [] {
-    eng::Animator::register_property("menu_group_alpha", [](eng::GameObject& target, const eng::PropertyValue& value,
-                                                           std::string& error) {
-      auto* group = target.get<eng::CanvasGroup>();
-      const float* alpha = std::get_if<float>(&value);
-      if (!group || !alpha) {
-        error = !group ? "no canvas group" : "not a float";
-        return false;
-      }
-      group->set_alpha(*alpha);
-      return true;
-    });
+    eng::Animator::register_property("menu_group_alpha",
+                                     [](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
+                                       auto* group = target.get<eng::CanvasGroup>();
+                                       const float* alpha = std::get_if<float>(&value);
+                                       if (!group || !alpha) {
+                                         error = !group ? "no canvas group" : "not a float";
+                                         return false;
+                                       }
+                                       group->set_alpha(*alpha);
+                                       return true;
+                                     });
     return true;
   }();
   (void)done;
@@ -95,7 +95,8 @@ void FirstRunPanel::refresh() {
   const bool made = eng::prefs().get_int(pref_keys::enter_in_game) == 1;
   if (eng::GameObject* f = profile_form.get()) f->set_active(!made);
   if (eng::GameObject* d = first_drive.get()) d->set_active(made);
-  if (eng::Text* w = welcome.get()) w->text = fmt::format("WELCOME, {}!", eng::prefs().get_string(pref_keys::avatar_name));
+  if (eng::Text* w = welcome.get())
+    w->text = fmt::format("WELCOME, {}!", eng::prefs().get_string(pref_keys::avatar_name));
 }
 
 void DriverMarks::start() {

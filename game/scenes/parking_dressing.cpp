@@ -34,20 +34,65 @@ struct Look {
 
 const Look& look_of(ParkingSetting s) {
   static const Look looks[] = {
-      {"open lot", {0.30f, 0.52f, 0.86f, 1}, {0.78f, 0.85f, 0.92f, 1}, {0.36f, 0.42f, 0.32f, 1},
-       {0.78f, 0.85f, 0.92f, 1}, 90, 300, {0.42f, 0.44f, 0.48f, 1}, {50, -35, 0}, {1.0f, 0.95f, 0.86f, 1}, 1.0f,
+      {"open lot",
+       {0.30f, 0.52f, 0.86f, 1},
+       {0.78f, 0.85f, 0.92f, 1},
+       {0.36f, 0.42f, 0.32f, 1},
+       {0.78f, 0.85f, 0.92f, 1},
+       90,
+       300,
+       {0.42f, 0.44f, 0.48f, 1},
+       {50, -35, 0},
+       {1.0f, 0.95f, 0.86f, 1},
+       1.0f,
        "parking/ground/open_lot"},
-      {"multi-storey", {0.50f, 0.54f, 0.60f, 1}, {0.70f, 0.72f, 0.74f, 1}, {0.40f, 0.40f, 0.42f, 1},
-       {0.66f, 0.68f, 0.70f, 1}, 50, 220, {0.50f, 0.50f, 0.52f, 1}, {65, 20, 0}, {0.92f, 0.93f, 0.96f, 1}, 0.75f,
+      {"multi-storey",
+       {0.50f, 0.54f, 0.60f, 1},
+       {0.70f, 0.72f, 0.74f, 1},
+       {0.40f, 0.40f, 0.42f, 1},
+       {0.66f, 0.68f, 0.70f, 1},
+       50,
+       220,
+       {0.50f, 0.50f, 0.52f, 1},
+       {65, 20, 0},
+       {0.92f, 0.93f, 0.96f, 1},
+       0.75f,
        "parking/ground/car_park"},
-      {"harbour at dusk", {0.28f, 0.22f, 0.42f, 1}, {0.98f, 0.60f, 0.36f, 1}, {0.30f, 0.26f, 0.28f, 1},
-       {0.80f, 0.55f, 0.45f, 1}, 70, 260, {0.42f, 0.36f, 0.40f, 1}, {14, 110, 0}, {1.0f, 0.70f, 0.45f, 1}, 0.9f,
+      {"harbour at dusk",
+       {0.28f, 0.22f, 0.42f, 1},
+       {0.98f, 0.60f, 0.36f, 1},
+       {0.30f, 0.26f, 0.28f, 1},
+       {0.80f, 0.55f, 0.45f, 1},
+       70,
+       260,
+       {0.42f, 0.36f, 0.40f, 1},
+       {14, 110, 0},
+       {1.0f, 0.70f, 0.45f, 1},
+       0.9f,
        "parking/ground/harbour"},
-      {"city at night", {0.03f, 0.04f, 0.10f, 1}, {0.12f, 0.14f, 0.24f, 1}, {0.05f, 0.05f, 0.08f, 1},
-       {0.08f, 0.09f, 0.16f, 1}, 60, 200, {0.30f, 0.30f, 0.40f, 1}, {60, -60, 0}, {0.55f, 0.60f, 0.85f, 1}, 0.45f,
+      {"city at night",
+       {0.03f, 0.04f, 0.10f, 1},
+       {0.12f, 0.14f, 0.24f, 1},
+       {0.05f, 0.05f, 0.08f, 1},
+       {0.08f, 0.09f, 0.16f, 1},
+       60,
+       200,
+       {0.30f, 0.30f, 0.40f, 1},
+       {60, -60, 0},
+       {0.55f, 0.60f, 0.85f, 1},
+       0.45f,
        "parking/ground/city_night"},
-      {"test yard", {0.36f, 0.42f, 0.70f, 1}, {0.98f, 0.78f, 0.52f, 1}, {0.45f, 0.38f, 0.30f, 1},
-       {0.95f, 0.80f, 0.62f, 1}, 90, 300, {0.46f, 0.42f, 0.40f, 1}, {22, -120, 0}, {1.0f, 0.82f, 0.62f, 1}, 0.95f,
+      {"test yard",
+       {0.36f, 0.42f, 0.70f, 1},
+       {0.98f, 0.78f, 0.52f, 1},
+       {0.45f, 0.38f, 0.30f, 1},
+       {0.95f, 0.80f, 0.62f, 1},
+       90,
+       300,
+       {0.46f, 0.42f, 0.40f, 1},
+       {22, -120, 0},
+       {1.0f, 0.82f, 0.62f, 1},
+       0.95f,
        "parking/ground/test_yard"},
   };
   return looks[static_cast<int>(s)];
@@ -101,8 +146,11 @@ void open_lot(eng::World& world, eng::GameObject& scene) {
   ring_of(world, scene, "kit/tree", 18, 62, 74, 41);
   ring_of(world, scene, "kit/pine", 12, 72, 84, 23);
   const Vec3 buildings[] = {{-75, 0, 10}, {-80, 0, 60}, {78, 0, 30}, {80, 0, 85}, {0, 0, 150}, {-40, 0, 145}};
-  for (int i = 0; i < 6; ++i) show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), buildings[i], 90.0f * static_cast<float>(i % 2), Vec3::one(), &scene);
-  for (int i = 0; i < 6; ++i) show_mesh(world, "lamp", "parking/lamp", {-44, 0, 5 + 18 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+  for (int i = 0; i < 6; ++i)
+    show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), buildings[i],
+              90.0f * static_cast<float>(i % 2), Vec3::one(), &scene);
+  for (int i = 0; i < 6; ++i)
+    show_mesh(world, "lamp", "parking/lamp", {-44, 0, 5 + 18 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
 }
 
 void car_park(eng::World& world, eng::GameObject& scene) {
@@ -112,7 +160,8 @@ void car_park(eng::World& world, eng::GameObject& scene) {
   }
   show_mesh(world, "deck", "parking/deck", {0, 0, 125}, 0, {2.4f, 1, 1}, &scene);
   for (int i = 0; i < 8; ++i) {
-    for (float x : {-52.0f, 52.0f}) show_mesh(world, "pillar", "parking/pillar", {x, 0, -8 + 14 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+    for (float x : {-52.0f, 52.0f})
+      show_mesh(world, "pillar", "parking/pillar", {x, 0, -8 + 14 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
   }
 }
 
@@ -125,17 +174,21 @@ void harbour(eng::World& world, eng::GameObject& scene) {
                 {-60 - 3 * static_cast<float>(level % 2), 2.6f * static_cast<float>(level), z}, 0, Vec3::one(), &scene);
     }
   }
-  for (int i = 0; i < 3; ++i) show_mesh(world, "crane", "parking/crane", {66, 0, 10 + 35 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
-  for (int i = 0; i < 10; ++i) show_mesh(world, "lamp", "parking/lamp", {50, 0, -5 + 12 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
+  for (int i = 0; i < 3; ++i)
+    show_mesh(world, "crane", "parking/crane", {66, 0, 10 + 35 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
+  for (int i = 0; i < 10; ++i)
+    show_mesh(world, "lamp", "parking/lamp", {50, 0, -5 + 12 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
 }
 
 void city_night(eng::World& world, eng::GameObject& scene) {
   for (int i = 0; i < 8; ++i) {
     const float z = -10 + 16 * static_cast<float>(i);
-    show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), {-62, 0, z}, 90, {1, 1.4f + 0.2f * static_cast<float>(i % 3), 1}, &scene);
+    show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), {-62, 0, z}, 90,
+              {1, 1.4f + 0.2f * static_cast<float>(i % 3), 1}, &scene);
     show_mesh(world, "building", "kit/building_" + std::to_string((i + 1) % 3), {62, 0, z}, -90, {1, 1.6f, 1}, &scene);
   }
-  for (int i = 0; i < 5; ++i) show_mesh(world, "building", "kit/building_2", {-40 + 20 * static_cast<float>(i), 0, 130}, 0, {1, 2, 1}, &scene);
+  for (int i = 0; i < 5; ++i)
+    show_mesh(world, "building", "kit/building_2", {-40 + 20 * static_cast<float>(i), 0, 130}, 0, {1, 2, 1}, &scene);
   for (int i = 0; i < 9; ++i) {
     show_mesh(world, "lamp", "parking/lamp", {-44, 0, -5 + 13 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
     show_mesh(world, "lamp", "parking/lamp", {44, 0, -5 + 13 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
@@ -144,7 +197,8 @@ void city_night(eng::World& world, eng::GameObject& scene) {
 
 void test_yard(eng::World& world, eng::GameObject& scene) {
   ring_of(world, scene, "kit/pine", 16, 66, 80, 31);
-  for (int i = 0; i < 12; ++i) show_mesh(world, "tyres", "parking/tyres", {-44, 0, -8 + 10 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+  for (int i = 0; i < 12; ++i)
+    show_mesh(world, "tyres", "parking/tyres", {-44, 0, -8 + 10 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
   show_mesh(world, "flag", "kit/flag", {-40, 0, 100}, 0, Vec3::one(), &scene);
   show_mesh(world, "flag", "kit/flag", {40, 0, 100}, 0, Vec3::one(), &scene);
   show_mesh(world, "helipad", "parking/helipad", {62, 0.02f, 60}, 0, Vec3::one(), &scene, false);

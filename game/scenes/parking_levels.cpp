@@ -25,13 +25,13 @@ namespace {
 
 using eng::Vec3;
 
-constexpr float kStartHeight = 0.9f;   // the car's body centre above the ground at the start
+constexpr float kStartHeight = 0.9f;  // the car's body centre above the ground at the start
 constexpr float kConeSpacing = 3.5f;
-constexpr float kBayClear = 4.0f;      // metres before the bay's middle where the cones stop
-constexpr float kHazardSpeed = 7.0f;   // m/s the drive line allows through a hazard's zone
-constexpr float kThrowReach = 26;      // metres before the crates where the throw starts
-constexpr float kThrowGap = 7;         // metres either side of the crates left free of cones
-constexpr float kHazardGap = 2.5f;     // and either side of a hazard
+constexpr float kBayClear = 4.0f;     // metres before the bay's middle where the cones stop
+constexpr float kHazardSpeed = 7.0f;  // m/s the drive line allows through a hazard's zone
+constexpr float kThrowReach = 26;     // metres before the crates where the throw starts
+constexpr float kThrowGap = 7;        // metres either side of the crates left free of cones
+constexpr float kHazardGap = 2.5f;    // and either side of a hazard
 
 Vec3 rotate_yaw(Vec3 v, float yaw_deg) {
   const float a = yaw_deg * eng::kDegToRad;
@@ -57,7 +57,7 @@ eng::BoxCollider& box(eng::GameObject& o, Vec3 size, Vec3 centre = {}, bool trig
 
 struct PropLook {
   const char* mesh;
-  Vec3 size;  // the collider, standing on the ground
+  Vec3 size;   // the collider, standing on the ground
   float mass;  // 0: fixed
 };
 
@@ -178,11 +178,11 @@ void build_bay(eng::World& world, eng::GameObject& root, const ParkingLayout& la
 
 struct HazardParts {
   const char* mesh;
-  Vec3 size;        // the moving part's collider
-  Vec3 rest;        // the moving part's local position before it moves
-  Vec3 centre;      // its collider and mesh offset from that point
+  Vec3 size;    // the moving part's collider
+  Vec3 rest;    // the moving part's local position before it moves
+  Vec3 centre;  // its collider and mesh offset from that point
   const char* property;
-  Vec3 moved;       // the property's value once it has moved
+  Vec3 moved;  // the property's value once it has moved
   float seconds;
 };
 
@@ -190,11 +190,21 @@ HazardParts parts_of(HazardKind kind, float hw) {
   const float span = 2 * hw + 0.6f;
   switch (kind) {
     case HazardKind::barrier:
-      return {"parking/boom", {span, 0.16f, 0.16f}, {-hw - 0.3f, 1.0f, 0}, {span / 2, 0, 0}, "euler_angles",
-              {0, 0, 84}, 0.9f};
+      return {"parking/boom",
+              {span, 0.16f, 0.16f},
+              {-hw - 0.3f, 1.0f, 0},
+              {span / 2, 0, 0},
+              "euler_angles",
+              {0, 0, 84},
+              0.9f};
     case HazardKind::half:
-      return {"parking/half_boom", {hw + 0.3f, 0.5f, 0.16f}, {hw + 0.3f, 0.55f, 0}, {-(hw + 0.3f) / 2, 0, 0},
-              "euler_angles", {0, 0, -84}, 0.8f};
+      return {"parking/half_boom",
+              {hw + 0.3f, 0.5f, 0.16f},
+              {hw + 0.3f, 0.55f, 0},
+              {-(hw + 0.3f) / 2, 0, 0},
+              "euler_angles",
+              {0, 0, -84},
+              0.8f};
     case HazardKind::spikes:
       return {"parking/spike_row", {2 * hw, 0.5f, 0.5f}, {0, 0, 0}, {0, 0.25f, 0}, "position", {0, -0.75f, 0}, 0.7f};
     case HazardKind::hydra:
@@ -284,14 +294,13 @@ void build_throw(eng::World& world, eng::GameObject& root, const LayoutThrow& th
 
 // --- route ----------------------------------------------------------------
 
-void build_route(eng::World& world, eng::GameObject& root, const ParkingLayout& layout,
-                 const std::vector<Vec3>& line) {
+void build_route(eng::World& world, eng::GameObject& root, const ParkingLayout& layout, const std::vector<Vec3>& line) {
   eng::GameObject& route = child(world, root, "route", {});
   auto& progress = root.add<Distance_Calculate>();
   for (std::size_t i = 0; i < layout.route.size(); ++i) {
     const Vec3 p{layout.route[i].x, 0, layout.route[i].y};
     const float yaw = i + 1 < layout.route.size() ? heading_of(p, {layout.route[i + 1].x, 0, layout.route[i + 1].y})
-                                                   : heading_of(line[line.size() - 2], line.back());
+                                                  : heading_of(line[line.size() - 2], line.back());
     eng::GameObject& point = child(world, route, "point" + std::to_string(i), p, yaw);
     box(point, {2 * layout.half_width + 2, 3, 1.0f}, {0, 1.5f, 0}, true);
     auto& checkpoint = point.add<Distance_Parameter>();
@@ -331,8 +340,8 @@ BuiltLevel build_parking_level(eng::World& world, const ParkingLayout& layout, c
                                eng::GameObject& parent, ParkingSetting) {
   const std::vector<Vec3> line = drive_line(layout);
   eng::GameObject& root = world.create(name, &parent);
-  eng::GameObject& start = child(world, root, "start", line.front() + Vec3{0, kStartHeight, 0},
-                                 heading_of(line[0], line[1]));
+  eng::GameObject& start =
+      child(world, root, "start", line.front() + Vec3{0, kStartHeight, 0}, heading_of(line[0], line[1]));
   build_lane(world, root, layout, line, name);
   int serial = 0;
   line_lane(world, root, layout, line, serial);

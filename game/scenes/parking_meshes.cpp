@@ -101,7 +101,8 @@ void scenery_meshes() {
     container.color = kContainers[c];
     container.box({0, 1.3f, 0}, {2.44f, 2.6f, 6.1f});
     container.color = eng::lerp(kContainers[c], Color{0, 0, 0, 1}, 0.3f);
-    for (int i = 0; i < 10; ++i) container.box({1.23f, 1.3f, -2.7f + 0.6f * static_cast<float>(i)}, {0.04f, 2.4f, 0.3f});
+    for (int i = 0; i < 10; ++i)
+      container.box({1.23f, 1.3f, -2.7f + 0.6f * static_cast<float>(i)}, {0.04f, 2.4f, 0.3f});
     add(container, "parking/container_" + std::to_string(c));
   }
   art::MeshBuilder crane;
@@ -163,8 +164,8 @@ void perimeter_mesh() {
   const Color cap = eng::lerp(kConcrete, Color{0, 0, 0, 1}, 0.25f);
   for (int side = 0; side < 4; ++side) {
     const bool along_x = side < 2;
-    const Vec3 centre = along_x ? Vec3{cx, 0, side == 0 ? kLotMinZ : kLotMaxZ}
-                                : Vec3{side == 2 ? kLotMinX : kLotMaxX, 0, cz};
+    const Vec3 centre =
+        along_x ? Vec3{cx, 0, side == 0 ? kLotMinZ : kLotMaxZ} : Vec3{side == 2 ? kLotMinX : kLotMaxX, 0, cz};
     const Vec3 size = along_x ? Vec3{w, 1, 0.3f} : Vec3{0.3f, 1, d};
     m.color = kConcrete;
     m.box(centre + Vec3{0, 0.5f, 0}, size);

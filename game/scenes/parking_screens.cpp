@@ -56,9 +56,8 @@ std::shared_ptr<eng::Sprite> picture(const std::string& name, int size, void (*d
 }
 
 const std::shared_ptr<eng::Sprite>& star_sprite() {
-  static auto s = picture("parking/star", 128, [](art::Canvas& c, float n) {
-    c.star(n / 2, n / 2, n * 0.48f, Color::white(), 5, 0.45f);
-  });
+  static auto s = picture("parking/star", 128,
+                          [](art::Canvas& c, float n) { c.star(n / 2, n / 2, n * 0.48f, Color::white(), 5, 0.45f); });
   return s;
 }
 
@@ -80,8 +79,8 @@ eng::Text& label(eng::GameObject& parent, const std::string& name, const std::st
 }
 
 template <class Method>
-eng::Button& action(eng::GameObject& parent, const std::string& name, const std::string& text, Vec2 pos,
-                    Color color, GameController& gc, Method op, eng::OpArg arg = {}) {
+eng::Button& action(eng::GameObject& parent, const std::string& name, const std::string& text, Vec2 pos, Color color,
+                    GameController& gc, Method op, eng::OpArg arg = {}) {
   auto& b = eng::ui::button(parent, name, text, A::center(), pos, {250, 92}, color);
   eng::ui::bind(b, gc, op, std::move(arg));
   return b;
@@ -98,8 +97,8 @@ eng::GameObject& panel(eng::GameObject& parent, const std::string& name, Vec2 si
 eng::GameObject& card_of(eng::GameObject& panel) { return *panel.children().front()->children().front(); }
 
 // A chip with a caption over a figure, for the driving screen's top bar.
-eng::Text& chip(eng::GameObject& parent, const std::string& name, const std::string& caption, A at, Vec2 pos,
-                Vec2 size, const std::string& value) {
+eng::Text& chip(eng::GameObject& parent, const std::string& name, const std::string& caption, A at, Vec2 pos, Vec2 size,
+                const std::string& value) {
   auto& bg = eng::ui::image(parent, name, at, pos, size, kChip);
   label(bg.game_object(), "caption", caption, A::top(), {0, -22}, {size.x, 30}, 22, kMuted);
   return label(bg.game_object(), "value", value, A::bottom(), {0, 36}, {size.x, 56}, 44);
@@ -211,8 +210,8 @@ struct Figure {
 Figure figure_row(eng::GameObject& card, const std::string& name, const std::string& caption, float y) {
   label(card, name + "_caption", caption, A::center(), {-210, y}, {300, 50}, 32, kMuted,
         eng::TextAlignment::middle_left);
-  auto& value = label(card, name, "", A::center(), {110, y}, {240, 56}, 42, Color::white(),
-                      eng::TextAlignment::middle_right);
+  auto& value =
+      label(card, name, "", A::center(), {110, y}, {240, 56}, 42, Color::white(), eng::TextAlignment::middle_right);
   auto& tick = label(card, name + "_tick", "OK", A::center(), {290, y}, {80, 50}, 30, kGreen);
   return {&value, &tick.game_object()};
 }
@@ -236,8 +235,8 @@ void reward_row(eng::GameObject& card, eng::Ref<eng::Text>& gold, eng::Ref<eng::
 void build_stars(eng::GameObject& card, GameController& gc) {
   for (int i = 0; i < 3; ++i) {
     const float x = -150.0f + 150.0f * static_cast<float>(i);
-    auto& socket = eng::ui::image(card, "star_socket" + std::to_string(i), A::top(), {x, -175}, {120, 120},
-                                  rgb(60, 64, 80));
+    auto& socket =
+        eng::ui::image(card, "star_socket" + std::to_string(i), A::top(), {x, -175}, {120, 120}, rgb(60, 64, 80));
     socket.sprite = star_sprite();
     auto& star = eng::ui::image(card, "star" + std::to_string(i), A::top(), {x, -175}, {130, 130}, kGold);
     star.sprite = star_sprite();

@@ -70,8 +70,8 @@ eng::GameObject& panel(eng::GameObject& canvas, const std::string& name, eng::Ve
   return p;
 }
 
-eng::Button& manager_button(eng::GameObject& parent, const std::string& name, const std::string& label,
-                                eng::Vec2 pos, AiManager& m, const std::string& what, Color color = kGold) {
+eng::Button& manager_button(eng::GameObject& parent, const std::string& name, const std::string& label, eng::Vec2 pos,
+                            AiManager& m, const std::string& what, Color color = kGold) {
   auto& b = eng::ui::button(parent, name, label, A::bottom(), pos, {250, 90}, color);
   eng::ui::bind(b, m, &AiManager::btns, what);
   return b;
@@ -129,8 +129,8 @@ eng::GameObject& promotion(eng::GameObject& canvas, const std::string& name, con
                            bool to_garage) {
   eng::GameObject& p = panel(canvas, name, {760, 380});
   auto& text = eng::ui::text(p, "label", line, A::top(), {0, -110}, {700, 140}, 44);
-  auto& go = eng::ui::button(p, "go_btn", to_garage ? "GARAGE" : "PLAY ONLINE", A::bottom(), {150, 80}, {260, 90},
-                             kGreen);
+  auto& go =
+      eng::ui::button(p, "go_btn", to_garage ? "GARAGE" : "PLAY ONLINE", A::bottom(), {150, 80}, {260, 90}, kGreen);
   if (to_garage) {
     eng::ui::bind(go, m, &AiManager::_panel_move_garage);
   } else {
@@ -147,8 +147,7 @@ void build_promotions(eng::GameObject& canvas, AiManager& m) {
   m.vinylpanel = promotion(canvas, "vinylpanel", "New decals wait in the garage", m, true);
   m.carpanel = promotion(canvas, "carpanel", "A faster car makes it easier", m, true);
   m.multiplayerpanel = promotion(canvas, "multiplayerpanel", "Race other drivers online", m, false);
-  m.icon = eng::ui::image(*m.vinylpanel, "icon", A::top_left(), {80, -80}, {100, 100},
-                          Color::white());
+  m.icon = eng::ui::image(*m.vinylpanel, "icon", A::top_left(), {80, -80}, {100, 100}, Color::white());
 }
 
 eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiManager& m) {

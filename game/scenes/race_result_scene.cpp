@@ -87,14 +87,14 @@ eng::GameObject& card(eng::GameObject& canvas, const std::string& name, eng::Vec
 void result_screen(eng::World& world, AiManager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
-  m.top_bar_player_name = eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36,
-                                        eng::TextAlignment::middle_left);
+  m.top_bar_player_name =
+      eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
   eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
-  m.cash_value = eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right,
-                               kGreen);
+  m.cash_value =
+      eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right, kGreen);
   eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-380, 0}, {120, 60}, 30);
-  m.gold_value = eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36,
-                               eng::TextAlignment::middle_right, kGold);
+  m.gold_value =
+      eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36, eng::TextAlignment::middle_right, kGold);
   m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 76,
                                eng::TextAlignment::middle_center, kGold);
   auto& money = eng::ui::image(canvas, "money", A::top(), {0, -270}, {700, 90}, kPanel).game_object();

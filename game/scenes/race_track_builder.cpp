@@ -51,23 +51,77 @@ struct LookStyle {
 const LookStyle& style_of(TrackLook look) {
   static const LookStyle styles[] = {
       // city: hazy noon over grey-green lots
-      {{0.34f, 0.52f, 0.80f, 1}, {0.80f, 0.84f, 0.88f, 1}, {0.4f, 0.4f, 0.4f, 1}, 120, 420, {0.44f, 0.45f, 0.48f, 1},
-       {1, 0.96f, 0.88f, 1}, 1.0f, {55, -30, 0}, {0.42f, 0.44f, 0.40f, 1}, {0.55f, 0.55f, 0.53f, 1}},
+      {{0.34f, 0.52f, 0.80f, 1},
+       {0.80f, 0.84f, 0.88f, 1},
+       {0.4f, 0.4f, 0.4f, 1},
+       120,
+       420,
+       {0.44f, 0.45f, 0.48f, 1},
+       {1, 0.96f, 0.88f, 1},
+       1.0f,
+       {55, -30, 0},
+       {0.42f, 0.44f, 0.40f, 1},
+       {0.55f, 0.55f, 0.53f, 1}},
       // coast: bright sky, green headland
-      {{0.20f, 0.50f, 0.92f, 1}, {0.75f, 0.88f, 0.97f, 1}, {0.3f, 0.45f, 0.6f, 1}, 160, 520, {0.46f, 0.48f, 0.52f, 1},
-       {1, 0.97f, 0.90f, 1}, 1.05f, {48, 60, 0}, {0.36f, 0.56f, 0.28f, 1}, {0.80f, 0.74f, 0.55f, 1}},
+      {{0.20f, 0.50f, 0.92f, 1},
+       {0.75f, 0.88f, 0.97f, 1},
+       {0.3f, 0.45f, 0.6f, 1},
+       160,
+       520,
+       {0.46f, 0.48f, 0.52f, 1},
+       {1, 0.97f, 0.90f, 1},
+       1.05f,
+       {48, 60, 0},
+       {0.36f, 0.56f, 0.28f, 1},
+       {0.80f, 0.74f, 0.55f, 1}},
       // forest: low sun through haze, dark grass
-      {{0.38f, 0.55f, 0.70f, 1}, {0.70f, 0.78f, 0.74f, 1}, {0.2f, 0.3f, 0.2f, 1}, 70, 300, {0.38f, 0.42f, 0.38f, 1},
-       {1, 0.88f, 0.70f, 1}, 0.9f, {30, 120, 0}, {0.20f, 0.36f, 0.16f, 1}, {0.30f, 0.42f, 0.20f, 1}},
+      {{0.38f, 0.55f, 0.70f, 1},
+       {0.70f, 0.78f, 0.74f, 1},
+       {0.2f, 0.3f, 0.2f, 1},
+       70,
+       300,
+       {0.38f, 0.42f, 0.38f, 1},
+       {1, 0.88f, 0.70f, 1},
+       0.9f,
+       {30, 120, 0},
+       {0.20f, 0.36f, 0.16f, 1},
+       {0.30f, 0.42f, 0.20f, 1}},
       // desert: white-hot sky over sand
-      {{0.42f, 0.62f, 0.90f, 1}, {0.94f, 0.86f, 0.70f, 1}, {0.7f, 0.6f, 0.4f, 1}, 180, 600, {0.52f, 0.48f, 0.42f, 1},
-       {1, 0.94f, 0.80f, 1}, 1.15f, {65, -80, 0}, {0.86f, 0.70f, 0.46f, 1}, {0.78f, 0.60f, 0.38f, 1}},
+      {{0.42f, 0.62f, 0.90f, 1},
+       {0.94f, 0.86f, 0.70f, 1},
+       {0.7f, 0.6f, 0.4f, 1},
+       180,
+       600,
+       {0.52f, 0.48f, 0.42f, 1},
+       {1, 0.94f, 0.80f, 1},
+       1.15f,
+       {65, -80, 0},
+       {0.86f, 0.70f, 0.46f, 1},
+       {0.78f, 0.60f, 0.38f, 1}},
       // night: dark blue sky, lamps, little ambient
-      {{0.02f, 0.03f, 0.10f, 1}, {0.08f, 0.10f, 0.20f, 1}, {0.02f, 0.02f, 0.04f, 1}, 60, 260, {0.16f, 0.17f, 0.26f, 1},
-       {0.55f, 0.62f, 0.90f, 1}, 0.35f, {60, 20, 0}, {0.10f, 0.12f, 0.12f, 1}, {0.20f, 0.20f, 0.22f, 1}},
+      {{0.02f, 0.03f, 0.10f, 1},
+       {0.08f, 0.10f, 0.20f, 1},
+       {0.02f, 0.02f, 0.04f, 1},
+       60,
+       260,
+       {0.16f, 0.17f, 0.26f, 1},
+       {0.55f, 0.62f, 0.90f, 1},
+       0.35f,
+       {60, 20, 0},
+       {0.10f, 0.12f, 0.12f, 1},
+       {0.20f, 0.20f, 0.22f, 1}},
       // stadium: clear afternoon, cut grass
-      {{0.28f, 0.50f, 0.88f, 1}, {0.80f, 0.86f, 0.94f, 1}, {0.35f, 0.45f, 0.35f, 1}, 200, 600, {0.46f, 0.47f, 0.50f, 1},
-       {1, 0.96f, 0.88f, 1}, 1.0f, {50, 200, 0}, {0.30f, 0.55f, 0.25f, 1}, {0.62f, 0.62f, 0.60f, 1}},
+      {{0.28f, 0.50f, 0.88f, 1},
+       {0.80f, 0.86f, 0.94f, 1},
+       {0.35f, 0.45f, 0.35f, 1},
+       200,
+       600,
+       {0.46f, 0.47f, 0.50f, 1},
+       {1, 0.96f, 0.88f, 1},
+       1.0f,
+       {50, 200, 0},
+       {0.30f, 0.55f, 0.25f, 1},
+       {0.62f, 0.62f, 0.60f, 1}},
   };
   return styles[static_cast<int>(look)];
 }
@@ -98,7 +152,8 @@ eng::GameObject& show_mesh(eng::World& world, const std::string& name, std::shar
   o.transform().set_local_position(at);
   o.transform().set_local_euler_angles({0, yaw, 0});
   o.transform().set_local_scale(scale);
-  auto& r = o.add<eng::MeshRenderer>(std::move(mesh), std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  auto& r =
+      o.add<eng::MeshRenderer>(std::move(mesh), std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
   r.cast_shadows = casts;
   return o;
 }
@@ -155,8 +210,7 @@ void lay_road(eng::World& world, eng::GameObject& root, int track, const TrackLi
       collider->indices.insert(collider->indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
     }
   }
-  show_mesh(world, "verge", verge.finish("track/" + std::to_string(track) + "/verge"), root, {}, 0, Vec3::one(),
-            false);
+  show_mesh(world, "verge", verge.finish("track/" + std::to_string(track) + "/verge"), root, {}, 0, Vec3::one(), false);
   eng::GameObject& surface = world.create("surface", &root);
   surface.add<eng::MeshCollider>().mesh = collider;
 }
@@ -211,8 +265,8 @@ void lay_barriers(eng::World& world, eng::GameObject& root, const TrackLine& lin
     const Vec3 flat{p.forward.z, 0, -p.forward.x};
     Vec3 at = p.position + flat * (side * out);
     at.y = std::max(0.0f, p.position.y - 0.4f);
-    eng::GameObject& b = show_kit(world, "barrier" + std::to_string(count++), "kit/barrier", group, at,
-                                  yaw_of(p.forward));
+    eng::GameObject& b =
+        show_kit(world, "barrier" + std::to_string(count++), "kit/barrier", group, at, yaw_of(p.forward));
     solid_box(world, b, {0, 0.5f, 0}, {3, 1, 0.4f});
   }
 }
@@ -266,8 +320,7 @@ std::shared_ptr<eng::Mesh> scenery_mesh(const std::string& name, TrackLook look,
       for (float x : {-15.0f, 15.0f}) m.box({x, 6.5f, 9.6f}, {0.4f, 13, 0.4f});
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return m.finish(name);
 }
@@ -306,10 +359,12 @@ void lay_scenery(eng::World& world, eng::GameObject& root, int track, TrackLook 
     const int pick = rng.below(3);
     const std::string piece = spec.pieces[pick];
     const float yaw = look == TrackLook::stadium ? yaw_of(flat * side) : rng.range(0, 360);
-    const float size = look == TrackLook::city || look == TrackLook::night ? rng.range(1.5f, 2.6f) : rng.range(0.8f, 1.3f);
+    const float size =
+        look == TrackLook::city || look == TrackLook::night ? rng.range(1.5f, 2.6f) : rng.range(0.8f, 1.3f);
     const std::string name = "piece" + std::to_string(i);
     if (piece.rfind("own", 0) == 0) {
-      show_mesh(world, name, own[piece[3] - '0'], group, at, yaw, Vec3::one() * (look == TrackLook::stadium ? 1 : size));
+      show_mesh(world, name, own[piece[3] - '0'], group, at, yaw,
+                Vec3::one() * (look == TrackLook::stadium ? 1 : size));
     } else {
       show_kit(world, name, piece.c_str(), group, at, yaw, Vec3::one() * size);
     }
@@ -336,7 +391,8 @@ std::shared_ptr<eng::Mesh> gate_mesh(float span) {
     for (int i = 0; i < squares; ++i) {
       m.color = (i + row) % 2 == 0 ? Color{0.05f, 0.05f, 0.05f, 1} : Color{0.97f, 0.97f, 0.97f, 1};
       const float w = span / squares;
-      m.box({-span / 2 + w * (static_cast<float>(i) + 0.5f), 5.2f + 0.5f * static_cast<float>(row), 0}, {w, 0.5f, 0.2f});
+      m.box({-span / 2 + w * (static_cast<float>(i) + 0.5f), 5.2f + 0.5f * static_cast<float>(row), 0},
+            {w, 0.5f, 0.2f});
     }
   }
   return m.finish("track/gate");
@@ -474,8 +530,8 @@ BuiltTrack build_race_track(eng::World& world, int track) {
 }
 
 void give_waypoints(AIVehicle& driver, int track, const BuiltTrack& built) {
-  WaypointList* fields[] = {&driver.waypoints,   &driver.waypoints_1,  &driver.waypoints_2, &driver.waypoints_3,
-                            &driver.waypoints_4, &driver.waypoints_5,  &driver.waypoints_6, &driver.waypoints_7,
+  WaypointList* fields[] = {&driver.waypoints,   &driver.waypoints_1, &driver.waypoints_2,  &driver.waypoints_3,
+                            &driver.waypoints_4, &driver.waypoints_5, &driver.waypoints_6,  &driver.waypoints_7,
                             &driver.waypoints_8, &driver.waypoints_9, &driver.waypoints_10, &driver.waypoints_11};
   for (int l = 0; l < 2; ++l) {
     WaypointList& list = *fields[kTrackLists[track][l]];

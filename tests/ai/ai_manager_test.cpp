@@ -34,8 +34,8 @@ TEST(Clock, ShowsTwoDigitMinutesAndSeconds) {
     float seconds;
     const char* shown;
   };
-  for (const Case& c : {Case{65, "01:05"}, Case{10, "00:10"}, Case{9.99f, "00:09"}, Case{0, "00:00"},
-                        Case{-1, "00:00"}, Case{600, "10:00"}}) {
+  for (const Case& c : {Case{65, "01:05"}, Case{10, "00:10"}, Case{9.99f, "00:09"}, Case{0, "00:00"}, Case{-1, "00:00"},
+                        Case{600, "10:00"}}) {
     EXPECT_EQ(AiManager::clock_text(c.seconds), c.shown) << c.seconds;
   }
 }

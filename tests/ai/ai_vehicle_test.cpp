@@ -45,9 +45,8 @@ TEST_P(SteerTowards, GivesTheSteeringAndThrottleOfTheWaypointsDirection) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, SteerTowards,
     ::testing::Values(SteerCase{"dead_ahead", {0, 0, 30}, 0, 1}, SteerCase{"right_45", {30, 0, 30}, 0.707f, 0},
-                      SteerCase{"left_20", {-10.9f, 0, 30}, -0.342f, 0.598f},
-                      SteerCase{"behind", {0, 0, -30}, 0, -1}, SteerCase{"on_the_car", {0, 0, 0}, 0, 0},
-                      SteerCase{"not_a_number", {NAN, 0, 1}, 0, 0}),
+                      SteerCase{"left_20", {-10.9f, 0, 30}, -0.342f, 0.598f}, SteerCase{"behind", {0, 0, -30}, 0, -1},
+                      SteerCase{"on_the_car", {0, 0, 0}, 0, 0}, SteerCase{"not_a_number", {NAN, 0, 1}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ComputerOnFlat : ::testing::Test {
@@ -195,8 +194,7 @@ TEST_P(FallbackLists, EachLevelDrivesItsVariantAndShowsItsFlag) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FallbackLists,
                          ::testing::Values(FallbackCase{1, "0", 8}, FallbackCase{2, "0", 6}, FallbackCase{3, "0", 2},
-                                           FallbackCase{4, "0", 0}, FallbackCase{5, "1", 5},
-                                           FallbackCase{6, "1", 11}),
+                                           FallbackCase{4, "0", 0}, FallbackCase{5, "1", 5}, FallbackCase{6, "1", 11}),
                          [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 eng::GameObject& zone_at(eng::World& world, float z, float braking, float engine, float target_kmh) {

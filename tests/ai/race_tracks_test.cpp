@@ -59,7 +59,8 @@ TEST_P(EachTrack, HeightAndBankingStayDrivable) {
   for (std::size_t i = 0; i < l.points.size(); ++i) {
     const auto& a = l.points[i];
     const auto& b = l.points[(i + 1) % l.points.size()];
-    EXPECT_LT(std::abs(b.position.y - a.position.y) / flat_distance(a.position, b.position), 0.08f) << "steep at " << a.s;
+    EXPECT_LT(std::abs(b.position.y - a.position.y) / flat_distance(a.position, b.position), 0.08f)
+        << "steep at " << a.s;
     EXPECT_LE(std::abs(a.bank), 10);
     EXPECT_NEAR(a.right.length(), 1, 1e-3f);
     // Banked into the corner: the inside edge is the lower one.

@@ -114,9 +114,9 @@ TEST(Options, HelpPrintsUsageAndExitsWithZero) {
     Parsed p = parse({"--seed", "5", flag});
     ASSERT_TRUE(std::holds_alternative<int>(p.result)) << flag;
     EXPECT_EQ(std::get<int>(p.result), exit_after_help);
-    for (const char* option : {"--headless", "--profile", "--config", "--seed", "--scene", "--script", "--trace",
-                               "--max-seconds", "--dump-prefs", "--print-config", "--screenshot", "--export-profile",
-                               "--import-profile", "--version"}) {
+    for (const char* option :
+         {"--headless", "--profile", "--config", "--seed", "--scene", "--script", "--trace", "--max-seconds",
+          "--dump-prefs", "--print-config", "--screenshot", "--export-profile", "--import-profile", "--version"}) {
       EXPECT_NE(p.out.find(option), std::string::npos) << option;
     }
     // Every valued option says what it is when not given.

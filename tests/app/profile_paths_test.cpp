@@ -5,9 +5,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <fmt/format.h>
 #include <fstream>
 #include <iterator>
-#include <fmt/format.h>
 
 #include <regex>
 
@@ -55,10 +55,10 @@ struct ProfileCase {
   std::vector<std::string> args;
   bool as_nobody;
   int status;
-  const char* err_has;     // "" for no particular text
+  const char* err_has;  // "" for no particular text
   const char* out_has;
-  const char* look_at;     // the directory whose listing is checked, relative to root
-  const char* listing;     // its names afterwards
+  const char* look_at;  // the directory whose listing is checked, relative to root
+  const char* listing;  // its names afterwards
 };
 
 const std::string garbage_profile(4096, '\x5a');
@@ -77,39 +77,93 @@ void read_only_dir(const fs::path& dir) {
 }
 
 const ProfileCase profile_cases[] = {
-    {"EmptyPathIsACommandLineError", nullptr, {"--headless", "--profile", "", "--max-seconds", "0.1"}, false, 2,
-     "--profile: '' is not a directory name", "", ".", ""},
-    {"PathNamingAFile", [](const fs::path& r) { write_file(r / "afile", "mine"); },
-     {"--headless", "--profile", "afile", "--max-seconds", "0.1"}, false, 1,
-     "kerbside: cannot use the profile afile: it is a file, not a directory; not starting", "", ".", "afile"},
-    {"PathUnderAFile", [](const fs::path& r) { write_file(r / "afile", "mine"); },
-     {"--headless", "--profile", "afile/sub", "--max-seconds", "0.1"}, false, 1,
-     "cannot use the profile afile/sub: cannot create the directory: Not a directory", "", ".", "afile"},
-    {"ReadOnlyDirectory", [](const fs::path& r) { read_only_dir(r / "ro"); },
-     {"--headless", "--profile", "ro", "--max-seconds", "0.1"}, true, 1,
-     "cannot use the profile ro: the directory may not be written (Permission denied)", "", "ro", ""},
+    {"EmptyPathIsACommandLineError",
+     nullptr,
+     {"--headless", "--profile", "", "--max-seconds", "0.1"},
+     false,
+     2,
+     "--profile: '' is not a directory name",
+     "",
+     ".",
+     ""},
+    {"PathNamingAFile",
+     [](const fs::path& r) { write_file(r / "afile", "mine"); },
+     {"--headless", "--profile", "afile", "--max-seconds", "0.1"},
+     false,
+     1,
+     "kerbside: cannot use the profile afile: it is a file, not a directory; not starting",
+     "",
+     ".",
+     "afile"},
+    {"PathUnderAFile",
+     [](const fs::path& r) { write_file(r / "afile", "mine"); },
+     {"--headless", "--profile", "afile/sub", "--max-seconds", "0.1"},
+     false,
+     1,
+     "cannot use the profile afile/sub: cannot create the directory: Not a directory",
+     "",
+     ".",
+     "afile"},
+    {"ReadOnlyDirectory",
+     [](const fs::path& r) { read_only_dir(r / "ro"); },
+     {"--headless", "--profile", "ro", "--max-seconds", "0.1"},
+     true,
+     1,
+     "cannot use the profile ro: the directory may not be written (Permission denied)",
+     "",
+     "ro",
+     ""},
     {"ReadOnlyProfileFile",
      [](const fs::path& r) {
        make_profile(r / "p");
        chmod((r / "p").c_str(), 0777);
        chmod((r / "p" / "prefs.sqlite").c_str(), 0444);
      },
-     {"--headless", "--profile", "p", "--max-seconds", "0.1"}, true, 1,
-     "cannot use the profile p: prefs.sqlite may not be written (Permission denied)", "", "p",
+     {"--headless", "--profile", "p", "--max-seconds", "0.1"},
+     true,
+     1,
+     "cannot use the profile p: prefs.sqlite may not be written (Permission denied)",
+     "",
+     "p",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
-    {"NewNestedDirectoryIsCreated", nullptr, {"--headless", "--profile", "new/a/b", "--max-seconds", "0.1"}, false, 0,
-     "", "", "new/a/b", "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE"},
-    {"DumpOfAMissingProfileCreatesNothing", nullptr, {"--dump-prefs", "--profile", "none"}, false, 1,
-     "kerbside: there is no profile in none (no prefs.sqlite)", "", ".", ""},
+    {"NewNestedDirectoryIsCreated",
+     nullptr,
+     {"--headless", "--profile", "new/a/b", "--max-seconds", "0.1"},
+     false,
+     0,
+     "",
+     "",
+     "new/a/b",
+     "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"DumpOfAMissingProfileCreatesNothing",
+     nullptr,
+     {"--dump-prefs", "--profile", "none"},
+     false,
+     1,
+     "kerbside: there is no profile in none (no prefs.sqlite)",
+     "",
+     ".",
+     ""},
     {"DumpOfADamagedProfileMovesNothing",
      [](const fs::path& r) {
        fs::create_directories(r / "p");
        write_file(r / "p" / "prefs.sqlite", garbage_profile);
      },
-     {"--dump-prefs", "--profile", "p"}, false, 1, "kerbside: the profile p/prefs.sqlite is damaged", "", "p",
+     {"--dump-prefs", "--profile", "p"},
+     false,
+     1,
+     "kerbside: the profile p/prefs.sqlite is damaged",
+     "",
+     "p",
      "prefs.sqlite"},
-    {"DumpPrintsSortedLines", [](const fs::path& r) { make_profile(r / "p"); }, {"--dump-prefs", "--profile", "p"},
-     false, 0, "", "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n", "p",
+    {"DumpPrintsSortedLines",
+     [](const fs::path& r) { make_profile(r / "p"); },
+     {"--dump-prefs", "--profile", "p"},
+     false,
+     0,
+     "",
+     "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n",
+     "p",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
     {"DumpOfAReadOnlyProfileWorks",
      [](const fs::path& r) {
@@ -117,59 +171,103 @@ const ProfileCase profile_cases[] = {
        chmod((r / "p" / "prefs.sqlite").c_str(), 0444);
        chmod((r / "p").c_str(), 0555);
      },
-     {"--dump-prefs", "--profile", "p"}, true, 0, "", "cash int 1000\n", "p",
+     {"--dump-prefs", "--profile", "p"},
+     true,
+     0,
+     "",
+     "cash int 1000\n",
+     "p",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
-    {"ExportWritesSortedToml", [](const fs::path& r) { make_profile(r / "p"); },
-     {"--export-profile", "out.toml", "--profile", "p"}, false, 0, "",
-     "kerbside: exported 3 preferences from p/prefs.sqlite to out.toml", ".", "out.toml p"},
-    {"ExportOfAMissingProfile", nullptr, {"--export-profile", "out.toml", "--profile", "none"}, false, 1,
-     "there is no profile in none", "", ".", ""},
+    {"ExportWritesSortedToml",
+     [](const fs::path& r) { make_profile(r / "p"); },
+     {"--export-profile", "out.toml", "--profile", "p"},
+     false,
+     0,
+     "",
+     "kerbside: exported 3 preferences from p/prefs.sqlite to out.toml",
+     ".",
+     "out.toml p"},
+    {"ExportOfAMissingProfile",
+     nullptr,
+     {"--export-profile", "out.toml", "--profile", "none"},
+     false,
+     1,
+     "there is no profile in none",
+     "",
+     ".",
+     ""},
     {"ImportReplacesAndKeepsTheOldProfile",
      [](const fs::path& r) {
        make_profile(r / "p");
-       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+       write_file(r / "in.toml",
+                  "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
      },
-     {"--import-profile", "in.toml", "--profile", "p"}, false, 0, "",
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     0,
+     "",
      "kerbside: imported 2 preferences from in.toml into p/prefs.sqlite; the previous profile is kept as "
      "p/prefs.sqlite.before-import-",
-     "p", "prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
+     "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
     {"ImportIntoANewProfile",
      [](const fs::path& r) { write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n"); },
-     {"--import-profile", "in.toml", "--profile", "fresh"}, false, 0, "",
-     "kerbside: imported 1 preferences from in.toml into fresh/prefs.sqlite\n", "fresh",
+     {"--import-profile", "in.toml", "--profile", "fresh"},
+     false,
+     0,
+     "",
+     "kerbside: imported 1 preferences from in.toml into fresh/prefs.sqlite\n",
+     "fresh",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnknownType",
      [](const fs::path& r) {
        make_profile(r / "p");
        write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\ngold = { type = \"double\", value = 1.5 }\n");
      },
-     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     1,
      "kerbside: in.toml, line 2: the key \"gold\" has the unknown type \"double\" (int, float or string); nothing "
      "was imported, the profile is unchanged",
-     "", "p", "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "",
+     "p",
+     "prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnIntOutOfRange",
      [](const fs::path& r) {
        make_profile(r / "p");
        write_file(r / "in.toml", "cash = { type = \"int\", value = 2147483648 }\n");
      },
-     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
-     "the key \"cash\" is an int whose value is not a whole number from -2147483648 to 2147483647", "", "p",
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     1,
+     "the key \"cash\" is an int whose value is not a whole number from -2147483648 to 2147483647",
+     "",
+     "p",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAPlainValue",
      [](const fs::path& r) {
        make_profile(r / "p");
        write_file(r / "in.toml", "cash = 5\n");
      },
-     {"--import-profile", "in.toml", "--profile", "p"}, false, 1,
-     "in.toml, line 1: the key \"cash\" is not a { type = ..., value = ... } table", "", "p",
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     1,
+     "in.toml, line 1: the key \"cash\" is not a { type = ..., value = ... } table",
+     "",
+     "p",
      "prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnwritableProfile",
      [](const fs::path& r) {
        read_only_dir(r / "ro");
        write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n");
      },
-     {"--import-profile", "in.toml", "--profile", "ro"}, true, 1,
-     "kerbside: cannot use the profile ro: the directory may not be written", "", "ro", ""},
+     {"--import-profile", "in.toml", "--profile", "ro"},
+     true,
+     1,
+     "kerbside: cannot use the profile ro: the directory may not be written",
+     "",
+     "ro",
+     ""},
 };
 
 class ProfilePathTest : public app_test::GameDirTest, public ::testing::TestWithParam<ProfileCase> {};
@@ -252,7 +350,8 @@ TEST_F(ProfileFileTest, TheLogNamesTheRowsADamagedProfileLost) {
   make_profile(root / "p");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((root / "p" / "prefs.sqlite").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = 'lots' WHERE key = 'cash'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
   GameRun run = run_game({"--headless", "--profile", "p", "--max-seconds", "0.1"}, root);
   EXPECT_EQ(run.status, 0) << run.err;

@@ -5,8 +5,8 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>

@@ -47,7 +47,9 @@ class LevelList : public FreshWorld {
     list->total_levels_played_mode1 = &world.create("played", &root).add<eng::Text>();
     run_seconds(1.0 / 60);
   }
-  eng::Button* button(int level) { return world.find("levels_root/levels/level_" + std::to_string(level))->get<eng::Button>(); }
+  eng::Button* button(int level) {
+    return world.find("levels_root/levels/level_" + std::to_string(level))->get<eng::Button>();
+  }
   bool unlocking(int level) {
     return world.find("levels_root/levels/level_" + std::to_string(level) + "/face/badge/lock")
         ->get<eng::Animator>()
@@ -143,8 +145,10 @@ TEST_F(LevelList, VersusLevelsShowOneVersusOneWhateverTheirTime) {
     const bool versus = level % 6 == 5 || level % 6 == 0;
     EXPECT_EQ(game::is_versus_level(level - 1), versus) << level;
     const std::string shown = list->datainlevels[static_cast<std::size_t>(level - 1)].hitcount[0]->text;
-    if (versus) EXPECT_EQ(shown, "1 vs 1") << level;
-    else EXPECT_NE(shown, "1 vs 1") << level;
+    if (versus)
+      EXPECT_EQ(shown, "1 vs 1") << level;
+    else
+      EXPECT_NE(shown, "1 vs 1") << level;
   }
 }
 
@@ -159,6 +163,8 @@ TEST_P(TimeLabel, MinutesThenTwoDigitSeconds) {
 INSTANTIATE_TEST_SUITE_P(Times, TimeLabel,
                          ::testing::Values(TimeCase{90, "1:30"}, TimeCase{45, "0:45"}, TimeCase{0, "0:00"},
                                            TimeCase{59.9f, "0:59"}, TimeCase{600, "10:00"}),
-                         [](const auto& info) { return "s" + std::to_string(static_cast<int>(info.param.seconds * 10)); });
+                         [](const auto& info) {
+                           return "s" + std::to_string(static_cast<int>(info.param.seconds * 10));
+                         });
 
 }  // namespace

@@ -152,8 +152,7 @@ TEST_P(CarLights, ProjectOnlyUnderTheNightSkiesOfTheRace) {
   eng::RenderSettings::skybox.reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CarLights,
-                         ::testing::Values(SkyCase{"3", 48.9f}, SkyCase{"4", 48.9f}, SkyCase{"1", 0}),
+INSTANTIATE_TEST_SUITE_P(Table, CarLights, ::testing::Values(SkyCase{"3", 48.9f}, SkyCase{"4", 48.9f}, SkyCase{"1", 0}),
                          [](const auto& info) { return std::string("sky_") + info.param.sky; });
 
 }  // namespace

@@ -58,15 +58,14 @@ TEST_P(Stars, AwardAndRecordAreCountedApart) {
   EXPECT_EQ(game::star_record(c.collisions), c.record);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Stars,
-    ::testing::Values(StarCase{"clean_and_in_time", 0, 9.5f, {10, 0}, 3, 3},
-                      StarCase{"clean_but_slow", 0, 10.5f, {10, 0}, 2, 3},
-                      StarCase{"on_the_second", 0, 10.0f, {10, 0}, 3, 3},
-                      StarCase{"hits_and_slow", 2, 40, {30, 1}, 1, 1},
-                      StarCase{"one_hit_over_objective_in_time", 1, 12, {15, 0}, 2, 2},
-                      StarCase{"two_hits_within_objective", 2, 20, {55, 2}, 3, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Stars,
+                         ::testing::Values(StarCase{"clean_and_in_time", 0, 9.5f, {10, 0}, 3, 3},
+                                           StarCase{"clean_but_slow", 0, 10.5f, {10, 0}, 2, 3},
+                                           StarCase{"on_the_second", 0, 10.0f, {10, 0}, 3, 3},
+                                           StarCase{"hits_and_slow", 2, 40, {30, 1}, 1, 1},
+                                           StarCase{"one_hit_over_objective_in_time", 1, 12, {15, 0}, 2, 2},
+                                           StarCase{"two_hits_within_objective", 2, 20, {55, 2}, 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Payout, EachStarPaysGoldXpAndCash) {
   for (int n = 0; n <= 3; ++n) {
@@ -169,15 +168,14 @@ TEST_P(NextLevel, WalksTheSettingThenTheAddedLevels) {
   EXPECT_EQ(game::next_level_step(c.now), c.next);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NextLevel,
-    ::testing::Values(NextCase{"within_a_setting", {5, 12}, LevelPlace{6, 12}},
-                      NextCase{"last_setting_stays_before_20", {3, 14}, LevelPlace{4, 14}},
-                      NextCase{"last_setting_on_to_added", {20, 14}, LevelPlace{21, 15}},
-                      NextCase{"other_setting_ends_at_20", {20, 11}, std::nullopt},
-                      NextCase{"added_levels_walk_on", {21, 15}, LevelPlace{22, 15}},
-                      NextCase{"after_level_30_home", {30, 15}, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, NextLevel,
+                         ::testing::Values(NextCase{"within_a_setting", {5, 12}, LevelPlace{6, 12}},
+                                           NextCase{"last_setting_stays_before_20", {3, 14}, LevelPlace{4, 14}},
+                                           NextCase{"last_setting_on_to_added", {20, 14}, LevelPlace{21, 15}},
+                                           NextCase{"other_setting_ends_at_20", {20, 11}, std::nullopt},
+                                           NextCase{"added_levels_walk_on", {21, 15}, LevelPlace{22, 15}},
+                                           NextCase{"after_level_30_home", {30, 15}, std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OpenedScene, PlaysItsOwnSceneNumberAndAValidLevel) {
   EXPECT_EQ(game::place_for_opened_scene({1, 1}, 11), (LevelPlace{1, 11}));
@@ -195,7 +193,8 @@ TEST(Layouts, EverySceneHasAValidLayoutPerLevel) {
       const auto line = game::drive_line(l);
       const float length = game::line_length(line);
       for (const game::LayoutHazard& h : l.hazards) {
-        EXPECT_LT(h.station, length - 6) << "a hazard in the bay of the layout starting " << l.route[1].x << "," << l.route[1].y;
+        EXPECT_LT(h.station, length - 6) << "a hazard in the bay of the layout starting " << l.route[1].x << ","
+                                         << l.route[1].y;
       }
     }
   }

@@ -6,8 +6,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/career/parking_collisions.h"
-#include "game/garage/camera_orbit.h"
 #include "game/career/parking_game_controller.h"
+#include "game/garage/camera_orbit.h"
 #include "game/profile/pref_keys.h"
 #include "tests/career/parking_fixture.h"
 

@@ -1,7 +1,7 @@
 #include "tests/fuzz/readers_fuzz.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "protocol/messages.h"
 #include "server/room_server.h"

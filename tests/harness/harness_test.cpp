@@ -206,8 +206,10 @@ TEST_F(Harness, EveryBadLineIsAScriptLineError) {
       {"pref cash float nan\n", "script line 1: a finite float for cash / \"nan\""},
       {"pref cash int 5 6\n", "script line 1: pref KEY int|float|string VALUE / an extra word \"6\""},
       {"pref gold int 500\nexpect pref gold float 500\n", "script line 2: pref gold float 500 / pref gold int 500"},
-      {"pref gold int 500\nexpect pref gold int 5e2x\n", "script line 2: expect pref KEY int|float|string VALUE / value \"5e2x\""},
-      {"key NoSuchKey down\n", "script line 1: a key name (Escape, Space, A..Z, 0..9, F1..F12, Left...) / \"NoSuchKey\""},
+      {"pref gold int 500\nexpect pref gold int 5e2x\n",
+       "script line 2: expect pref KEY int|float|string VALUE / value \"5e2x\""},
+      {"key NoSuchKey down\n",
+       "script line 1: a key name (Escape, Space, A..Z, 0..9, F1..F12, Left...) / \"NoSuchKey\""},
       {"axis NoAxis 1\n",
        "script line 1: an axis name (Horizontal, Vertical, Mouse X, Mouse Y, Gamepad Steer...) / \"NoAxis\""},
       {"axis Vertical inf\n", "script line 1: axis NAME VALUE / \"inf\""},
@@ -233,15 +235,15 @@ TEST_F(Harness, EveryBadLineIsAScriptLineError) {
 }
 
 TEST_F(Harness, WellFormedLinesStillRun) {
-  eng::ScriptOutcome o = run(
-      "\xEF\xBB\xBFpref cash int -2147483648\n"
-      "pref volume float 0.25\n"
-      "expect pref cash int -2147483648\n"
-      "expect pref volume float 0.25\n"
-      "key \"Left Shift\" down\n"
-      "key F12 down\n"
-      "axis \"Gamepad Steer\" -1\n"
-      "until scene 0 within 1\n");
+  eng::ScriptOutcome o =
+      run("\xEF\xBB\xBFpref cash int -2147483648\n"
+          "pref volume float 0.25\n"
+          "expect pref cash int -2147483648\n"
+          "expect pref volume float 0.25\n"
+          "key \"Left Shift\" down\n"
+          "key F12 down\n"
+          "axis \"Gamepad Steer\" -1\n"
+          "until scene 0 within 1\n");
   EXPECT_TRUE(o.ok) << o.message;
   EXPECT_TRUE(eng::Input::instance().key_held("Left Shift"));
   EXPECT_FLOAT_EQ(eng::Input::instance().axis("Gamepad Steer"), -1.0f);

@@ -44,14 +44,20 @@ class MenuWorld : public ::testing::Test {
     menu = &root->add<game::MenuManager>();
     game::MenuManager& m = *menu;
     m.menu_panel = panel("menu_panel", true);
-    for (auto [field, name] : {std::pair{&m.menu_tutorial_panel, "menu_tutorial"}, {&m.garage_panel, "garage"},
-                               {&m.garage_tutorial_panel, "garage_tutorial"}, {&m.mode_panel, "mode"},
-                               {&m.level_selection_panel, "levels"}, {&m.loading_panel, "loading"},
-                               {&m.license_panel, "license"}, {&m.setting_panel, "settings"},
-                               {&m.quit_panel, "quit"}, {&m.fuel_notification_panel, "fuel_notice"},
+    for (auto [field, name] : {std::pair{&m.menu_tutorial_panel, "menu_tutorial"},
+                               {&m.garage_panel, "garage"},
+                               {&m.garage_tutorial_panel, "garage_tutorial"},
+                               {&m.mode_panel, "mode"},
+                               {&m.level_selection_panel, "levels"},
+                               {&m.loading_panel, "loading"},
+                               {&m.license_panel, "license"},
+                               {&m.setting_panel, "settings"},
+                               {&m.quit_panel, "quit"},
+                               {&m.fuel_notification_panel, "fuel_notice"},
                                {&m.mode_panel_tutorial, "mode_tutorial"},
                                {&m.level_selection_tutorial, "levels_tutorial"},
-                               {&m.character_tutorial_panel, "character"}, {&m.notification_panel, "not_owned"}})
+                               {&m.character_tutorial_panel, "character"},
+                               {&m.notification_panel, "not_owned"}})
       *field = panel(name, false);
     m.avatar_name = label("name");
     m.cash = label("cash");

@@ -192,15 +192,15 @@ TEST_P(FocalSet, FramesTheGarageCamera) {
   EXPECT_EQ(camera->enabled(), c.enabled);
   EXPECT_FLOAT_EQ(camera->field_of_view, c.fov);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Names, FocalSet,
-    ::testing::Values(FocalCase{"garage", "garage", true, false, true, 55}, FocalCase{"menu", "menu", false, false, true, 47},
-                      FocalCase{"modegarage_on_menu", "modegarage", true, false, true, 47},
-                      FocalCase{"modegarage_in_garage", "modegarage", false, false, true, 55},
-                      FocalCase{"other", "other", true, false, false, 30},
-                      FocalCase{"other_under_fuel_notice", "other", true, true, true, 30},
-                      FocalCase{"unknown", "sideways", true, false, true, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, FocalSet,
+                         ::testing::Values(FocalCase{"garage", "garage", true, false, true, 55},
+                                           FocalCase{"menu", "menu", false, false, true, 47},
+                                           FocalCase{"modegarage_on_menu", "modegarage", true, false, true, 47},
+                                           FocalCase{"modegarage_in_garage", "modegarage", false, false, true, 55},
+                                           FocalCase{"other", "other", true, false, false, 30},
+                                           FocalCase{"other_under_fuel_notice", "other", true, true, true, 30},
+                                           FocalCase{"unknown", "sideways", true, false, true, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Menu, LinksOpenTheConfiguredPages) {
   build();
@@ -304,15 +304,14 @@ TEST_P(ProfileEdit, SavesWhatTheFieldHolds) {
     EXPECT_EQ(store.get_string(c.key), c.stored);
   }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Fields, ProfileEdit,
-    ::testing::Values(EditCase{"name", "name", 0, "Ada", true, "avatar_name", "Ada"},
-                      EditCase{"gender", "gender", 1, "female", true, "gender", "female"},
-                      EditCase{"age", "age", 2, "34", true, "avatar_age", "34"},
-                      EditCase{"age_not_a_number", "age", 2, "abc", false, "avatar_age", ""},
-                      EditCase{"age_too_big", "age", 2, "99999999999", false, "avatar_age", ""},
-                      EditCase{"unknown_type", "shoe", 0, "Ada", false, "avatar_name", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, ProfileEdit,
+                         ::testing::Values(EditCase{"name", "name", 0, "Ada", true, "avatar_name", "Ada"},
+                                           EditCase{"gender", "gender", 1, "female", true, "gender", "female"},
+                                           EditCase{"age", "age", 2, "34", true, "avatar_age", "34"},
+                                           EditCase{"age_not_a_number", "age", 2, "abc", false, "avatar_age", ""},
+                                           EditCase{"age_too_big", "age", 2, "99999999999", false, "avatar_age", ""},
+                                           EditCase{"unknown_type", "shoe", 0, "Ada", false, "avatar_name", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AgeCase {
   const char* name;

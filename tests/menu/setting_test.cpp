@@ -33,7 +33,8 @@ class Settings : public ::testing::Test {
       s.clip = eng::AudioClip::silent("clip" + std::to_string(i), 0.5f);
       setting->sfx[i] = &s;
     }
-    for (int i = 0; i < 7; ++i) setting->in_game_music_list.push_back(eng::AudioClip::silent("track" + std::to_string(i), 30));
+    for (int i = 0; i < 7; ++i)
+      setting->in_game_music_list.push_back(eng::AudioClip::silent("track" + std::to_string(i), 30));
     for (int car = 0; car < 4; ++car) {
       setting->ignition_sounds.push_back(eng::AudioClip::silent("ignition" + std::to_string(car), 1.5f));
       setting->idle_sound.push_back(eng::AudioClip::silent("idle" + std::to_string(car), 2));
@@ -107,14 +108,15 @@ TEST_P(MusicSteps, StayWithinOneToTwenty) {
   EXPECT_EQ(lit_bars(setting->music_volume_images), c.level + 1);
   if (c.plus + c.minus > 0 && !(c.stored == 0 && c.plus == 0)) EXPECT_FLOAT_EQ(store.get_float("music"), c.volume);
 }
-INSTANTIATE_TEST_SUITE_P(
-    Presses, MusicSteps,
-    ::testing::Values(StepCase{"plus_at_twenty", 1.0f, 1, 0, 20, 1.0f}, StepCase{"minus_at_one", 0.05f, 0, 1, 1, 0.05f},
-                      StepCase{"stored_zero_minus", 0, 0, 1, 0, 0}, StepCase{"stored_zero_plus", 0, 1, 0, 1, 0.05f},
-                      StepCase{"plus_from_default", 0.2f, 1, 0, 5, 0.25f},
-                      StepCase{"down_to_the_floor", 0.2f, 0, 10, 1, 0.05f},
-                      StepCase{"up_to_the_ceiling", 0.2f, 30, 0, 20, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Presses, MusicSteps,
+                         ::testing::Values(StepCase{"plus_at_twenty", 1.0f, 1, 0, 20, 1.0f},
+                                           StepCase{"minus_at_one", 0.05f, 0, 1, 1, 0.05f},
+                                           StepCase{"stored_zero_minus", 0, 0, 1, 0, 0},
+                                           StepCase{"stored_zero_plus", 0, 1, 0, 1, 0.05f},
+                                           StepCase{"plus_from_default", 0.2f, 1, 0, 5, 0.25f},
+                                           StepCase{"down_to_the_floor", 0.2f, 0, 10, 1, 0.05f},
+                                           StepCase{"up_to_the_ceiling", 0.2f, 30, 0, 20, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Settings, SlidersStoreAndSetTheirSources) {
   build();
@@ -141,9 +143,8 @@ TEST_P(ClickNames, PlayTheirOwnSource) {
 }
 INSTANTIATE_TEST_SUITE_P(Names, ClickNames,
                          ::testing::Values(ClickCase{"next_car", 4}, ClickCase{"perv_car", 4}, ClickCase{"btnclick", 5},
-                                           ClickCase{"startbtn", 6}, ClickCase{"backbtn", 7},
-                                           ClickCase{"carselect", 8}, ClickCase{"buycash", 9},
-                                           ClickCase{"BtnClick", -1}, ClickCase{"", -1}),
+                                           ClickCase{"startbtn", 6}, ClickCase{"backbtn", 7}, ClickCase{"carselect", 8},
+                                           ClickCase{"buycash", 9}, ClickCase{"BtnClick", -1}, ClickCase{"", -1}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            return n.empty() ? std::string("empty") : n == "BtnClick" ? "wrong_case" : n;

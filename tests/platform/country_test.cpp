@@ -18,17 +18,13 @@ TEST_P(CountryOfLocale, IsTheTwoLettersAfterTheUnderscore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CountryOfLocale,
-                         ::testing::Values(LocaleCase{"utf8", "en_GB.UTF-8", "GB"},
-                                           LocaleCase{"plain", "pt_BR", "BR"},
+                         ::testing::Values(LocaleCase{"utf8", "en_GB.UTF-8", "GB"}, LocaleCase{"plain", "pt_BR", "BR"},
                                            LocaleCase{"modifier", "de_DE@euro", "DE"},
-                                           LocaleCase{"lower_case", "en_us.utf8", "US"},
-                                           LocaleCase{"c", "C", ""},
-                                           LocaleCase{"c_utf8", "C.UTF-8", ""},
-                                           LocaleCase{"posix", "POSIX", ""},
+                                           LocaleCase{"lower_case", "en_us.utf8", "US"}, LocaleCase{"c", "C", ""},
+                                           LocaleCase{"c_utf8", "C.UTF-8", ""}, LocaleCase{"posix", "POSIX", ""},
                                            LocaleCase{"language_only", "en", ""},
                                            LocaleCase{"three_letters", "ast_ESP.UTF-8", ""},
-                                           LocaleCase{"digits", "es_419", ""},
-                                           LocaleCase{"empty", "", ""}),
+                                           LocaleCase{"digits", "es_419", ""}, LocaleCase{"empty", "", ""}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Country, LcAllWinsOverLangAndTheConfigWinsOverBoth) {

@@ -52,11 +52,11 @@ struct ErrorLog {
 struct Damage {
   const char* name;
   std::function<void(const std::filesystem::path& file)> apply;
-  Outcome outcome;         // of the next open
-  bool set_aside;          // the damaged file was moved aside, byte for byte
-  int keys_kept;           // how many of key0..key299 read back
-  int cash;                // what "cash" reads afterwards
-  const char* log_names;   // text the log must contain ("" for nothing in particular)
+  Outcome outcome;        // of the next open
+  bool set_aside;         // the damaged file was moved aside, byte for byte
+  int keys_kept;          // how many of key0..key299 read back
+  int cash;               // what "cash" reads afterwards
+  const char* log_names;  // text the log must contain ("" for nothing in particular)
 };
 
 constexpr int all_keys = 300;

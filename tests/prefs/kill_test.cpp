@@ -170,9 +170,10 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
     }
   }
   if (plan.soak) {
-    std::printf("soak: %d kills in all: %d corrupt files, %d torn frames, %d lost committed frames, %d frames beyond "
-                "the one in progress; last frame %d\n",
-                done, corrupt, torn, lost, extra, previous);
+    std::printf(
+        "soak: %d kills in all: %d corrupt files, %d torn frames, %d lost committed frames, %d frames beyond "
+        "the one in progress; last frame %d\n",
+        done, corrupt, torn, lost, extra, previous);
   }
   EXPECT_EQ(corrupt + torn + lost + extra, 0);
   EXPECT_GE(done, plan.soak ? plan.runs : 10) << "too few kills in the time allowed";

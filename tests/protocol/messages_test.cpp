@@ -73,9 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Protocol, EveryType, ::testing::ValuesIn(every_type()),
 // A stand-alone server accepts the game of the same build without --version.
 TEST(Protocol, TheServersDefaultVersionIsTheGamesOwn) { EXPECT_EQ(kApplicationVersion, game_version); }
 
-TEST(Protocol, EveryTypeIsInTheTable) {
-  EXPECT_EQ(every_type().size(), std::variant_size_v<Message>);
-}
+TEST(Protocol, EveryTypeIsInTheTable) { EXPECT_EQ(every_type().size(), std::variant_size_v<Message>); }
 
 TEST(Protocol, OversizedPacketIsRefusedBeforeItsFieldsAreRead) {
   Bytes packet = encode(State{1, 2, {}});

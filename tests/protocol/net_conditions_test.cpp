@@ -15,7 +15,8 @@ TEST(NetConditions, ParsesTheConfigForm) {
 }
 
 TEST(NetConditions, NamesTheWrongWord) {
-  for (const char* bad : {"latency=120", "latency=-5ms", "loss=101%", "loss=2", "lag=5ms", "latency=ms", "jitter=1e9ms"}) {
+  for (const char* bad :
+       {"latency=120", "latency=-5ms", "loss=101%", "loss=2", "lag=5ms", "latency=ms", "jitter=1e9ms"}) {
     const auto parsed = parse_net_conditions(std::string("latency=10ms ") + bad);
     EXPECT_FALSE(parsed.conditions) << bad;
     EXPECT_NE(parsed.error.find(bad), std::string::npos) << parsed.error;

@@ -78,7 +78,8 @@ TEST_F(MainMenuRender, TheLevelListShowsThirtyCardsWithStarsAndLocks) {
   menu->mode_selection_close(1);
   for (int i = 0; i < 60; ++i) world_->tick(1.0 / 60);  // the open levels' locks fade
   const std::string list = "Canvas/level_selection_panel/levels/";
-  for (int level : {1, 12, 30}) EXPECT_GT(pixels_owed_to(list + "level_" + std::to_string(level)), kFrame / 400) << level;
+  for (int level : {1, 12, 30})
+    EXPECT_GT(pixels_owed_to(list + "level_" + std::to_string(level)), kFrame / 400) << level;
   EXPECT_GT(pixels_owed_to(list + "level_1/face/star2"), 10);
   EXPECT_GT(pixels_owed_to(list + "level_3/face/badge/lock"), 20);
   EXPECT_LT(pixels_owed_to(list + "level_2/face/badge/lock"), 5);  // level 2 is open: its lock has gone

@@ -1,7 +1,7 @@
 // The room service end to end: real kerbside-server processes on loopback and
 // the game's client, every wait bounded.
-#include <gtest/gtest.h>
 #include <enet/enet.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -70,9 +70,8 @@ class RoomService : public ::testing::Test {
     creator.mp->create_room(CreateRoom{"darvo1234", {2, true, true}, {{"path", "0"}}});
     ASSERT_TRUE(pump_until({&creator}, [&] { return creator.mp->in_room(); }));
     joiner.mp->join_random_room();
-    ASSERT_TRUE(pump_until({&creator, &joiner}, [&] {
-      return joiner.mp->in_room() && creator.mp->room().players.size() == 2;
-    }));
+    ASSERT_TRUE(pump_until({&creator, &joiner},
+                           [&] { return joiner.mp->in_room() && creator.mp->room().players.size() == 2; }));
   }
 };
 
@@ -129,9 +128,8 @@ TEST_F(RoomService, CallsReachEveryoneInTheServersOrderWithTheirSender) {
     a.mp->call(0, "setcars", {std::int32_t{i}, std::int32_t{0}});
     b.mp->call(0, "setcars", {std::int32_t{i}, std::int32_t{1}});
   }
-  ASSERT_TRUE(pump_until({&a, &b}, [&] {
-    return a.all<CallDelivered>().size() == 40 && b.all<CallDelivered>().size() == 40;
-  }));
+  ASSERT_TRUE(
+      pump_until({&a, &b}, [&] { return a.all<CallDelivered>().size() == 40 && b.all<CallDelivered>().size() == 40; }));
   const auto seen_a = a.all<CallDelivered>();
   const auto seen_b = b.all<CallDelivered>();
   EXPECT_EQ(seen_a, seen_b) << "the two players saw the calls in different orders";
@@ -164,8 +162,8 @@ TEST_F(RoomService, TheMasterLeavingHandsTheRoomToTheOtherAndRemovesItsObjects) 
   a.mp->create_object("car_a", {});
   b.mp->create_object("car_b", {});
   ASSERT_TRUE(pump_until({&a, &b}, [&] { return b.all<ObjectCreated>().size() == 2; }));
-  const std::uint32_t car_a = b.all<ObjectCreated>()[0].owner == 0 ? b.all<ObjectCreated>()[0].object_id
-                                                                    : b.all<ObjectCreated>()[1].object_id;
+  const std::uint32_t car_a =
+      b.all<ObjectCreated>()[0].owner == 0 ? b.all<ObjectCreated>()[0].object_id : b.all<ObjectCreated>()[1].object_id;
   a.mp->leave_room();
   ASSERT_TRUE(pump_until({&a, &b}, [&] { return b.mp->is_master() && b.has<ObjectRemoved>(); }));
   EXPECT_EQ(b.all<ObjectRemoved>(), (std::vector<ObjectRemoved>{{car_a}})) << "only the leaver's car goes";
@@ -194,7 +192,8 @@ TEST_F(RoomService, StateOfAnotherPlayersObjectIsRefused) {
   for (int i = 0; i < 10; ++i) b.mp->send_state(car_a, Bytes{0xbb});  // b claims a's car
   a.mp->send_state(car_a, Bytes{0xaa});
   ASSERT_TRUE(pump_until({&a, &b}, [&] { return b.has<StateDelivered>(); }));
-  pump_until({&a, &b}, [] { return false; }, std::chrono::milliseconds(200));
+  pump_until(
+      {&a, &b}, [] { return false; }, std::chrono::milliseconds(200));
   EXPECT_FALSE(a.has<StateDelivered>()) << "the server passed on state for a car its sender does not own";
   const StateDelivered d = b.all<StateDelivered>()[0];
   EXPECT_EQ(d.sender, 0);
