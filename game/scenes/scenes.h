@@ -24,5 +24,11 @@ void build_playground_scene(eng::World& world);
 void build_parking_scene(eng::World& world, int build_index);
 void build_ai_race_scene(eng::World& world);
 void build_ai_result_scene(eng::World& world);
+// Build index 4: the guided first drive while "racedemo" is 0, else the online
+// race. Each half builds its objects in the scene and keeps them inactive when
+// `active` is false.
+void build_online_race_scene(eng::World& world);
+void build_tutorial_demo(eng::World& world, bool active);
+void build_online_race(eng::World& world, bool active);
 
 }  // namespace game
