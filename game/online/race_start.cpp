@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/ai/ai_manager.h"
+#include "game/online/multiplayer_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
@@ -15,8 +16,11 @@
 namespace game {
 
 void startgame::start() {
-  // The online race's controller counts the ready players; it comes with the online race.
-  if (SessionState::ismultiplayer) return;
+  if (SessionState::ismultiplayer) {
+    // The race controller shows the countdown once both players are ready.
+    if (MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get()) m->readyplayers(m->identify_number);
+    return;
+  }
   if (eng::GameObject* panel = isai311panel.get()) panel->set_active(true);
   game_object().set_active(false);
 }

@@ -1,0 +1,17 @@
+#include "game/online/remote_calls.h"
+
+#include "engine/core/log.h"
+
+namespace game::online {
+
+bool RemoteCallTable::dispatch(const protocol::CallDelivered& delivered) {
+  const auto it = handlers_.find(delivered.call.name);
+  if (it == handlers_.end()) return false;
+  if (it->second(delivered)) return true;
+  ++refused_;
+  eng::log::info("remote call {} from player {} ignored: its arguments do not fit", delivered.call.name,
+                 delivered.sender);
+  return false;
+}
+
+}  // namespace game::online
