@@ -91,6 +91,7 @@ void GameController::register_operations(eng::OperationTable& ops) {
 
 void GameController::awake() {
   gamecontrol = this;
+  published<CollisionCountSource>::set(*this);  // the result bar's video pays by the collisions
   winstar = 0;
   GameFinished = false;
   SessionState::dohide = true;
@@ -166,6 +167,7 @@ void GameController::update() {
 
 void GameController::on_destroy() {
   if (gamecontrol.get() == this) gamecontrol.reset();
+  published<CollisionCountSource>::clear(*this);
 }
 
 void GameController::set_pause_flags(bool on) {

@@ -25,6 +25,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
 #include "engine/media/material.h"
+#include "game/ads/reward_payees.h"
 #include "game/career/parking_rules.h"
 #include "game/scenes/build_index.h"
 
@@ -45,7 +46,7 @@ void set_shown(const eng::Ref<eng::GameObject>& object, bool on);
 // selection ("carmodels"), else the garage's default; clamped to the roster.
 int selected_car_index();
 
-class GameController : public eng::Component {
+class GameController : public eng::Component, public CollisionCountSource {
   KB_COMPONENT(GameController)
   using Obj = eng::Ref<eng::GameObject>;
   using Sound = eng::Ref<eng::AudioSource>;
@@ -124,6 +125,8 @@ class GameController : public eng::Component {
   void pausestats();
 
   bool paused() const { return paused_; }
+  // What the result bar's cash-for-video pays by (published while the level runs).
+  int collision_count() const override { return countcollision; }
   Objectives objectives() const { return {timeobj, colobj}; }
   // The start pose of the current level (its level_pos entry, or the first
   // child of its added level).

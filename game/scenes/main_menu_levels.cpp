@@ -86,10 +86,10 @@ eng::GameObject& build_level_list(Parts& p) {
   LevelManager& list = s.root->add<LevelManager>();
   list.level_condition_to_be = {"OPEN", "LOCKED", "PLAYED"};
   list.map_time_set = career_level_times();
-  picture(*s.root, "stars_icon", star_picture(), Anchors::center(), {470, 320}, {54, 54}, kGold);
-  list.earned_stars_mode1 = &text(*s.root, "earned_stars", "00", Anchors::center(), {540, 320}, {90, 60}, 44,
+  picture(*s.root, "stars_icon", star_picture(), Anchors::center(), {270, 320}, {54, 54}, kGold);
+  list.earned_stars_mode1 = &text(*s.root, "earned_stars", "00", Anchors::center(), {340, 320}, {90, 60}, 44,
                                   TextAlignment::middle_right, kText);
-  list.total_stars_mode1 = &text(*s.root, "total_stars", "/ 90", Anchors::center(), {669, 320}, {140, 60}, 44,
+  list.total_stars_mode1 = &text(*s.root, "total_stars", "/ 90", Anchors::center(), {469, 320}, {140, 60}, 44,
                                  TextAlignment::middle_left, kSubtle);
   list.total_levels_played_mode1 = &text(*s.root, "levels_played", "00", Anchors::center(), {-500, 320}, {90, 60}, 44,
                                          TextAlignment::middle_right, kText);

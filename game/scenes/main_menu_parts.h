@@ -32,6 +32,8 @@ eng::GameObject& build_first_run(Parts& p);
 // The lit stand with the car on display and the garage camera turning round it.
 eng::GameObject& build_backdrop(eng::World& world);
 void build_menu_sound(Parts& p);
+// The promotion card of the studio's other games (main panel and level list).
+void build_promotion(Parts& p);
 
 // Per-level seconds of the career's solo drives (the races show "1 vs 1").
 const std::vector<float>& career_level_times();

@@ -265,6 +265,7 @@ void win_panel(eng::GameObject& canvas, GameController& gc) {
   buttons.set_active(false);
   gc.flarePanel = &buttons;
   card.add<SetTime>();
+  build_video_offer(p);
   gc.win_panel = &p;
 }
 

@@ -50,6 +50,9 @@ struct BuiltLevel {
 BuiltLevel build_parking_level(eng::World& world, const ParkingLayout& layout, const std::string& name,
                                eng::GameObject& parent, ParkingSetting setting);
 
+// The win panel's cash-for-video bar under its card, open for a countdown.
+void build_video_offer(eng::GameObject& win_panel);
+
 // The driving screen, pause, win, failure and loading panels, wired to `gc`.
 void build_parking_screens(eng::World& world, GameController& gc, ParkingSetting setting);
 

@@ -1,0 +1,33 @@
+#include "game/menu/car_showcase.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/scenes/build_index.h"
+
+namespace game {
+
+void videoalert::register_operations(eng::OperationTable& ops) {
+  ops.add("car_to_show_func", &videoalert::car_to_show_func);
+  ops.add("where_to_go", &videoalert::where_to_go);
+}
+
+void videoalert::car_to_show_func() {
+  const auto n = static_cast<std::size_t>(car_to_show);
+  eng::GameObject* spot = car_to_show >= 0 && n < car_pos.size() ? car_pos[n].get() : nullptr;
+  if (car_to_show < 0 || n >= cars.size() || !spot) {
+    eng::log::warning("car showcase {}: no car or spot {} ({} cars, {} spots)", game_object().path(), car_to_show,
+                      cars.size(), car_pos.size());
+    return;
+  }
+  shown_ = world().instantiate(cars[n], spot->transform().position(), spot->transform().rotation());
+  if (car_to_show != 0) {
+    if (eng::Text* t = icon_text.get()) t->set_text("GARAGE");
+    if (eng::Image* i = icon.get()) i->sprite = garage;
+  }
+}
+
+void videoalert::where_to_go() {
+  load_scene(world(), car_to_show == 0 ? BuildIndex::ai_race : BuildIndex::online_lobby);
+}
+
+}  // namespace game
