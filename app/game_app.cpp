@@ -12,6 +12,7 @@
 #include "app/front_end.h"
 #include "app/game_config.h"
 #include "app/profile_commands.h"
+#include "app/room_server_here.h"
 #include "app/sound_library_log.h"
 #include "app/stop_signals.h"
 #include "engine/app/application.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
+#include "platform/room_service.h"
 #include "platform/script_commands.h"
 #include "platform/standins.h"
 
@@ -57,6 +59,10 @@ struct GameApp::State {
   std::filesystem::path profile_dir;
   std::unique_ptr<FrontEnd> front;
   eng::AudioOutput audio;
+  // `pace real`: a script's frames take at least kFrameSeconds of real time,
+  // so a game on the other end of the network sees it play as a player would.
+  bool script_real_time = false;
+  Clock::time_point next_script_frame;
 };
 
 GameApp::GameApp(Options options, std::ostream& out, std::ostream& err)
@@ -135,6 +141,10 @@ bool GameApp::set_up() {
     });
   }
   platform::install_standins(w, s_->profile_dir);
+  // The room service's connection outlives every scene; its events wait for
+  // the online screens to take them.
+  allow_serving_from_this_game();
+  w.add_hook(eng::Hook::late, [] { platform::service_room_service(); });
   // Meshes are made once, before the first scene (a headless run makes them
   // when a scene needs them); pictures are painted when first drawn and sounds
   // synthesised when first played, each kept in the user's cache directory so
@@ -207,8 +217,24 @@ int GameApp::run_script() {
   game::add_ads_script_commands();
   game::add_garage_script_commands();
   game::add_parking_script_commands();
+  eng::ScriptCommands::add("pace", "pace real|fast", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
+    if (ctx.arg_count() != 1 || (ctx.arg(1) != "real" && ctx.arg(1) != "fast"))
+      return eng::script_fail("pace real|fast", fmt::format("\"{}\"", ctx.arg(1)));
+    s_->script_real_time = ctx.arg(1) == "real";
+    s_->next_script_frame = Clock::now();
+    return {};
+  });
   eng::ScriptRunner runner(
-      *s_->world, [this] { frame(kFrameSeconds); }, kFrameSeconds);
+      *s_->world,
+      [this] {
+        frame(kFrameSeconds);
+        if (!s_->script_real_time) return;
+        s_->next_script_frame = std::max(s_->next_script_frame + std::chrono::duration_cast<Clock::duration>(
+                                                                     std::chrono::duration<double>(kFrameSeconds)),
+                                         Clock::now() - std::chrono::milliseconds(100));
+        std::this_thread::sleep_until(s_->next_script_frame);
+      },
+      kFrameSeconds);
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
   runner.set_stop_check([] { return stop_signal() != 0; });
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);
@@ -278,6 +304,7 @@ void GameApp::shut_down() {
   s_->front.reset();
   if (s_->world) {
     s_->prefs.commit_now();
+    platform::close_room_service();
     platform::uninstall_standins();
     s_->ui.reset();
     s_->world.reset();

@@ -89,6 +89,7 @@ class RoomClient final : public Multiplayer {
   const RoomJoined& room() const override { return room_; }
   bool is_master() const override { return in_room_ && room_.master == room_.your_number; }
   void set_conditions(const NetConditions& c) override { delay_.set_conditions(c); }
+  const NetConditions& conditions() const override { return delay_.conditions(); }
 
  private:
   void send(const Message& m, bool reliable = true) {

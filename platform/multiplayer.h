@@ -64,7 +64,9 @@ class Multiplayer {
   virtual const protocol::RoomJoined& room() const = 0;  // players kept up to date
   virtual bool is_master() const = 0;
 
+  // The simulator on what this client sends (none by default).
   virtual void set_conditions(const protocol::NetConditions& conditions) = 0;
+  virtual const protocol::NetConditions& conditions() const = 0;
 };
 
 // The client for kerbside-server over ENet.

@@ -44,11 +44,13 @@ void add_ad_formats(eng::ConfigSchema& schema) {
 }
 
 void add_multiplayer(eng::ConfigSchema& schema) {
-  schema.add_string(std::string(kServerKey), "auto", "\"auto\": the room server at host and port",
-                    eng::config_one_of(std::vector<std::string>{"auto"}));
+  schema.add_string(std::string(kServerKey), "auto",
+                    "\"auto\": the room server at host and port, or one this game starts when nothing answers there "
+                    "on this machine; \"external\": only the server at host and port",
+                    eng::config_one_of(std::vector<std::string>{"auto", "external"}));
   schema.add_string(std::string(kHostKey), "127.0.0.1", "Address of the room server (kerbside-server)",
                     eng::config_name());
-  schema.add_int(std::string(kPortKey), 7777, "UDP port of the room server",
+  schema.add_int(std::string(kPortKey), kDefaultPort, "UDP port of the room server",
                  eng::config_range(std::int64_t{1}, std::int64_t{65535}));
   schema.add_string(std::string(kSimulateKey), "",
                     "Network conditions to simulate, e.g. \"latency=120ms jitter=20ms loss=2%\"",

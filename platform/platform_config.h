@@ -3,6 +3,7 @@
 // services, the games service and network reachability. The stand-ins read them
 // from eng::config() each time they need one, so the harness can change them
 // while a script runs (eng::mutable_config()).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -43,13 +44,16 @@ inline constexpr std::string_view kLeaderboardKey = "games_service.leaderboard";
 // "auto" (the machine's interfaces), "true" or "false".
 inline constexpr std::string_view kReachableKey = "network.reachable";
 
-// The room server: "auto" tries multiplayer.host and multiplayer.port;
-// the two-letter country shown on the player's card ("" takes the locale's);
-// network conditions simulated on what the game sends.
+// The room server: "auto" tries multiplayer.host and multiplayer.port and,
+// when nothing answers on this machine, serves from the game itself;
+// "external" only connects (platform/room_service.h). The two-letter country
+// shown on the player's card ("" takes the locale's); network conditions
+// simulated on what the game sends.
 inline constexpr std::string_view kServerKey = "multiplayer.server";
 inline constexpr std::string_view kHostKey = "multiplayer.host";
 inline constexpr std::string_view kPortKey = "multiplayer.port";
 inline constexpr std::string_view kSimulateKey = "multiplayer.simulate";
 inline constexpr std::string_view kCountryKey = "multiplayer.country";
+inline constexpr std::int64_t kDefaultPort = 7777;
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/ad_networks.h"
 #include "platform/focus.h"
 #include "platform/jsonl_analytics.h"
+#include "platform/net_script_commands.h"
 #include "platform/platform_config.h"
 
 namespace platform {
@@ -93,6 +94,7 @@ eng::ScriptResult focus_command(eng::ScriptContext& ctx) {
 }
 
 eng::ScriptResult net_command(eng::ScriptContext& ctx) {
+  if (ctx.arg(1) != "reachable") return room_net_command(ctx);
   const std::string& v = ctx.arg(2);
   if (ctx.arg_count() != 2 || ctx.arg(1) != "reachable" || (v != "true" && v != "false" && v != "auto")) {
     return fail_usage("net reachable true|false|auto", ctx);
@@ -130,8 +132,9 @@ eng::ScriptResult expect_event_command(eng::ScriptContext& ctx) {
 void add_platform_script_commands() {
   eng::ScriptCommands::add("ads", kAdsUsage, ads_command);
   eng::ScriptCommands::add("focus", "focus lost|gained", focus_command);
-  eng::ScriptCommands::add("net", "net reachable true|false|auto", net_command);
+  eng::ScriptCommands::add("net", kNetCommandUsage, net_command);
   eng::ScriptCommands::add_expect("event", kExpectEventUsage, expect_event_command);
+  add_net_script_commands();
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 //   ads second result finished|skipped|failed
 //   focus lost|gained
 //   net reachable true|false|auto
+//   net latency|jitter|loss|connect|disconnect|lobby|until ...,
+//   expect net ..., print net     the room service (net_script_commands.h)
 //   expect event first NAME LEVEL          an event the first service got
 //   expect event second NAME KEY VALUE     an event the second service got
 // (events count from the start of the process, which is the script's start).

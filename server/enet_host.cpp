@@ -87,7 +87,7 @@ EnetRoomHost::EnetRoomHost(const HostSettings& settings) : impl_(std::make_uniqu
   impl_->host = enet_host_create(&address, settings.max_peers, protocol::kChannels, 0, 0);
   if (!impl_->host)
     throw std::runtime_error("cannot listen on " + settings.bind_address + ":" + std::to_string(settings.port) +
-                             " (is another server using the port?)");
+                             " (is another program using the port?)");
 }
 
 EnetRoomHost::~EnetRoomHost() {
@@ -112,6 +112,11 @@ void EnetRoomHost::serve(std::uint32_t timeout_ms) {
   }
   impl_->flush_rooms();
   enet_host_flush(impl_->host);
+}
+
+void EnetRoomHost::disconnect_all() {
+  for (const auto& [id, peer] : impl_->peers) enet_peer_disconnect_now(peer, 0);
+  impl_->peers.clear();
 }
 
 const RoomServer& EnetRoomHost::rooms() const { return impl_->rooms; }

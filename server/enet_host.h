@@ -29,6 +29,9 @@ class EnetRoomHost {
   std::uint16_t port() const;
   // Serves for up to timeout_ms: receives, hands packets to the rooms, sends.
   void serve(std::uint32_t timeout_ms);
+  // Tells every peer the server is going, so they hear it at once instead of
+  // after ENet's time-out.
+  void disconnect_all();
   const RoomServer& rooms() const;
 
  private:
