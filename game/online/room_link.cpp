@@ -7,12 +7,14 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "platform/platform_config.h"
+#include "platform/room_service.h"
 
 namespace game::online {
 namespace {
 
+// The client itself is the platform's (platform/room_service.h), which also
+// serves from this game when no server answers on the machine.
 struct Link {
-  std::unique_ptr<platform::Multiplayer> client;
   std::vector<platform::MultiplayerEvent> queue;
   std::uint64_t serviced_world = 0;  // the World whose late hook services the client
 };
@@ -23,10 +25,10 @@ Link& link() {
 }
 
 void service_and_queue() {
-  Link& l = link();
-  if (!l.client) return;
-  l.client->service();
-  for (auto& e : l.client->take_events()) l.queue.push_back(std::move(e));
+  platform::Multiplayer* client = platform::room_service_if_open();
+  if (!client) return;
+  platform::service_room_service();
+  for (auto& e : client->take_events()) link().queue.push_back(std::move(e));
 }
 
 // Each World gets the hook once; a World made later (a test's) gets its own.
@@ -46,17 +48,14 @@ std::string config_string(std::string_view key, std::string fallback) {
 }  // namespace
 
 platform::Multiplayer& room_client() {
-  Link& l = link();
-  if (!l.client) l.client = platform::make_room_client();
+  platform::Multiplayer& client = platform::room_service();
   hook_into_world();
-  return *l.client;
+  return client;
 }
 
 void set_room_client(std::unique_ptr<platform::Multiplayer> client) {
-  Link& l = link();
-  if (l.client) l.client->disconnect();
-  l.client = std::move(client);
-  l.queue.clear();
+  platform::set_room_service(std::move(client));
+  link().queue.clear();
   hook_into_world();
 }
 
@@ -67,16 +66,11 @@ std::string_view application_version() {
 }
 
 bool connect_room_client(std::string_view nickname) {
-  platform::Multiplayer& client = room_client();
-  const eng::Config& config = eng::config();
-  const std::string host = config_string(platform::kHostKey, "127.0.0.1");
-  const auto port = static_cast<std::uint16_t>(config.find(platform::kPortKey) ? config.get_int(platform::kPortKey) : 7777);
-  if (const auto parsed = protocol::parse_net_conditions(config_string(platform::kSimulateKey, ""));
-      parsed.conditions) {
-    client.set_conditions(*parsed.conditions);
-  }
-  if (client.connect(host, port, application_version(), nickname)) return true;
-  eng::log::warning("cannot reach the room server at {}:{}", host, port);
+  room_client();
+  if (platform::connect_room_service(application_version(), nickname)) return true;
+  eng::log::warning(
+      "cannot reach the room server at {}:{}", config_string(platform::kHostKey, "127.0.0.1"),
+      eng::config().find(platform::kPortKey) ? eng::config().get_int(platform::kPortKey) : platform::kDefaultPort);
   return false;
 }
 
@@ -85,7 +79,10 @@ std::vector<platform::MultiplayerEvent> take_room_events() {
   return std::exchange(link().queue, {});
 }
 
-bool connected_and_ready() { return link().client && link().client->connected(); }
+bool connected_and_ready() {
+  const platform::Multiplayer* client = platform::room_service_if_open();
+  return client && client->connected();
+}
 
 void send_room_call(std::string_view name, std::vector<protocol::CallArg> args) {
   room_client().call(0, name, std::move(args));

@@ -2,8 +2,9 @@
 // The game's one connection to the room service, kept for the whole process:
 // the room a player is in outlives the lobby, the race and the result scenes.
 //
-// The client is made on first use (the room server's client, or the one a
-// test or the harness put in its place). Once a frame, in the World's late
+// The client is the platform's, made on first use (platform::room_service():
+// the room server's client, which serves from this game when no server
+// answers on the machine; or the one a test put in its place). Once a frame, in the World's late
 // hook, it is serviced and what arrived is queued; the scene controller of the
 // moment takes the queue in its update(). Events wait in the queue across a
 // scene load, so a call delivered while the next scene is being built (a
@@ -23,7 +24,8 @@ platform::Multiplayer& room_client();
 void set_room_client(std::unique_ptr<platform::Multiplayer> client);
 
 // Connects to "multiplayer.host" and "multiplayer.port" with "app.version"
-// and the nickname, with the "multiplayer.simulate" conditions; false when
+// and the nickname, as "multiplayer.server" says, with the
+// "multiplayer.simulate" conditions; false when
 // the connection could not even start (a bad address).
 bool connect_room_client(std::string_view nickname);
 // The application version sent to the service ("app.version").
