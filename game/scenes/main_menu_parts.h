@@ -34,6 +34,8 @@ eng::GameObject& build_backdrop(eng::World& world);
 void build_menu_sound(Parts& p);
 // The promotion card of the studio's other games (main panel and level list).
 void build_promotion(Parts& p);
+// The DRIVE button's breathing and the loading panel's tips.
+void build_menu_decorations(Parts& p);
 
 // Per-level seconds of the career's solo drives (the races show "1 vs 1").
 const std::vector<float>& career_level_times();

@@ -115,6 +115,7 @@ void build_main_menu_scene(eng::World& world) {
   main_menu::build_dialogs(parts);
   main_menu::build_loading_panel(parts);
   main_menu::build_promotion(parts);
+  main_menu::build_menu_decorations(parts);
   main_menu::build_first_run(parts);
   add_tutorial_overlays(parts);
   main_menu::build_menu_sound(parts);

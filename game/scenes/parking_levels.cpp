@@ -19,6 +19,7 @@
 #include "game/career/parking_progress.h"
 #include "game/garage/car_templates.h"
 #include "game/scenes/parking_world.h"
+#include "game/scenes/scene_decorations.h"
 
 namespace game {
 namespace {
@@ -162,6 +163,7 @@ void build_bay(eng::World& world, eng::GameObject& root, const ParkingLayout& la
   eng::GameObject& bay = child(world, root, "bay", centre, yaw);
   show_mesh(world, "marking", "kit/parking_bay", {0, 0.015f, 0}, 180, Vec3::one(), &bay, false);
   show_mesh(world, "spot_sign", "parking/spot_sign", {1.7f, 0, 2.4f}, 180, Vec3::one(), &bay);
+  add_bay_sign(world, bay, 3.4f);
   eng::GameObject& finish = child(world, bay, "finish", {0, 0.8f, 2.1f});
   box(finish, {2.2f, 1.6f, 1.0f}, {}, true);
   finish.add<Finish_Script>();

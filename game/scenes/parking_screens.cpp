@@ -25,6 +25,7 @@
 #include "game/menu/load_scene.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/parking_world.h"
+#include "game/scenes/scene_decorations.h"
 
 namespace game {
 namespace {
@@ -248,7 +249,8 @@ void build_stars(eng::GameObject& card, GameController& gc) {
 void win_panel(eng::GameObject& canvas, GameController& gc) {
   eng::GameObject& p = panel(canvas, "win_panel", {900, 760});
   eng::GameObject& card = card_of(p);
-  label(card, "title", "PARKED!", A::top(), {0, -66}, {860, 80}, 64, kGold);
+  add_title_gradient(label(card, "title", "PARKED!", A::top(), {0, -66}, {860, 80}, 64, kGold));
+  add_win_sparkles(card, {0, -66});
   build_stars(card, gc);
   const Figure time = figure_row(card, "time", "Time", 90);
   time.tick->add<TickLogic>().GameTime = true;

@@ -15,6 +15,7 @@
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
 #include "game/scenes/driving_rig.h"
+#include "game/scenes/scene_decorations.h"
 
 namespace game {
 namespace {
@@ -92,8 +93,9 @@ void build_top_bar(eng::GameObject& canvas, AiManager& m) {
 
 void build_win_panel(eng::GameObject& canvas, AiManager& m) {
   eng::GameObject& p = panel(canvas, "win_panel", {900, 560});
-  eng::ui::text(p, "title", "LEVEL COMPLETE", A::top(), {0, -70}, {800, 90}, 64, eng::TextAlignment::middle_center,
-                kGold);
+  add_title_gradient(eng::ui::text(p, "title", "LEVEL COMPLETE", A::top(), {0, -70}, {800, 90}, 64,
+                                   eng::TextAlignment::middle_center, kGold));
+  add_win_sparkles(p, {0, -70});
   m.track_name_onpanel = eng::ui::text(p, "track", "", A::top(), {0, -140}, {800, 50}, 36);
   eng::ui::text(p, "rewards", "+300 CASH   +3 GOLD   +30 XP", A::center(), {0, 10}, {800, 70}, 44);
   manager_button(p, "next_btn", "NEXT", {290, 80}, m, "next", kGreen);

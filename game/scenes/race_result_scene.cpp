@@ -19,6 +19,7 @@
 #include "game/garage/car_templates.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_props.h"
+#include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -127,6 +128,7 @@ void build_ai_result_scene(eng::World& world) {
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
   podium(world, m);
+  add_fireworks(world, {0, 3, 9});
   m.selected_car = garage_selected_car();
   m.dummy_player_car = podium_car(world, m.selected_car);
   m.dummy_aicar = podium_car(world, 6);

@@ -26,6 +26,7 @@
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/race_hud.h"
 #include "game/scenes/race_track_builder.h"
+#include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -101,6 +102,7 @@ void build_ai_race_scene(eng::World& world) {
   SessionState::ai_level_no = level;
   const int track = ladder ? ladder_track(level) : fallback_track(level);
   BuiltTrack built = build_race_track(world, track);
+  dress_race_billboards(world, built);
   built.finish_line->add<FinishStatus>();
 
   auto& m = world.create("AiManager").add<AiManager>();

@@ -1,0 +1,40 @@
+#pragma once
+// The decorations the driving and result scenes carry, each placed by one call
+// from the scene that has it: roadside billboards flipping between two
+// pictures, fireworks over a podium, sparkles round a win panel's title, a
+// gradient on a title and a sign over a bay that turns to face the camera.
+#include "engine/core/math.h"
+
+namespace eng {
+class GameObject;
+class Text;
+class World;
+}  // namespace eng
+
+namespace game {
+
+struct BuiltTrack;
+
+// A billboard on two posts, its picture facing `facing` (a unit vector along the
+// ground), standing on the ground at `at`. Its pictures flip with the others
+// of the scene (they share one material).
+eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, eng::Vec3 at, eng::Vec3 facing);
+
+// Billboards beside the road, facing the cars that come: after the start and
+// halfway round. Under the track's "scenery".
+void dress_race_billboards(eng::World& world, const BuiltTrack& built);
+
+// Fireworks over `at`: six rockets that burst in turn once the scene starts.
+eng::GameObject& add_fireworks(eng::World& world, eng::Vec3 at);
+
+// Sparkles that flash in turn round a title at the top of a win panel's card
+// as the panel opens, and a glow behind it.
+void add_win_sparkles(eng::GameObject& card, eng::Vec2 title_at);
+
+// A warm top-to-bottom gradient on a title.
+void add_title_gradient(eng::Text& title);
+
+// A "P" sign floating over a parking bay, always turned to the camera.
+eng::GameObject& add_bay_sign(eng::World& world, eng::GameObject& bay, float height);
+
+}  // namespace game

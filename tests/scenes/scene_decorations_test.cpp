@@ -1,0 +1,115 @@
+// The decorations where the scenes carry them: the race's roadside billboards
+// flip, the result podium's fireworks burst in turn, the parking bay's sign
+// faces the camera, and the menu's loading tip and breathing DRIVE button.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/animator.h"
+#include "engine/media/camera.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/particle_system.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/player_car_registry.h"
+#include "engine/vehicle/touch_controls.h"
+#include "game/ads/billboard.h"
+#include "game/ai/ai_manager.h"
+#include "game/effects/text_effects.h"
+#include "game/effects/timed_effects.h"
+#include "game/menu/promotion_pictures.h"
+#include "game/profile/session_state.h"
+#include "game/scenes/scenes.h"
+
+namespace {
+
+using game::SessionState;
+
+class Decorated : public ::testing::Test {
+ protected:
+  eng::PrefStore store;
+  eng::World world;
+  Decorated() {
+    eng::set_current_prefs(&store);
+    eng::Physics::gravity = {0, -9.81f, 0};
+    game::register_templates(world);
+    game::register_scenes(world);
+  }
+  ~Decorated() override {
+    SessionState::reset_for_tests();
+    game::AiManager::win = game::AiManager::lose = false;
+    eng::VehicleTouchControls::reset();
+    eng::PlayerCarRegistry::clear();
+    eng::set_current_prefs(nullptr);
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(1.0 / 60);
+  }
+};
+
+TEST_F(Decorated, TheRaceHasTwoRoadsideBillboardsFlippingTogether) {
+  SessionState::isofflinemode = true;
+  SessionState::ai_level_no = 1;
+  world.load_scene_now(5);
+  const auto boards = world.find_all<game::changead>();
+  ASSERT_EQ(boards.size(), 2u);
+  EXPECT_EQ(boards[0]->mat, boards[1]->mat);
+  run(1.3);
+  EXPECT_EQ(boards[0]->mat->main_texture(), game::billboard_face(1));
+  run(0.6);
+  EXPECT_EQ(boards[0]->mat->main_texture(), game::billboard_face(0));
+}
+
+TEST_F(Decorated, TheResultPodiumsFireworksBurstInTurnAndClear) {
+  world.load_scene_now(6);
+  eng::GameObject* fx = world.find("fireworks");
+  ASSERT_NE(fx, nullptr);
+  run(0.1);
+  EXPECT_TRUE(fx->active_self()) << "set off as the scene starts";
+  auto* rockets = fx->get<game::vfxcall>();
+  ASSERT_NE(rockets, nullptr);
+  ASSERT_EQ(rockets->vfxs.size(), 6u);
+  EXPECT_FALSE(rockets->vfxs[0]->active_self());
+  run(0.3);
+  EXPECT_TRUE(rockets->vfxs[0]->active_self());
+  EXPECT_FALSE(rockets->vfxs[1]->active_self());
+  EXPECT_GT(rockets->vfxs[0]->get<eng::ParticleSystem>()->particles().size(), 20u);
+  run(5.5);
+  for (const auto& r : rockets->vfxs) EXPECT_FALSE(r->active_self()) << r->name() << " cleared";
+}
+
+TEST_F(Decorated, TheParkingBaySignTurnsToTheCamera) {
+  SessionState::scene_num = 11;
+  SessionState::level_num = 1;
+  world.load_scene_now(11);
+  run(0.5);
+  auto signs = world.find_all<game::AlertOFF>();
+  ASSERT_EQ(signs.size(), 1u);
+  eng::Camera* cam = eng::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  const eng::Transform& sign = signs[0]->transform();
+  const eng::Vec3 to_camera = (cam->transform().position() - sign.position()).normalized();
+  EXPECT_GT(eng::dot(sign.forward(), to_camera), 0.999f);
+  EXPECT_EQ(world.find_all<game::changead>().size(), 2u) << "the lot's billboards";
+}
+
+TEST_F(Decorated, TheMenusLoadingPanelShowsATipAndDriveBreathes) {
+  store.set_int("racedemo", 2);
+  store.set_int("tutorial", 1);
+  world.load_scene_now(2);
+  run(3);
+  eng::GameObject* drive = world.find("Canvas/menu_panel/drive_btn");
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(drive->get<eng::Animator>()->current_state_name(), "pulse");
+  eng::GameObject* loading = world.find("Canvas/loading_panel");
+  ASSERT_NE(loading, nullptr);
+  loading->set_active(true);
+  run(0.1);
+  const std::string tip = loading->find("tip")->get<eng::Text>()->text;
+  EXPECT_TRUE(tip.starts_with("TIP: ")) << tip;
+  EXPECT_EQ(loading->find("tip_shadow")->get<eng::Text>()->text, tip);
+}
+
+}  // namespace
