@@ -32,6 +32,7 @@
 #include "game/art/art_cache.h"
 #include "game/career/parking_autodrive.h"
 #include "game/garage/garage_script_commands.h"
+#include "game/online/online_script_commands.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -216,6 +217,7 @@ int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
   game::add_garage_script_commands();
+  game::add_online_script_commands();
   game::add_parking_script_commands();
   eng::ScriptCommands::add("pace", "pace real|fast", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
     if (ctx.arg_count() != 1 || (ctx.arg(1) != "real" && ctx.arg(1) != "fast"))

@@ -45,6 +45,7 @@ std::deque<platform::MultiplayerEvent>& MultiPlayer_Manager::held_events() {
 
 void MultiPlayer_Manager::register_operations(eng::OperationTable& ops) {
   ops.add("readyplayers", &MultiPlayer_Manager::readyplayers);
+  ops.add("ready_again", &MultiPlayer_Manager::ready_again);
   ops.add("won_rpc", &MultiPlayer_Manager::won_rpc);
   ops.add("setofffinish", &MultiPlayer_Manager::setofffinish);
   ops.add("setdecision", &MultiPlayer_Manager::setdecision);
@@ -201,12 +202,23 @@ void MultiPlayer_Manager::userleftscene() { load_scene(world(), BuildIndex::onli
 
 // -------------------------------------------------------------------- ready
 
-void MultiPlayer_Manager::readyplayers(int number) { online::send_room_call("nowready", {number}); }
+void MultiPlayer_Manager::readyplayers(int number) {
+  online::send_room_call("nowready", {number});
+  // Said again each second until both are ready: an announcement the other
+  // instance read before its race scene was there is not lost for good.
+  if (!iswinscene) invoke("ready_again", kReadyRepeat);
+}
+
+void MultiPlayer_Manager::ready_again() {
+  if (player1ready && player2ready) return;
+  readyplayers(identify_number);
+}
 
 void MultiPlayer_Manager::nowready(int sender, int k) {
   if (!claimed_by_sender("nowready", sender, k)) return;
+  const bool countdown_shown = player1ready && player2ready;
   (k != 0 ? player2ready : player1ready) = true;
-  if (!player1ready || !player2ready || iswinscene) return;
+  if (!player1ready || !player2ready || iswinscene || countdown_shown) return;
   show(readypanel, false);
   show(panel321, true);
   invoke("hide_girl", kGirlHideDelay);
@@ -251,7 +263,7 @@ void MultiPlayer_Manager::setfinishoff() {
   eng::GameObject* line = finishpoint[static_cast<std::size_t>(route)].get();
   if (!line) return;
   for (const auto& c : line->components()) {
-    if (c->type_name() == "finishCinematic") c->set_enabled(false);
+    if (c->has_contact_callbacks()) c->set_enabled(false);  // what reports an arrival there
   }
 }
 

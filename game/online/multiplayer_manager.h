@@ -13,7 +13,9 @@
 //     car sounds capped (brake, crash, gear 0.5, wind 1), setcaroff off, time
 //     scale 1; the spawner puts this player's car on its grid slot;
 //   - ready: the ready announcer calls readyplayers(identify_number), which
-//     sends nowready; once both players' nowready arrived the ready panel
+//     sends nowready (again each second until both are ready, so an
+//     announcement the other instance read too early, before its race scene
+//     was built, is not lost); once both players' nowready arrived the ready panel
 //     gives way to the 3-2-1 countdown (panel321), which releases the cars 4 s
 //     later;
 //   - finish: the finish line reports only this instance's own car; 2 s after
@@ -80,6 +82,7 @@ class MultiPlayer_Manager : public eng::Component {
   static constexpr int kWinXp = 100;
   static constexpr int kWinGold = 5;
   static constexpr float kGirlHideDelay = 8;  // the flag figure leaves after the start
+  static constexpr float kReadyRepeat = 1;    // seconds between ready announcements until both are ready
 
   static inline eng::Ref<MultiPlayer_Manager> instance;
   static inline bool winner = false;
@@ -135,6 +138,7 @@ class MultiPlayer_Manager : public eng::Component {
 
   // Sending.
   void readyplayers(int number);
+  void ready_again();
   void won_rpc(int number);
   void setofffinish();
   // Controls.

@@ -28,43 +28,6 @@ const Color kGold = eng::ui::rgb(250, 196, 40);
 const Color kGreen = eng::ui::rgb(60, 180, 90);
 const Color kGrey = eng::ui::rgb(90, 100, 120);
 
-// Seven-segment digits and a chequered flag on a round plate: the countdown's pictures.
-std::shared_ptr<eng::Sprite> countdown_picture(int step) {
-  art::Canvas c(256, 256);
-  const Color plate = step < 3 ? eng::ui::rgb(200, 40, 40) : kGreen;
-  c.circle(128, 128, 120, eng::ui::rgb(255, 255, 255));
-  c.circle(128, 128, 110, plate);
-  const Color ink = eng::ui::rgb(255, 255, 255);
-  if (step < 3) {
-    // Segments a..g of 3, 2 and 1.
-    static const bool kLit[3][7] = {{true, true, true, true, false, false, true},
-                                    {true, true, false, true, true, false, true},
-                                    {false, true, true, false, false, false, false}};
-    const float l = 88, r = 168, t = 58, m = 128, b = 198, w = 18;
-    const float seg[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
-                             {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
-    for (int s = 0; s < 7; ++s)
-      if (kLit[step][s]) c.line(seg[s][0], seg[s][1], seg[s][2], seg[s][3], w, ink);
-  } else {
-    for (int row = 0; row < 4; ++row)
-      for (int col = 0; col < 5; ++col)
-        c.rect(68.0f + col * 24.0f, 78.0f + row * 24.0f, 92.0f + col * 24.0f, 102.0f + row * 24.0f,
-               (row + col) % 2 == 0 ? ink : eng::ui::rgb(20, 20, 20));
-    c.line(68, 78, 68, 200, 8, ink);
-  }
-  return eng::Sprite::whole(c.take_shared("countdown_" + std::to_string(step)));
-}
-
-// GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive.
-void driving_pedals(eng::GameObject& parent) {
-  pedal(parent, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160},
-        {150, 240});
-  pedal(parent, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
-  pedal(parent, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
-  pedal(parent, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
-  pedal(parent, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
-}
-
 eng::GameObject& panel(eng::GameObject& canvas, const std::string& name, eng::Vec2 size) {
   eng::GameObject& p = eng::ui::image(canvas, name, A::center(), {0, 0}, size, kPanel).game_object();
   p.set_active(false);
@@ -175,6 +138,41 @@ eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiM
 }
 
 }  // namespace
+
+void driving_pedals(eng::GameObject& parent) {
+  pedal(parent, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160},
+        {150, 240});
+  pedal(parent, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
+  pedal(parent, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
+  pedal(parent, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
+  pedal(parent, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
+}
+
+std::shared_ptr<eng::Sprite> countdown_picture(int step) {
+  art::Canvas c(256, 256);
+  const Color plate = step < 3 ? eng::ui::rgb(200, 40, 40) : kGreen;
+  c.circle(128, 128, 120, eng::ui::rgb(255, 255, 255));
+  c.circle(128, 128, 110, plate);
+  const Color ink = eng::ui::rgb(255, 255, 255);
+  if (step < 3) {
+    // Segments a..g of 3, 2 and 1.
+    static const bool kLit[3][7] = {{true, true, true, true, false, false, true},
+                                    {true, true, false, true, true, false, true},
+                                    {false, true, true, false, false, false, false}};
+    const float l = 88, r = 168, t = 58, m = 128, b = 198, w = 18;
+    const float seg[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
+                             {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
+    for (int s = 0; s < 7; ++s)
+      if (kLit[step][s]) c.line(seg[s][0], seg[s][1], seg[s][2], seg[s][3], w, ink);
+  } else {
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 5; ++col)
+        c.rect(68.0f + col * 24.0f, 78.0f + row * 24.0f, 92.0f + col * 24.0f, 102.0f + row * 24.0f,
+               (row + col) % 2 == 0 ? ink : eng::ui::rgb(20, 20, 20));
+    c.line(68, 78, 68, 200, 8, ink);
+  }
+  return eng::Sprite::whole(c.take_shared("countdown_" + std::to_string(step)));
+}
 
 eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");

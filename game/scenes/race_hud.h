@@ -3,8 +3,11 @@
 // driving buttons in "controlbuttons"), the clock and the track's name, the
 // pause button, the 3-2-1 countdown panel, and the win, fail and pause panels
 // and the one-time promotions, every button wired to the race manager.
+#include <memory>
+
 namespace eng {
 class GameObject;
+struct Sprite;
 class World;
 }  // namespace eng
 
@@ -15,5 +18,11 @@ class AiManager;
 // Builds the canvas and fills the manager's references to it. Returns the
 // countdown panel (inactive: the ready announcer shows it).
 eng::GameObject& build_race_hud(eng::World& world, AiManager& manager);
+
+// The countdown's pictures: seven-segment "3", "2", "1" on a red plate (steps
+// 0 to 2), a chequered flag on a green one (3).
+std::shared_ptr<eng::Sprite> countdown_picture(int step);
+// GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive.
+void driving_pedals(eng::GameObject& parent);
 
 }  // namespace game

@@ -17,6 +17,7 @@ void register_scenes(eng::World& world) {
   set_scene(world, BuildIndex::online_race, build_online_race_scene);
   set_scene(world, BuildIndex::ai_race, build_ai_race_scene);
   set_scene(world, BuildIndex::ai_result, build_ai_result_scene);
+  set_scene(world, BuildIndex::online_result, build_online_result_scene);
   set_scene(world, BuildIndex::playground, build_playground_scene);
   for (BuildIndex i : {BuildIndex::parking_1, BuildIndex::parking_2, BuildIndex::parking_3, BuildIndex::parking_4,
                        BuildIndex::parking_5}) {

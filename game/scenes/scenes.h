@@ -30,5 +30,7 @@ void build_ai_result_scene(eng::World& world);
 void build_online_race_scene(eng::World& world);
 void build_tutorial_demo(eng::World& world, bool active);
 void build_online_race(eng::World& world, bool active);
+// Build index 7: the result of an online race.
+void build_online_result_scene(eng::World& world);
 
 }  // namespace game

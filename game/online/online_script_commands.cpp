@@ -1,0 +1,127 @@
+#include "game/online/online_script_commands.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/world.h"
+#include "engine/harness/script.h"
+#include "engine/prefs/prefs.h"
+#include "game/garage/modification.h"
+#include "game/menu/garage_interface.h"
+#include "game/online/multiplayer_manager.h"
+#include "game/online/room_link.h"
+#include "game/profile/pref_keys.h"
+#include "game/profile/session_state.h"
+#include "game/scenes/build_index.h"
+
+namespace game {
+namespace {
+
+namespace keys = ::pref_keys;
+constexpr const char* kUsage = "online pair [within S] | online race";
+
+// The network keeps real time: each frame of a wait leaves it a moment.
+void breathe() { std::this_thread::sleep_for(std::chrono::milliseconds(4)); }
+
+struct Pairing {
+  bool asked = false;
+  int cars_known = 0;
+};
+
+// One step of the pairing, on the events that arrived.
+void pair_step(Pairing& p) {
+  platform::Multiplayer& room = online::room_client();
+  for (platform::MultiplayerEvent& e : online::take_room_events()) {
+    const auto* m = std::get_if<protocol::Message>(&e);
+    if (!m) continue;
+    const auto* call = std::get_if<protocol::CallDelivered>(m);
+    if (std::holds_alternative<protocol::JoinFailed>(*m)) {
+      std::mt19937 pick(std::random_device{}());
+      room.create_room({fmt::format("harness{}", pick() % 10000000), {2, true, true}, {}});
+    } else if (std::holds_alternative<protocol::RoomJoined>(*m)) {
+      const int me = room.is_master() ? 0 : 1;
+      online::send_room_call("setcars", {Modification::driven_car(kDefaultGarageCar), me});
+    } else if (call && call->call.name == "setcars") {
+      const auto& args = call->call.args;
+      if (args.size() != 2 || !std::holds_alternative<std::int32_t>(args[0])) continue;
+      const bool from_master = call->sender == room.room().master;
+      eng::prefs().set_int(from_master ? keys::car1no : keys::car2no, std::get<std::int32_t>(args[0]));
+      ++p.cars_known;
+    } else if (call || std::holds_alternative<protocol::ObjectCreated>(*m) ||
+               std::holds_alternative<protocol::StateDelivered>(*m)) {
+      // The other player may be in the race already: what it sends is the race's.
+      MultiPlayer_Manager::held_events().push_back(std::move(e));
+    }
+  }
+  if (!p.asked && room.connected()) {
+    p.asked = true;
+    room.join_random_room();
+  }
+}
+
+// The cards as the lobby would leave them: names by seat, the XP of this
+// player's own card.
+void write_cards() {
+  const platform::Multiplayer& room = online::room_client();
+  for (const protocol::RoomPlayer& player : room.room().players) {
+    const bool master = player.number == room.room().master;
+    eng::prefs().set_string(master ? keys::name1 : keys::name2, player.nickname);
+    const bool mine = player.number == room.room().your_number;
+    eng::prefs().set_string(master ? keys::xp1 : keys::xp2,
+                            mine ? std::to_string(eng::prefs().get_int(keys::xp)) : std::string("0"));
+  }
+}
+
+eng::ScriptResult pair(eng::ScriptContext& ctx) {
+  double within = 30;
+  if (ctx.arg_count() == 3 && ctx.arg(2) == "within") {
+    auto s = eng::parse_number(ctx.arg(3));
+    if (!s) return eng::script_fail(kUsage, ctx.arg(3));
+    within = *s;
+  } else if (ctx.arg_count() != 1) {
+    return eng::script_fail(kUsage, ctx.arg(2));
+  }
+  if (!online::connected_and_ready()) online::connect_room_client(eng::prefs().get_string(keys::avatar_name));
+  Pairing p;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(within);
+  const bool paired = ctx.run_frames(within * 1000, [&] {
+    pair_step(p);
+    breathe();
+    const platform::Multiplayer& room = online::room_client();
+    return (room.in_room() && room.room().players.size() == 2 && p.cars_known >= 2) ||
+           std::chrono::steady_clock::now() > deadline;
+  });
+  const platform::Multiplayer& room = online::room_client();
+  if (!paired || !room.in_room() || room.room().players.size() != 2 || p.cars_known < 2) {
+    return eng::script_fail(
+        fmt::format("a room of two within {} s", within),
+        room.in_room() ? fmt::format("{} in the room", room.room().players.size()) : std::string("no room"));
+  }
+  write_cards();
+  return {};
+}
+
+// As the lobby's race start: the online session flag, then build index 4.
+eng::ScriptResult race(eng::ScriptContext& ctx) {
+  if (ctx.arg_count() != 1) return eng::script_fail(kUsage, ctx.arg(2));
+  SessionState::ismultiplayer = true;
+  load_scene(*ctx.world, BuildIndex::online_race);
+  ctx.run_frames(5, [&] { return !ctx.world->scene_load_pending(); });
+  return {};
+}
+
+eng::ScriptResult online_command(eng::ScriptContext& ctx) {
+  if (ctx.arg(1) == "pair") return pair(ctx);
+  if (ctx.arg(1) == "race") return race(ctx);
+  return eng::script_fail(kUsage, ctx.arg(1));
+}
+
+}  // namespace
+
+void add_online_script_commands() { eng::ScriptCommands::add("online", kUsage, online_command); }
+
+}  // namespace game

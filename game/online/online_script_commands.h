@@ -1,0 +1,16 @@
+#pragma once
+// Harness commands for the online race without the lobby's screens:
+//   online pair [within S]  connects if need be (the nickname is "avatar_name"),
+//                           joins a random open room or creates one, and waits
+//                           (in real time: the network keeps it) until the room
+//                           holds two players who have told each other their
+//                           cars; then stores both cards as the lobby does
+//                           (names by seat, car numbers, this player's XP);
+//                           fails after S real seconds (default 30)
+//   online race             starts the online race as the lobby's race start
+//                           does: the online session flag, then build index 4
+namespace game {
+
+void add_online_script_commands();
+
+}  // namespace game

@@ -1,0 +1,173 @@
+// The result of an online race (build index 7): both cars on their stands, the
+// winner's card on the left, the result and the money, and the way on: a
+// rematch for the same stake on the same route (both must ask within the
+// 10-second countdown), not now (the lobby), or the end of the game.
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "engine/media/render_settings.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui_builder.h"
+#include "game/art/art.h"
+#include "game/art/mesh_builder.h"
+#include "game/garage/car_templates.h"
+#include "game/online/multiplayer_manager.h"
+#include "game/online/race_cards.h"
+#include "game/online/race_props.h"
+#include "game/online/room_link.h"
+#include "game/scenes/scenes.h"
+
+namespace game {
+namespace {
+
+using A = eng::ui::Anchors;
+using eng::Vec3;
+
+const eng::Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
+const eng::Color kGold = eng::ui::rgb(250, 196, 40);
+const eng::Color kGreen = eng::ui::rgb(60, 180, 90);
+const eng::Color kGrey = eng::ui::rgb(90, 100, 120);
+const eng::Color kSoft = eng::ui::rgb(190, 196, 210);
+
+std::string opponent_name() {
+  const platform::Multiplayer& room = online::room_client();
+  const int me = room.in_room() && !room.is_master() ? 1 : 0;
+  return card_of_player(1 - me).name;
+}
+
+void evening_light(eng::World& world) {
+  auto sky = eng::Material::make("online_result_sky");
+  sky->set_color("_SkyTint", {0.55f, 0.42f, 0.70f, 1});
+  sky->set_color("_HorizonColor", {0.98f, 0.72f, 0.52f, 1});
+  sky->set_color("_GroundColor", {0.22f, 0.22f, 0.28f, 1});
+  eng::RenderSettings::skybox = sky;
+  eng::RenderSettings::fog = false;
+  eng::RenderSettings::ambient_light = {0.55f, 0.50f, 0.55f, 1};
+  auto& sun = world.create("Sun");
+  sun.transform().set_euler_angles({30, 210, 0});
+  sun.add<eng::Light>().intensity = 1.1f;
+}
+
+// Two round stands on a dark floor, the winner's raised; the cars stand at pos1 and pos2.
+void stands(eng::World& world, MultiPlayer_Manager& m) {
+  art::MeshBuilder mesh;
+  mesh.color = {0.16f, 0.17f, 0.22f, 1};
+  mesh.box({0, -0.05f, 0}, {80, 0.1f, 80});
+  mesh.color = kGold;
+  mesh.box({-3.4f, 0.4f, 0}, {5.8f, 0.8f, 6.4f});
+  mesh.color = {0.75f, 0.77f, 0.82f, 1};
+  mesh.box({3.4f, 0.2f, 0}, {5.8f, 0.4f, 6.4f});
+  auto& floor = world.create("stands");
+  floor.add<eng::MeshRenderer>(mesh.finish("online_result/stands"),
+                               std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  auto spot = [&](const char* name, Vec3 at) {
+    auto& s = world.create(name);
+    s.transform().set_position(at);
+    s.transform().set_euler_angles({0, 205, 0});
+    return eng::Ref<eng::GameObject>(s);
+  };
+  m.pos1 = spot("pos1", {-3.4f, 1.45f, 0});
+  m.pos2 = spot("pos2", {3.4f, 1.05f, 0});
+}
+
+void card(eng::GameObject& canvas, const std::string& name, eng::Vec2 at, const std::string& place,
+          eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level, eng::Ref<eng::Image>& picture) {
+  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {460, 190}, kPanel).game_object();
+  eng::ui::text(c, "place", place, A::top_left(), {120, -30}, {200, 40}, 30, eng::TextAlignment::middle_left, kGold);
+  picture = eng::ui::image(c, "picture", A::left(), {85, -10}, {120, 120}, eng::ui::rgb(70, 80, 100));
+  who = eng::ui::text(c, "name", "", A::left(), {300, -5}, {300, 50}, 40, eng::TextAlignment::middle_left);
+  level = eng::ui::text(c, "level", "", A::left(), {300, -55}, {300, 40}, 30, eng::TextAlignment::middle_left, kSoft);
+}
+
+void top_bar(eng::GameObject& canvas, MultiPlayer_Manager& m) {
+  auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
+  m.top_bar_player_name =
+      eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
+  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
+  m.cash_value =
+      eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right, kGreen);
+  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-380, 0}, {120, 60}, 30);
+  m.gold_value =
+      eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36, eng::TextAlignment::middle_right, kGold);
+}
+
+void money(eng::GameObject& canvas, MultiPlayer_Manager& m) {
+  m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 80,
+                               eng::TextAlignment::middle_center, kGold);
+  auto& box = eng::ui::image(canvas, "money", A::top(), {0, -275}, {760, 90}, kPanel).game_object();
+  eng::ui::text(box, "bet_label", "STAKE", A::left(), {90, 0}, {160, 60}, 30, eng::TextAlignment::middle_center, kSoft);
+  m.betamount = eng::ui::text(box, "bet", "", A::left(), {250, 0}, {160, 60}, 38);
+  eng::ui::text(box, "prize_label", "PRIZE", A::right(), {-270, 0}, {160, 60}, 30, eng::TextAlignment::middle_center,
+                kSoft);
+  m.prizetext =
+      eng::ui::text(box, "prize", "", A::right(), {-100, 0}, {180, 60}, 38, eng::TextAlignment::middle_center, kGreen);
+  m.collectamount = eng::ui::text(canvas, "collect_amount", "", A::top(), {0, -340}, {400, 40}, 28);
+}
+
+// A notice under the money box; `who` is said first.
+eng::Ref<eng::GameObject> notice(eng::GameObject& canvas, const std::string& name, const std::string& line) {
+  auto& n = eng::ui::image(canvas, name, A::center(), {0, 60}, {820, 90}, kPanel).game_object();
+  eng::ui::text(n, "label", line, A::stretch(), {}, {}, 38, eng::TextAlignment::middle_center, kGold);
+  n.set_active(false);
+  return eng::Ref<eng::GameObject>(n);
+}
+
+void controls(eng::GameObject& canvas, MultiPlayer_Manager& m) {
+  auto& rematch = eng::ui::button(canvas, "rematch_btn", "REMATCH", A::bottom(), {0, 110}, {320, 100}, kGreen);
+  eng::ui::bind(rematch, m, &MultiPlayer_Manager::setdecision);
+  m.rematchbutton = eng::Ref<eng::Button>(rematch);
+  auto& later = eng::ui::button(canvas, "notnow_btn", "NOT NOW", A::bottom(), {-360, 110}, {300, 100}, kGrey);
+  eng::ui::bind(later, m, &MultiPlayer_Manager::exitallevent);
+  m.collecttext = eng::Ref<eng::Text>(later.game_object().children()[0]->get<eng::Text>());
+  auto& end = eng::ui::button(canvas, "endgame_btn", "END GAME", A::bottom(), {360, 110}, {300, 100}, kGrey);
+  eng::ui::bind(end, m, &MultiPlayer_Manager::endgame);
+  m.countext = eng::ui::text(rematch.game_object(), "countdown", "", A::top(), {0, 40}, {120, 60}, 48,
+                             eng::TextAlignment::middle_center, kGold);
+  m.countext->game_object().set_active(false);
+}
+
+void notices(eng::GameObject& canvas, MultiPlayer_Manager& m) {
+  const std::string other = opponent_name();
+  m.notifyreplay = notice(canvas, "notifyreplay", other + " wants a rematch: press REMATCH");
+  m.notifyreplay1 = notice(canvas, "notifyreplay1", other + " wants revenge: press REMATCH");
+  m.notnow1 = notice(canvas, "notnow1", other + " will not race again now");
+  m.notnow2 = notice(canvas, "notnow2", other + " declined the rematch");
+  auto& bet = eng::ui::image(canvas, "betnotification", A::center(), {0, 0}, {760, 300}, kPanel).game_object();
+  eng::ui::text(bet, "label", "Not enough cash for this stake", A::top(), {0, -90}, {700, 80}, 44);
+  auto& ok = eng::ui::button(bet, "ok_btn", "OK", A::bottom(), {0, 70}, {240, 90});
+  eng::ui::bind(ok, bet.add<noti_destroyer>(), &noti_destroyer::Destruct);
+  bet.set_active(false);
+  m.betnotification = eng::Ref<eng::GameObject>(bet);
+}
+
+void result_screen(eng::World& world, MultiPlayer_Manager& m) {
+  auto& canvas = eng::ui::canvas(world, "Canvas");
+  top_bar(canvas, m);
+  money(canvas, m);
+  card(canvas, "winner_card", {-690, 330}, "WINNER", m.name1, m.xp1, m.pic1);
+  card(canvas, "second_card", {690, 330}, "SECOND", m.name2, m.xp2, m.pic2);
+  controls(canvas, m);
+  notices(canvas, m);
+}
+
+}  // namespace
+
+void build_online_result_scene(eng::World& world) {
+  art::build_art();
+  evening_light(world);
+  auto& m = world.create("MultiPlayer_Manager").add<MultiPlayer_Manager>();
+  m.iswinscene = true;
+  for (const CarTemplate& t : car_templates()) m.car1.emplace_back(t.name);
+  stands(world, m);
+  auto& cam = world.create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 5.2f, -17});
+  cam.transform().set_euler_angles({12, 0, 0});
+  cam.add<eng::Camera>().field_of_view = 45;
+  result_screen(world, m);
+}
+
+}  // namespace game
