@@ -103,6 +103,7 @@ class MultiPlayer_Manager : public eng::Component {
   eng::Ref<eng::Text> betamount;
   eng::Ref<eng::GameObject> notnow1, notnow2;
   eng::Ref<eng::Text> prizetext;
+  eng::Ref<eng::Text> prizelabel;  // what prizetext is: "PRIZE" won, "STAKE LOST" lost
   eng::Ref<eng::Text> countext;
   int countexit = 0;
   eng::Ref<eng::Button> rematchbutton;

@@ -49,6 +49,8 @@ std::string level_text(const std::string& xp_text) {
   return "LEVEL " + std::to_string(level_of_xp(xp));
 }
 
+constexpr eng::Color kLostColor{0.9f, 0.3f, 0.25f, 1};
+
 // The prize: what the winner collects.
 void pay_prize() {
   add_int(keys::cash, eng::prefs().get_int(keys::myprize));
@@ -135,6 +137,8 @@ void MultiPlayer_Manager::won_event(int w) {
   money_labels();
   winnernumber = w;
   say(prizetext, std::to_string(eng::prefs().get_int(keys::mybet)));
+  say(prizelabel, "STAKE LOST");
+  if (eng::Text* t = prizetext.get()) t->set_color(kLostColor);
   say(ResultText, "You Lose ");
   eng::prefs().set_int(keys::wonstreak, 0);
   result_cards(w, true);

@@ -54,7 +54,7 @@ void evening_light(eng::World& world) {
 // Two round stands on a dark floor, the winner's raised; the cars stand at pos1 and pos2.
 void stands(eng::World& world, MultiPlayer_Manager& m) {
   art::MeshBuilder mesh;
-  mesh.color = {0.16f, 0.17f, 0.22f, 1};
+  mesh.color = {0.36f, 0.37f, 0.42f, 1};
   mesh.box({0, -0.05f, 0}, {80, 0.1f, 80});
   mesh.color = kGold;
   mesh.box({-3.4f, 0.4f, 0}, {5.8f, 0.8f, 6.4f});
@@ -100,8 +100,8 @@ void money(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   auto& box = eng::ui::image(canvas, "money", A::top(), {0, -275}, {760, 90}, kPanel).game_object();
   eng::ui::text(box, "bet_label", "STAKE", A::left(), {90, 0}, {160, 60}, 30, eng::TextAlignment::middle_center, kSoft);
   m.betamount = eng::ui::text(box, "bet", "", A::left(), {250, 0}, {160, 60}, 38);
-  eng::ui::text(box, "prize_label", "PRIZE", A::right(), {-270, 0}, {160, 60}, 30, eng::TextAlignment::middle_center,
-                kSoft);
+  m.prizelabel = eng::ui::text(box, "prize_label", "PRIZE", A::right(), {-290, 0}, {220, 60}, 30,
+                               eng::TextAlignment::middle_center, kSoft);
   m.prizetext =
       eng::ui::text(box, "prize", "", A::right(), {-100, 0}, {180, 60}, 38, eng::TextAlignment::middle_center, kGreen);
   m.collectamount = eng::ui::text(canvas, "collect_amount", "", A::top(), {0, -340}, {400, 40}, 28);
