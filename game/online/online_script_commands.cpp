@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -22,7 +24,7 @@ namespace game {
 namespace {
 
 namespace keys = ::pref_keys;
-constexpr const char* kUsage = "online pair [within S] | online race";
+constexpr const char* kUsage = "online pair [within S] | online race | online die";
 
 // The network keeps real time: each frame of a wait leaves it a moment.
 void breathe() { std::this_thread::sleep_for(std::chrono::milliseconds(4)); }
@@ -117,6 +119,10 @@ eng::ScriptResult race(eng::ScriptContext& ctx) {
 eng::ScriptResult online_command(eng::ScriptContext& ctx) {
   if (ctx.arg(1) == "pair") return pair(ctx);
   if (ctx.arg(1) == "race") return race(ctx);
+  if (ctx.arg(1) == "die" && ctx.arg_count() == 1) {
+    std::fflush(nullptr);
+    std::_Exit(0);  // as a killed game: nothing said to the server, nothing saved
+  }
   return eng::script_fail(kUsage, ctx.arg(1));
 }
 

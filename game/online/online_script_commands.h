@@ -9,6 +9,8 @@
 //                           fails after S real seconds (default 30)
 //   online race             starts the online race as the lobby's race start
 //                           does: the online session flag, then build index 4
+//   online die              ends the process at once, as a killed game: no
+//                           room left, no goodbye to the server, nothing saved
 namespace game {
 
 void add_online_script_commands();

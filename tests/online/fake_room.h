@@ -77,7 +77,7 @@ class FakeRoom final : public platform::Multiplayer {
   const protocol::RoomJoined& room() const override { return room_; }
   bool is_master() const override { return in_room_ && room_.master == room_.your_number; }
   void set_conditions(const protocol::NetConditions& c) override { conditions_ = c; }
-  const protocol::NetConditions& conditions() const { return conditions_; }
+  const protocol::NetConditions& conditions() const override { return conditions_; }
 
  private:
   protocol::RoomJoined room_;
