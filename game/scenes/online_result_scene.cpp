@@ -137,7 +137,9 @@ void notices(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   m.notnow2 = notice(canvas, "notnow2", other + " declined the rematch");
   auto& bet = eng::ui::image(canvas, "betnotification", A::center(), {0, 0}, {760, 300}, kPanel).game_object();
   eng::ui::text(bet, "label", "Not enough cash for this stake", A::top(), {0, -90}, {700, 80}, 44);
-  auto& ok = eng::ui::button(bet, "ok_btn", "OK", A::bottom(), {0, 70}, {240, 90});
+  auto& video = eng::ui::button(bet, "free_cash_btn", "FREE CASH", A::bottom(), {-140, 70}, {260, 90}, kGreen);
+  eng::ui::bind(video, m, &MultiPlayer_Manager::free_cash_ad_click);
+  auto& ok = eng::ui::button(bet, "ok_btn", "OK", A::bottom(), {140, 70}, {240, 90});
   eng::ui::bind(ok, bet.add<noti_destroyer>(), &noti_destroyer::Destruct);
   bet.set_active(false);
   m.betnotification = eng::Ref<eng::GameObject>(bet);
