@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
@@ -58,7 +59,8 @@ void ready_panel(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   m.readypanel = eng::Ref<eng::GameObject>(p);
 }
 
-eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, eng::CanvasGroup& controls) {
+eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, eng::CanvasGroup& controls,
+                                 const eng::Ref<eng::GameObject>& girl) {
   auto& p = eng::ui::rect(canvas, "panel321", A::stretch(), {}, {});
   auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
   auto& count = p.add<script321>();
@@ -75,6 +77,7 @@ eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, eng
   music.set_enabled(false);
   count.music_player = music;
   count.gfc = eng::Ref<eng::Component>(controls);
+  if (eng::GameObject* starter = girl.get()) count.girlsexy = eng::Ref<eng::Animator>(starter->get<eng::Animator>());
   p.set_active(false);
   return p;
 }
@@ -133,7 +136,7 @@ void build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   top_bar(race, m);
   m.animcanvas = eng::Ref<eng::GameObject>(race);
   ready_panel(canvas, m);
-  m.panel321 = eng::Ref<eng::GameObject>(countdown_panel(world, canvas, group));
+  m.panel321 = eng::Ref<eng::GameObject>(countdown_panel(world, canvas, group, m.girl));
   auto& loading = world.create("Loadingoff").add<Loadingoff>();
   loading.readypanel = m.readypanel;
   ran_away_notice(canvas, m);

@@ -25,6 +25,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/online_race_hud.h"
+#include "game/scenes/race_starter.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scenes.h"
 
@@ -102,6 +103,13 @@ void build_online_race(eng::World& world, bool active) {
   finish_sound.play_on_awake = false;
   m.bases_finish = finish_sound;
   m.finishsound = {art::clip("win")};
+
+  eng::GameObject& starter = flag_figure(world, built);
+  m.girl = eng::Ref<eng::GameObject>(starter);
+  m.girl_pos.resize(kRoutes);
+  auto& spot = world.create("girl_pos", built.root);
+  spot.transform().set_position_and_rotation(starter.transform().position(), starter.transform().rotation());
+  m.girl_pos[static_cast<std::size_t>(route)] = eng::Ref<eng::GameObject>(spot);
 
   eng::GameObject& cam = driving_camera(world);
   m.rsscamera = eng::Ref<eng::GameObject>(cam);

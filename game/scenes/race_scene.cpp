@@ -25,6 +25,7 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/race_hud.h"
+#include "game/scenes/race_starter.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
@@ -33,34 +34,6 @@ namespace game {
 namespace {
 
 constexpr int kComputerCar = 6;  // the sedan the computer races in
-
-// The starter's moods: standing, and counting the cars down while "count" is on.
-std::shared_ptr<const eng::AnimatorController> starter_moves() {
-  static auto controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    c->add_bool("count");
-    c->add_state({.name = "stand", .length = 1, .loop = true});
-    c->add_state({.name = "count", .length = 1, .loop = true});
-    c->add_transition({.from = "stand", .to = "count", .conditions = {eng::AnimatorCondition::is_true("count")}});
-    c->add_transition({.from = "count", .to = "stand", .conditions = {eng::AnimatorCondition::is_false("count")}});
-    return c;
-  }();
-  return controller;
-}
-
-// The starter with her flag, beside the grid on the left.
-eng::GameObject& flag_figure(eng::World& world, const BuiltTrack& built) {
-  const GridPose g = grid_slot(built.line, 0);
-  const LinePoint p = built.line.at(0);
-  const eng::Vec3 flat{p.forward.z, 0, -p.forward.x};
-  auto& figure = world.create("girl_parent");
-  figure.transform().set_position(g.position - flat * (built.line.width / 2 + 3) + p.forward * 6);
-  figure.transform().set_euler_angles({0, g.yaw - 90, 0});
-  figure.add<eng::MeshRenderer>(eng::MeshLibrary::instance().find("kit/flag"),
-                                std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
-  figure.add<eng::Animator>(starter_moves());
-  return figure;
-}
 
 // Child 0 holds track 3's moving obstacles, child 1 track 2's; only the laid track has any.
 eng::GameObject& hurdle_slots(eng::World& world, int track, const BuiltTrack& built) {
