@@ -31,16 +31,29 @@ ScriptResult cmd_wait(ScriptContext& ctx) {
 
 ScriptResult cmd_until(ScriptContext& ctx) {
   if (auto bad = check_word_count(ctx, ScriptCommands::usage("until"), 2, 4)) return bad;
-  if (ctx.arg(1) != "scene") return usage_error(ctx, in_quotes(ctx.arg(1)));
-  auto index = parse_int32(ctx.arg(2));
+  const bool scene = ctx.arg(1) == "scene";
+  if (!scene && ctx.arg(1) != "active") return usage_error(ctx, in_quotes(ctx.arg(1)));
   double within = 60;
   if (ctx.arg_count() >= 3) {
     auto w = ctx.arg(3) == "within" ? parse_number(ctx.arg(4)) : std::nullopt;
     if (!w || *w < 0) return usage_error(ctx, fmt::format("\"{} {}\"", ctx.arg(3), ctx.arg(4)));
     within = *w;
   }
-  if (!index) return usage_error(ctx, in_quotes(ctx.arg(2)));
   World& w = *ctx.world;
+  if (!scene) {
+    // The object may not exist yet (its scene still to load): looked up each frame.
+    const std::string& path = ctx.arg(2);
+    auto shown = [&] {
+      GameObject* o = resolve_target(w, path).object;
+      return o && o->active_in_hierarchy();
+    };
+    if (ctx.run_frames(within, shown)) return {};
+    ResolvedTarget t = resolve_target(w, path);
+    return script_fail(fmt::format("{} active within {} s", path, within),
+                       t.object ? std::string("inactive") : t.why);
+  }
+  auto index = parse_int32(ctx.arg(2));
+  if (!index) return usage_error(ctx, in_quotes(ctx.arg(2)));
   int want = *index;
   if (ctx.run_frames(within, [&] { return w.active_scene_build_index() == want; })) return {};
   return script_fail(fmt::format("scene {} within {} s", want, within),
@@ -254,7 +267,7 @@ void add_builtin_script_commands() {
   if (done) return;
   done = true;
   ScriptCommands::add("wait", "wait SECONDS", cmd_wait);
-  ScriptCommands::add("until", "until scene N [within SECONDS]", cmd_until);
+  ScriptCommands::add("until", "until scene N | active PATH [within SECONDS]", cmd_until);
   ScriptCommands::add("pref", "pref KEY int|float|string VALUE", cmd_pref);
   ScriptCommands::add("key", "key NAME down|up", cmd_key);
   ScriptCommands::add("axis", "axis NAME VALUE", cmd_axis);

@@ -71,11 +71,16 @@ ScriptResult cmd_slide(ScriptContext& ctx) {
   auto v = parse_number(ctx.arg(2));
   if (!v) return script_fail(ScriptCommands::usage("slide"), fmt::format("\"{}\"", ctx.arg(2)));
   return with_target(ctx, [&](GameObject& o) -> ScriptResult {
+    // A slider, or a scroll bar such as the gear lever.
     Slider* slider = o.get<Slider>();
-    if (!slider) return script_fail(fmt::format("a slider at {}", ctx.arg(1)), "an object without one");
-    // As a finger would: only a slider the pointer can reach at its centre moves.
-    bool reachable = o.active_in_hierarchy() && router(*ctx.world).handler_at(screen_rect_of(o).center()) == slider;
-    if (reachable && slider->is_interactable()) slider->set_value(static_cast<float>(*v));
+    Scrollbar* bar = slider ? nullptr : o.get<Scrollbar>();
+    Selectable* control = slider ? static_cast<Selectable*>(slider) : bar;
+    if (!control) return script_fail(fmt::format("a slider at {}", ctx.arg(1)), "an object without one");
+    // As a finger would: only a control the pointer can reach at its centre moves.
+    bool reachable = o.active_in_hierarchy() && router(*ctx.world).handler_at(screen_rect_of(o).center()) == control;
+    if (!reachable || !control->is_interactable()) return {};
+    if (slider) slider->set_value(static_cast<float>(*v));
+    if (bar) bar->set_value(static_cast<float>(*v));
     return {};
   });
 }

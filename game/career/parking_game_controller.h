@@ -62,6 +62,7 @@ class GameController : public eng::Component, public CollisionCountSource {
   Sound gamefinish, ambiencesound, winsound;
   std::shared_ptr<eng::Material> collideoriginal, colliderred;
   Sound hitsound;
+  Sound gearsound;  // the gear lever's shift, played by an offline lever (sliderlogic)
   eng::Ref<eng::CanvasGroup> cangroup;
   Label pausetime, pausecollide;
   std::vector<Obj> wonstars;

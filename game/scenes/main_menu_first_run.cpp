@@ -1,5 +1,5 @@
 // The first-run panel: the driver's name and age, gender and picture, then
-// the first car. It is the menu's character panel, shown by the entrance
+// the guided first drive's dialogue. It is the menu's character panel, shown by the entrance
 // while the first drive is not done.
 #include <fmt/format.h>
 
@@ -7,6 +7,7 @@
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
+#include "game/tutorial/tutorialwork.h"
 
 namespace game::main_menu {
 namespace {
@@ -110,18 +111,59 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   return form;
 }
 
-eng::GameObject& build_first_drive(Parts& p, eng::GameObject& card, FirstRunPanel& panel_switch) {
+// The instructor's lines: 0 to 4 before the drive (the drive starts from 4),
+// 5 if the player steps past it, 6 and 7 after it.
+const std::vector<std::string>& instructor_lines() {
+  static const std::vector<std::string> lines = {
+      "I'm Jess, and I teach every new driver here.",
+      "Before the keys are yours, let's take a drive.",
+      "The lever picks the gear: P, R or D.",
+      "GAS drives, BRAKE stops, the arrows steer.",
+      "Ready? Hop in, I'll be right beside you.",
+      "Take your time: you can skip this at any time.",
+      "Nice driving! You've earned your first car.",
+      "Here are the keys to a FIAT 500, and 500 to spend.",
+  };
+  return lines;
+}
+
+eng::Button& dialogue_button(eng::GameObject& parent, const std::string& name, const std::string& label,
+                             eng::Color color, bool on) {
+  eng::Button& b = big_button(parent, name, label, Anchors::center(), {500, -340}, {480, 120}, color, 46);
+  b.game_object().set_active(on);
+  return b;
+}
+
+// The instructor on the left, her speech bubble on the right, the driver's
+// answers underneath; SKIP TUTORIAL hands the car over at once.
+eng::GameObject& build_first_drive(eng::GameObject& card) {
   eng::GameObject& step = eng::ui::rect(card, "first_drive", Anchors::stretch(), {}, {});
-  panel_switch.welcome =
-      &text(step, "welcome", "", Anchors::center(), {0, 220}, {1400, 110}, 80, TextAlignment::middle_center, kText);
-  text(step, "line1", "Your first car is waiting on the stand.", Anchors::center(), {0, 60}, {1400, 60}, 44,
-       TextAlignment::middle_center, kSubtle);
-  text(step, "line2", "Take the keys and 500 to spend: the career, parking and free drive are open.", Anchors::center(),
-       {0, -20}, {1500, 60}, 36, TextAlignment::middle_center, kSubtle);
-  FirstCarHandover& handover = step.add<FirstCarHandover>();
-  eng::Button& go =
-      big_button(step, "take_keys_btn", "TAKE THE KEYS", Anchors::center(), {0, -200}, {560, 130}, kOrange, 52);
-  eng::ui::bind(go, handover, &FirstCarHandover::skip_tutorial);
+  text(step, "title", "YOUR FIRST DRIVE", Anchors::center(), {0, 360}, {1200, 80}, 56, TextAlignment::middle_center,
+       kText);
+  panel(step, "portrait_frame", Anchors::center(), {-560, 40}, {400, 400}, kPanelLight, 28);
+  picture(step, "instructor", driver(1, 2), Anchors::center(), {-560, 60}, {320, 320});
+  text(step, "instructor_name", "JESS  -  INSTRUCTOR", Anchors::center(), {-560, -130}, {400, 50}, 30,
+       TextAlignment::middle_center, kGold);
+  eng::GameObject& bubble = panel(step, "bubble", Anchors::center(), {210, 40}, {1100, 400}, kPanelLight).game_object();
+  tutorialwork& talk = step.add<tutorialwork>();
+  talk.dialouges = instructor_lines();
+  talk.hey = &text(bubble, "hey", "HEY,", Anchors::center(), {0, 130}, {1000, 50}, 36, TextAlignment::middle_left,
+                   kSubtle);
+  talk.avatar_name =
+      &text(bubble, "avatar_name", "", Anchors::center(), {0, 70}, {1000, 70}, 56, TextAlignment::middle_left, kGold);
+  talk.dialouge =
+      &text(bubble, "line", "", Anchors::center(), {0, -50}, {1000, 80}, 42, TextAlignment::middle_left, kText);
+  eng::Button& next = dialogue_button(step, "next_btn", "NEXT", kOrange, true);
+  eng::ui::bind(next, talk, &tutorialwork::next_diagloue);
+  eng::Button& drive = dialogue_button(step, "drive_btn", "LET'S DRIVE", kGreen, false);
+  eng::ui::bind(drive, talk, &tutorialwork::key_click);
+  eng::Button& carry_on = dialogue_button(step, "continue_btn", "CONTINUE", kGreen, false);
+  eng::ui::bind(carry_on, talk, &tutorialwork::next_dialgou);
+  talk.demo_scene_enter = {&next.game_object(), &drive.game_object(), &carry_on.game_object()};
+  eng::Button& skip =
+      big_button(step, "skip_btn", "SKIP TUTORIAL", Anchors::center(), {-500, -340}, {480, 120}, kGrey, 40);
+  eng::ui::bind(skip, talk, &tutorialwork::skip_tutorial);
+  eng::ui::bind(skip, talk, &tutorialwork::charac_demo_of);
   step.set_active(false);
   return step;
 }
@@ -136,7 +178,7 @@ eng::GameObject& build_first_run(Parts& p) {
   eng::GameObject& card = panel(root, "card", Anchors::center(), {0, 0}, {1760, 960}).game_object();
   FirstRunPanel& panel_switch = root.add<FirstRunPanel>();
   panel_switch.profile_form = &build_form(p, card, panel_switch);
-  panel_switch.first_drive = &build_first_drive(p, card, panel_switch);
+  panel_switch.first_drive = &build_first_drive(card);
   root.set_active(false);
   return root;
 }

@@ -95,8 +95,6 @@ void FirstRunPanel::refresh() {
   const bool made = eng::prefs().get_int(pref_keys::enter_in_game) == 1;
   if (eng::GameObject* f = profile_form.get()) f->set_active(!made);
   if (eng::GameObject* d = first_drive.get()) d->set_active(made);
-  if (eng::Text* w = welcome.get())
-    w->text = fmt::format("WELCOME, {}!", eng::prefs().get_string(pref_keys::avatar_name));
 }
 
 void DriverMarks::start() {
@@ -106,26 +104,6 @@ void DriverMarks::start() {
       t->text = (i < licence_prefix.size() ? licence_prefix[i] : "") + store.get_string(pref_keys::liscence);
   }
   if (eng::Text* t = rank.get()) t->text = "RANK  " + store.get_string(pref_keys::rank);
-}
-
-void FirstCarHandover::register_operations(eng::OperationTable& ops) {
-  ops.add("skip_tutorial", &FirstCarHandover::skip_tutorial);
-}
-
-void FirstCarHandover::skip_tutorial() {
-  eng::PrefStore& store = eng::prefs();
-  store.set_int(pref_keys::car_n(1), 1);
-  store.set_int(pref_keys::racedemo, 1);
-  store.set_int(pref_keys::tutorial, 1);
-  store.set_int(pref_keys::racedemo, 2);
-  store.set_int(pref_keys::cash, 500);
-  store.set_int(pref_keys::carmodels, 1);
-  store.set_int(pref_keys::xp, 1);
-  store.set_int(pref_keys::xplevel, 1);
-  if (MenuManager* menu = MenuManager::instance.get()) {
-    menu->menu_open();
-    menu->set_items();
-  }
 }
 
 }  // namespace game

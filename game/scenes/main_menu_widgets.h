@@ -2,8 +2,7 @@
 // Small components that give the main menu's controls their looks: the text
 // an input field shows, a slider's fill and handle, the highlight of the
 // chosen button of a row, the loading bar and caption of the loading panel,
-// the part of the first-run panel that is due, and the hand-over of the
-// first car while the guided first drive does not exist yet.
+// and the part of the first-run panel that is due.
 #include <string>
 #include <vector>
 
@@ -98,7 +97,6 @@ class FirstRunPanel : public eng::Component {
  public:
   eng::Ref<eng::GameObject> profile_form;
   eng::Ref<eng::GameObject> first_drive;
-  eng::Ref<eng::Text> welcome;
 
   static void register_operations(eng::OperationTable& ops);
   void refresh();
@@ -118,16 +116,6 @@ class DriverMarks : public eng::Component {
 
  protected:
   void start() override;
-};
-
-// The end of the first drive as the guided drive's skip would leave it:
-// car 1 owned and chosen, 500 cash, 1 XP, driver level 1, "racedemo" 2 and
-// "tutorial" 1; then back to the main panel.
-class FirstCarHandover : public eng::Component {
-  KB_COMPONENT(FirstCarHandover)
- public:
-  static void register_operations(eng::OperationTable& ops);
-  void skip_tutorial();
 };
 
 }  // namespace game

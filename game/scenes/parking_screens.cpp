@@ -24,8 +24,10 @@
 #include "game/garage/hold_button.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/driving_rig.h"
+#include "game/scenes/gear_lever.h"
 #include "game/scenes/parking_world.h"
 #include "game/scenes/scene_decorations.h"
+#include "game/tutorial/sliderlogic.h"
 
 namespace game {
 namespace {
@@ -146,6 +148,9 @@ void driving_controls(eng::GameObject& hud, GameController& gc) {
   gc.race_left = &pedal_pair(hud, "race_left", A::bottom_left(), 1);
   gc.break_right = &brake_pair(hud, "break_right", A::bottom_right(), -1);
   gc.break_left = &brake_pair(hud, "break_left", A::bottom_left(), 1);
+  // The drive selector, on the right whatever side the pedals take; it clicks
+  // into each gear.
+  gear_lever(hud, A::right(), {-100, 170}, sliderlogic::kDriveValue).offline = true;
 }
 
 void top_bar(eng::GameObject& hud, GameController& gc) {
@@ -346,6 +351,7 @@ eng::Ref<eng::AudioSource> sound(eng::GameObject& parent, const std::string& cli
 void level_sounds(eng::World& world, GameController& gc) {
   eng::GameObject& root = world.create("level_sounds");
   gc.hitsound = sound(root, "hit");
+  gc.gearsound = sound(root, "gear_shift");
   gc.gamefinish = sound(root, "fail");
   gc.winsound = sound(root, "win");
   gc.ambiencesound = sound(root, "ambience", 0.3f, true);

@@ -16,6 +16,8 @@
 #include "game/online/race_start.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/scene_decorations.h"
+#include "game/scenes/gear_lever.h"
+#include "game/tutorial/sliderlogic.h"
 
 namespace game {
 namespace {
@@ -180,6 +182,13 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   m.controls_group = controls.add<eng::CanvasGroup>();
   auto& buttons = eng::ui::rect(controls, "controlbuttons", A::stretch(), {}, {});
   driving_pedals(buttons);
+  // The gear lever: in R the accelerator gives way to REV, which drives backwards.
+  eng::GameObject& reverse = pedal(buttons, "reverse_btn", "REV", eng::DriveButtonKind::accelerator, A::bottom_right(),
+                                   {-120, 160}, {150, 240});
+  reverse.set_active(false);
+  sliderlogic& lever = gear_lever(buttons, A::right(), {-100, 150}, sliderlogic::kDriveValue);
+  lever.race = buttons.find("accelerator_btn");
+  lever.breaks = reverse;
   m.controlbuttons = eng::Ref<eng::GameObject>(buttons);
   build_top_bar(canvas, m);
   eng::GameObject& countdown = build_countdown(world, canvas, m);

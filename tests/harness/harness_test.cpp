@@ -172,6 +172,16 @@ TEST_F(Harness, UntilSceneRunsFramesUntilTheLoad) {
   EXPECT_TRUE(run("until scene 1 within 0.1\nexpect scene 1\n").ok);
 }
 
+TEST_F(Harness, UntilActiveWaitsForAnObjectOfASceneStillToLoad) {
+  world.set_scene(1, [](eng::World& w) { w.create("door"); });
+  world.load_scene(1);
+  EXPECT_TRUE(run("until active door within 0.1\n").ok);
+  world.find("door")->set_active(false);
+  const auto o = run("until active door within 0.05\n");
+  EXPECT_FALSE(o.ok);
+  EXPECT_EQ(o.message, "script line 1: door active within 0.05 s / inactive");
+}
+
 TEST_F(Harness, KeysAndAxesReachTheInputModel) {
   EXPECT_TRUE(run("key Escape down\naxis Vertical 2\naxis Horizontal -0.5\n").ok);
   EXPECT_TRUE(eng::Input::instance().key_held("Escape"));
@@ -221,7 +231,7 @@ TEST_F(Harness, EveryBadLineIsAScriptLineError) {
       {"expect scene 0 please\n", "script line 1: expect scene N / an extra word \"please\""},
       {"expect active Canvas/over false now\n", "script line 1: expect active PATH true|false / an extra word \"now\""},
       {"print pref cash gold\n", "script line 1: print pref KEY / an extra word \"gold\""},
-      {"until scene 1 within 0.1 s\n", "script line 1: until scene N [within SECONDS] / an extra word \"s\""},
+      {"until scene 1 within 0.1 s\n", "script line 1: until scene N | active PATH [within SECONDS] / an extra word \"s\""},
       {"key Escape down up\n", "script line 1: key NAME down|up / an extra word \"up\""},
       {std::string("pref ca\0sh int 5\n", 17), "script line 1: text / a NUL byte at column 8"},
       {"\xEF\xBB\xBFwait 0.1\nexpect scene 1\n", "script line 2: scene 1 / scene 0"},  // the BOM is skipped

@@ -1,0 +1,62 @@
+#pragma once
+// The hint texts type themselves out, and one control completes them all.
+//
+// TypeText (a text animator): each time it is shown it empties `thistext` and
+// types `textstring` into it at kLettersPerSecond, in a routine whose handle
+// it keeps in `routine` while it runs.
+//
+// TextFull (`instance` set when it starts): filltext() stops every text
+// animator's routine and sets its text to the whole string at once; 0.5 s
+// later the TextFull object (the control that skips the typing) hides itself.
+// A democorrection shows it again with the next hint.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/operations.h"
+#include "engine/core/routine.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class TypeText : public eng::Component {
+  KB_COMPONENT(TypeText)
+ public:
+  static constexpr float kLettersPerSecond = 45;
+
+  std::string textstring;
+  eng::Ref<eng::Text> thistext;
+  eng::RoutineHandle routine;
+
+  bool typing() const { return typing_; }
+  // Stops typing and shows the whole string.
+  void complete();
+
+ protected:
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  eng::Routine type_out();
+  bool typing_ = false;
+};
+
+class TextFull : public eng::Component {
+  KB_COMPONENT(TextFull)
+ public:
+  static constexpr float kHideDelay = 0.5f;
+  static inline eng::Ref<TextFull> instance;
+
+  std::vector<eng::Ref<TypeText>> textanims;
+
+  static void register_operations(eng::OperationTable& ops);
+  void filltext();
+  void hide_me();
+
+ protected:
+  void start() override;
+  void on_destroy() override;
+};
+
+}  // namespace game
