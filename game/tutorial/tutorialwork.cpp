@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/garage/modification.h"
+#include "game/menu/car_showcase.h"
 #include "game/menu/menu_manager.h"
 #include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
@@ -58,6 +59,7 @@ void tutorialwork::next_diagloue() {
 
 void tutorialwork::key_click() {
   game_object().set_active(false);
+  videoalert::car_to_show = 0;
   if (MenuManager* menu = MenuManager::instance.get()) set_active(menu->character_tutorial_panel, false);
   load_scene(world(), BuildIndex::online_race);
 }

@@ -4,7 +4,8 @@
 //
 // Lines 0 to 4 lead up to the drive: button 0 (next_diagloue, only while
 // "racedemo" is 0) steps to the next line, and on line 4 gives way to button 1
-// (key_click), which opens the demonstration in build index 4. After the
+// (key_click), which opens the demonstration in build index 4 (and sets the car
+// showcase back to the first car). After the
 // drive ("racedemo" 1) the dialogue starts on line 6 with button 2
 // (next_dialgou): its first press shows the hand-over line, its second hands
 // the car over. skip_tutorial() hands it over from any line.
