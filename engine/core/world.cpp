@@ -521,8 +521,10 @@ RoutineHandle World::start_routine(Component& c, Routine routine) {
   // The entry may have moved (routines started from inside); find it again.
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     if (routines_[i].id == id && (routines_[i].stopped || h.done())) {
+      // Read before the slot goes: finishing it destroys the routine's frame.
+      const bool done = h.done();
       finish_routine_slot(i);
-      return h.done() ? RoutineHandle{} : RoutineHandle{id};
+      return done ? RoutineHandle{} : RoutineHandle{id};
     }
   }
   return {id};

@@ -52,6 +52,10 @@ class Sequencer : public eng::Component {
     co_await eng::wait_seconds(0.5);
     journal->push_back("nested end");
   }
+  eng::Routine never_waits() {
+    journal->push_back("done at once");
+    co_return;
+  }
   eng::Routine destroys_own_object() {
     co_await eng::next_frame();
     world().destroy(game_object());
@@ -166,6 +170,17 @@ TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
   f.start_routine(f.run());
   for (int i = 0; i < 5; ++i) world.tick(kFrame);
   EXPECT_EQ(j, (Journal{"0", "1", "2"}));
+}
+
+TEST(Routines, RoutineThatNeverWaitsRunsToItsEndWhenStarted) {
+  Journal j;
+  World world;
+  Sequencer& s = world.create("o").add<Sequencer>(j);
+  const eng::RoutineHandle h = s.start_routine(s.never_waits());
+  EXPECT_EQ(j, (Journal{"done at once"}));
+  EXPECT_FALSE(h) << "no handle to a routine that has ended";
+  EXPECT_EQ(world.routine_count(), 0u);
+  s.stop_routine(h);  // a finished routine's handle stops nothing
 }
 
 TEST(Routines, StoppedByHandleByDeactivationAndFromInside) {
