@@ -15,8 +15,8 @@
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
 #include "game/scenes/driving_rig.h"
-#include "game/scenes/scene_decorations.h"
 #include "game/scenes/gear_lever.h"
+#include "game/scenes/scene_decorations.h"
 #include "game/tutorial/sliderlogic.h"
 
 namespace game {
