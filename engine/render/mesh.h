@@ -24,6 +24,8 @@
 namespace eng {
 
 inline constexpr std::string_view kCarBodyShader = "CarBody";
+// Distant scenery drawn as its picture shows it: no lights, no fog.
+inline constexpr std::string_view kBackgroundShader = "Background";
 
 struct Vertex {
   Vec3 position;

@@ -30,12 +30,17 @@
 // present() then shows the picture in the current default framebuffer, and
 // read_frame() / save_screenshot() read it back.
 //
-// Material shaders: "Unlit" ignores the lights; kCarBodyShader (mesh.h) paints
-// by vertex paint zone; any other name is the standard lit surface. The main
-// texture multiplies the colour. The sky material gives its colours as "_Color"
-// or "_SkyTint" (overhead), "_HorizonColor" and "_GroundColor" (below the
-// horizon), each derived from the overhead colour when missing; a main texture
-// is an equirectangular panorama tinted by the overhead colour.
+// Material shaders: "Unlit" ignores the lights; kBackgroundShader (mesh.h) ignores
+// the lights and the fog (distant scenery whose picture holds its own haze);
+// kCarBodyShader paints by vertex paint zone; any other name is the standard lit
+// surface. The main texture multiplies the colour. The sky material gives its
+// colours as "_Color" or "_SkyTint" (overhead), "_HorizonColor" and
+// "_GroundColor" (below the horizon), each derived from the overhead colour when
+// missing; a main texture is an equirectangular panorama tinted by the overhead
+// colour. Two optional sky properties: "_SunHalo" (rgb the glow round the
+// directional light's place in the sky, a its size from 0, none, to 1, a wide
+// glow; the disc itself sharpens as the size shrinks: a small one is a moon) and
+// "_Stars" (rgb their colour, a how many, 0 to 1; only above the horizon).
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -130,6 +130,10 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   set_rgba(sky, "u_top", top);
   set_rgba(sky, "u_horizon", horizon);
   set_rgba(sky, "u_ground", ground);
+  set_vec3(sky, "u_to_sun", sun.direction * -1.0f);
+  set_rgb(sky, "u_sun_color", sun.color);
+  set_rgba(sky, "u_halo", m.has_color("_SunHalo") ? m.get_color("_SunHalo") : Color::clear());
+  set_rgba(sky, "u_stars", m.has_color("_Stars") ? m.get_color("_Stars") : Color::clear());
   GLuint tex = cache.texture(m.main_texture());
   glUniform1i(sky.uniform("u_has_texture"), tex ? 1 : 0);
   glUniform1i(sky.uniform("u_texture"), 0);
@@ -246,7 +250,9 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
       set_rgba(scene, "u_col_out", m.has_color("_ColOut") ? m.get_color("_ColOut") : main);
       set_rgba(scene, "u_col_in", m.has_color("_ColIn") ? m.get_color("_ColIn") : main);
     }
-    glUniform1i(scene.uniform("u_unlit"), m.shader == "Unlit" ? 1 : 0);
+    const bool background = m.shader == kBackgroundShader;
+    glUniform1i(scene.uniform("u_unlit"), background || m.shader == "Unlit" ? 1 : 0);
+    glUniform1i(scene.uniform("u_fogged"), background ? 0 : 1);
     GLuint tex = cache.texture(m.main_texture());
     glUniform1i(scene.uniform("u_has_texture"), tex ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, tex);

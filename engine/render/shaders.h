@@ -39,6 +39,7 @@ uniform vec4 u_col_out;
 uniform vec4 u_col_in;
 uniform int u_car_body;
 uniform int u_unlit;
+uniform int u_fogged;
 uniform int u_has_texture;
 uniform sampler2D u_texture;
 uniform vec3 u_sun_direction;  // the way the light travels
@@ -94,7 +95,11 @@ vec3 projector_light(vec3 n) {
     float c = dot(l, u_projector_direction[i]);
     float edge = smoothstep(u_projector_cone[i].x, mix(u_projector_cone[i].x, 1.0, 0.3), c);
     float fall = 1.0 - d / u_projector_cone[i].y;
-    sum += u_projector_color[i] * edge * fall * max(dot(n, -l), 0.0);
+    // A beam skims the road it lights: a surface it reaches at a glancing angle
+    // still shows a good part of it, as headlights do.
+    float facing = dot(n, -l);
+    if (facing <= 0.0) continue;
+    sum += u_projector_color[i] * edge * fall * (0.35 + 0.65 * facing);
   }
   return sum;
 }
@@ -116,7 +121,7 @@ void main() {
     if (sun > 0.0) sun *= sun_visibility();  // a face turned from the sun needs no shadow lookup
     rgb = albedo.rgb * (u_ambient + u_sun_color * sun + projector_light(n));
   }
-  if (u_fog_mode != 0) {
+  if (u_fog_mode != 0 && u_fogged != 0) {
     float d = distance(v_world, u_eye);
     float f = 1.0;
     if (u_fog_mode == 1) f = (u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 0.0001);
@@ -157,7 +162,40 @@ uniform vec4 u_horizon;
 uniform vec4 u_ground;
 uniform int u_has_texture;
 uniform sampler2D u_texture;  // equirectangular panorama
+uniform vec3 u_to_sun;        // unit, towards the directional light
+uniform vec3 u_sun_color;
+uniform vec4 u_halo;   // rgb, size (0 none)
+uniform vec4 u_stars;  // rgb, amount (0 none)
 out vec4 frag;
+
+float hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+// Points of light on a grid of directions: one star in a few cells, of random
+// brightness, twinkle-free so a still frame and the next agree.
+vec3 stars(vec3 dir) {
+  if (u_stars.a <= 0.0 || dir.y <= 0.0) return vec3(0.0);
+  vec3 cell = floor(dir * 180.0);
+  float h = hash(cell);
+  if (h > u_stars.a * 0.015) return vec3(0.0);
+  vec3 centre = (cell + 0.5) / 180.0;
+  float d = length(dir - normalize(centre)) * 180.0;
+  float bright = 0.3 + 0.7 * hash(cell + 7.0);
+  return u_stars.rgb * bright * smoothstep(0.3, 0.05, d) * smoothstep(0.0, 0.15, dir.y);
+}
+
+// The glow round the sun (or moon) and its disc.
+vec3 halo(vec3 dir) {
+  if (u_halo.a <= 0.0) return vec3(0.0);
+  float c = max(dot(dir, u_to_sun), 0.0);
+  float glow = pow(c, mix(400.0, 6.0, u_halo.a)) * 0.9;
+  float disc = smoothstep(mix(0.99995, 0.9994, u_halo.a), 1.0, c);
+  return u_halo.rgb * glow + max(u_halo.rgb, u_sun_color) * disc;
+}
+
 void main() {
   vec4 p = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(p.xyz / p.w);
@@ -171,6 +209,7 @@ void main() {
   } else {
     rgb = mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
   }
+  rgb += stars(dir) + halo(dir);
   frag = vec4(rgb, 1.0);
 }
 )";

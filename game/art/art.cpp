@@ -19,8 +19,8 @@ namespace {
 
 bool built = false;
 
-// A picture of w x h that `draw` paints the first time it is drawn, unless the
-// art cache holds it; what is painted goes into the cache.
+}  // namespace
+
 TexturePtr add_picture(const std::string& name, int w, int h, std::function<TexturePtr()> draw) {
   auto t = eng::Texture::made_on_first_use(name, w, h, [name, w, h, draw = std::move(draw)] {
     if (auto cached = load_cached_pixels(name, w, h)) return std::move(*cached);
@@ -37,6 +37,8 @@ TexturePtr add_picture(const std::string& name, int w, int h, std::function<Text
   TextureLibrary::instance().add(name, t);
   return t;
 }
+
+namespace {
 
 std::shared_ptr<eng::Material> shared_material(const char* name, eng::Color colour) {
   auto m = eng::Material::make(name);

@@ -8,7 +8,9 @@
 // it is first drawn (or its pixels read), a sound synthesised when it is first
 // played, each loaded from the art cache (art_cache.h) instead when an earlier
 // run made it. Later calls return at once.
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/object.h"
@@ -30,6 +32,10 @@ bool art_built();
 std::shared_ptr<eng::AudioClip> clip(std::string_view name);
 std::shared_ptr<eng::Texture> texture(std::string_view name);
 std::shared_ptr<eng::Material> material(std::string_view name);
+// Registers a picture of w x h under `name` that `draw` paints the first time it
+// is drawn, unless the art cache holds it; what is painted goes into the cache.
+std::shared_ptr<eng::Texture> add_picture(const std::string& name, int w, int h,
+                                          std::function<std::shared_ptr<eng::Texture>()> draw);
 // The flag of a country code (either case), the neutral flag for any other.
 std::shared_ptr<eng::Texture> flag(std::string_view code);
 // The shared materials of the kit ("kit"), car glass ("car_glass"), lights

@@ -226,6 +226,14 @@ ParkingSetting setting_of_scene(int build_index) {
 
 const char* setting_name(ParkingSetting s) { return look_of(s).name; }
 
+art::Backdrop parking_backdrop(ParkingSetting setting) {
+  switch (setting) {
+    case ParkingSetting::open_lot:
+    case ParkingSetting::test_yard: return art::Backdrop::hills;
+    default: return art::Backdrop::skyline;
+  }
+}
+
 void dress_parking_setting(eng::World& world, ParkingSetting setting, eng::GameObject& scene) {
   const Look& look = look_of(setting);
   light(world, look, scene);

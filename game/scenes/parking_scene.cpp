@@ -16,6 +16,7 @@
 #include "game/career/parking_rules.h"
 #include "game/garage/came.h"
 #include "game/garage/car_templates.h"
+#include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/parking_world.h"
 #include "game/scenes/scenes.h"
@@ -89,6 +90,10 @@ void build_parking_scene(eng::World& world, int build_index) {
   build_parking_screens(world, gc, setting);
   eng::VehicleTouchControls::canset = false;  // the controller releases the car on its first frame
   holder.set_active(true);
+  DayNightCycle& moods =
+      add_day_night_cycle(world, {scene_sun(world), scene.find("ground"), parking_backdrop(setting)});
+  if (gc.player) fit_headlights(*gc.player.get(), moods);
+  mood_slider_row(pause_card(gc), moods, {0, -50});
 }
 
 }  // namespace game

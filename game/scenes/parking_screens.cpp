@@ -372,6 +372,8 @@ void level_sounds(eng::World& world, GameController& gc) {
 
 }  // namespace
 
+eng::GameObject& pause_card(GameController& gc) { return card_of(*gc.pausepanel.get()); }
+
 void build_parking_screens(eng::World& world, GameController& gc, ParkingSetting setting) {
   level_sounds(world, gc);
   eng::GameObject& canvas = eng::ui::canvas(world, "Canvas");

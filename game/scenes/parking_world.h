@@ -8,6 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/art/backdrops.h"
 #include "game/career/parking_layouts.h"
 
 namespace eng {
@@ -36,6 +37,9 @@ eng::GameObject& show_mesh(eng::World& world, const std::string& name, const std
                            float yaw = 0, eng::Vec3 scale = eng::Vec3::one(), eng::GameObject* parent = nullptr,
                            bool shadows = true);
 
+// The far land round a setting (skyline, hills) for its day-night moods.
+art::Backdrop parking_backdrop(ParkingSetting setting);
+
 // Sky, light, fog, ground and the scenery round the play area, under `scene`.
 void dress_parking_setting(eng::World& world, ParkingSetting setting, eng::GameObject& scene);
 
@@ -55,5 +59,7 @@ void build_video_offer(eng::GameObject& win_panel);
 
 // The driving screen, pause, win, failure and loading panels, wired to `gc`.
 void build_parking_screens(eng::World& world, GameController& gc, ParkingSetting setting);
+// The pause panel's card, where its rows go (after build_parking_screens).
+eng::GameObject& pause_card(GameController& gc);
 
 }  // namespace game

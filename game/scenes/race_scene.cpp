@@ -23,6 +23,7 @@
 #include "game/online/race_start.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
+#include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/race_hud.h"
 #include "game/scenes/race_starter.h"
@@ -97,7 +98,11 @@ void build_ai_race_scene(eng::World& world) {
   m.finishsound = {art::clip("win"), art::clip("fail")};
 
   eng::GameObject& cam = driving_camera(world);
+  DayNightCycle& moods =
+      add_day_night_cycle(world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(track)});
+  fit_headlights(car, moods);
   eng::GameObject& countdown = build_race_hud(world, m);
+  mood_slider_row(*m.pause_panel.get(), moods, {0, 0});
   world.create("startgame").add<startgame>().isai311panel = countdown;
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);
