@@ -141,7 +141,7 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindSampler(0, repeat_sampler);
   glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);  // the triangle lies on the far plane: only where nothing was drawn
+  glDepthFunc(GL_LEQUAL);  // the triangle lies at the far plane: only where nothing was drawn
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);

@@ -144,13 +144,15 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky behind everything: one triangle over the viewport at the far plane.
+// The sky behind everything: one triangle over the viewport, a hair inside the
+// far plane (exactly on it, a software rasteriser clips whole tiles of it away
+// and the clear colour shows through).
 inline constexpr const char* kSkyVertex = R"(#version 330 core
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   v_ndc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  gl_Position = vec4(p, 0.999999, 1.0);
 }
 )";
 
