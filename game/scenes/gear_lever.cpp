@@ -72,11 +72,14 @@ sliderlogic& gear_lever(eng::GameObject& parent, A at, eng::Vec2 pos, float valu
   look.knob = knob.game_object();
   look.travel = kSlotHeight - kKnobHeight;
 
-  eng::GameObject& hint = eng::ui::rect(root, "hint", A::center(), {-150, 0}, {120, 300});
-  eng::Image& arrow = eng::ui::image(hint, "arrow", A::center(), {0, 20}, {72, 120}, eng::Color::white());
+  // On a dark tab, so it reads over a bright sky.
+  eng::Image& tab = eng::ui::image(root, "hint", A::center(), {-160, -20}, {140, 260}, eng::ui::rgb(14, 18, 28, 0.9f));
+  tab.raycast_target = false;
+  eng::GameObject& hint = tab.game_object();
+  eng::Image& arrow = eng::ui::image(hint, "arrow", A::center(), {0, 30}, {72, 120}, eng::Color::white());
   arrow.sprite = arrow_picture();
   arrow.raycast_target = false;
-  eng::ui::text(hint, "to_d", "TO D", A::center(), {0, -90}, {140, 50}, 34, eng::TextAlignment::middle_center,
+  eng::ui::text(hint, "to_d", "TO D", A::center(), {0, -80}, {140, 50}, 34, eng::TextAlignment::middle_center,
                 eng::ui::rgb(255, 220, 60));
   hint.set_active(false);
   lever.imageslide = hint;

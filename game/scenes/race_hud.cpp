@@ -148,6 +148,13 @@ void driving_pedals(eng::GameObject& parent) {
   pedal(parent, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
   pedal(parent, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
   pedal(parent, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
+  // The gear lever: in R the accelerator gives way to REV, which drives backwards.
+  eng::GameObject& reverse = pedal(parent, "reverse_btn", "REV", eng::DriveButtonKind::accelerator, A::bottom_right(),
+                                   {-120, 160}, {150, 240});
+  reverse.set_active(false);
+  sliderlogic& lever = gear_lever(parent, A::right(), {-100, 150}, sliderlogic::kDriveValue);
+  lever.race = parent.find("accelerator_btn");
+  lever.breaks = reverse;
 }
 
 std::shared_ptr<eng::Sprite> countdown_picture(int step) {
@@ -182,13 +189,6 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   m.controls_group = controls.add<eng::CanvasGroup>();
   auto& buttons = eng::ui::rect(controls, "controlbuttons", A::stretch(), {}, {});
   driving_pedals(buttons);
-  // The gear lever: in R the accelerator gives way to REV, which drives backwards.
-  eng::GameObject& reverse = pedal(buttons, "reverse_btn", "REV", eng::DriveButtonKind::accelerator, A::bottom_right(),
-                                   {-120, 160}, {150, 240});
-  reverse.set_active(false);
-  sliderlogic& lever = gear_lever(buttons, A::right(), {-100, 150}, sliderlogic::kDriveValue);
-  lever.race = buttons.find("accelerator_btn");
-  lever.breaks = reverse;
   m.controlbuttons = eng::Ref<eng::GameObject>(buttons);
   build_top_bar(canvas, m);
   eng::GameObject& countdown = build_countdown(world, canvas, m);

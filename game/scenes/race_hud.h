@@ -22,7 +22,8 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& manager);
 // The countdown's pictures: seven-segment "3", "2", "1" on a red plate (steps
 // 0 to 2), a chequered flag on a green one (3).
 std::shared_ptr<eng::Sprite> countdown_picture(int step);
-// GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive.
+// GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive,
+// and the gear lever on the right (in R, REV stands in for GAS).
 void driving_pedals(eng::GameObject& parent);
 
 }  // namespace game

@@ -136,7 +136,7 @@ void build_hints(Screens& s, breakevent& braking_point) {
   d.RacePanel = popup(s, canvas, "race_hint", A::bottom_right(), {-480, 430}, {620, 130}, false);
   d.racetext = typed(s, *d.RacePanel, "racetext", "Hold GAS to drive off", A::stretch(), {}, {}, 40, kHintInk);
 
-  d.geartext = popup(s, canvas, "gear_hint", A::right(), {-620, 150}, {560, 130}, false);
+  d.geartext = popup(s, canvas, "gear_hint", A::right(), {-680, 150}, {560, 130}, false);
   typed(s, *d.geartext, "text", "Slide the lever down to D", A::stretch(), {}, {}, 40, kHintInk);
   // The lever's hint comes up once the welcome is read.
   eng::ui::bind(ok, d, &tutorialdemo::turnon, eng::Ref<eng::GameObject>(*d.geartext));
