@@ -5,10 +5,41 @@
 #include <chrono>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 namespace server {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every ENet service walks all of the host's peer slots twice, whatever woke
+// it, so with many players waking for each packet costs more than the
+// packets. Past kBusyEvents a second the server takes its packets in batches
+// at most kBatchInterval apart instead: a state waits at most that long, and
+// an idle server still answers at once.
+constexpr double kBusyEvents = 2000;
+constexpr auto kBatchInterval = std::chrono::milliseconds(1);
+constexpr auto kRateWindow = std::chrono::milliseconds(100);
+
+// Events a second, over the last window.
+class EventRate {
+ public:
+  void count(int events, Clock::time_point now) {
+    events_ += events;
+    if (now - window_start_ < kRateWindow) return;
+    rate_ = events_ / std::chrono::duration<double>(now - window_start_).count();
+    events_ = 0;
+    window_start_ = now;
+  }
+  bool busy() const { return rate_ > kBusyEvents; }
+
+ private:
+  Clock::time_point window_start_ = Clock::now();
+  int events_ = 0;
+  double rate_ = 0;
+};
+
 std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
@@ -22,6 +53,8 @@ struct EnetRoomHost::Impl {
   std::map<PeerId, ENetPeer*> peers;
   PeerId next_peer = 1;
   protocol::DelayLine<PeerId> delay;
+  EventRate rate;
+  Clock::time_point last_batch = Clock::now();
 
   explicit Impl(const HostSettings& s) : rooms(s.application_version, [this] { return micros_since(start); }) {
     delay.set_conditions(s.conditions);
@@ -102,16 +135,23 @@ std::uint16_t EnetRoomHost::port() const {
 }
 
 void EnetRoomHost::serve(std::uint32_t timeout_ms) {
+  if (impl_->rate.busy()) std::this_thread::sleep_until(impl_->last_batch + kBatchInterval);
+  impl_->last_batch = Clock::now();
   ENetEvent event;
   // A short wait so the simulator's held packets leave close to their time.
   const std::uint32_t wait = impl_->delay.held() ? 1 : timeout_ms;
+  int events = 0;
   if (enet_host_service(impl_->host, &event, wait) > 0) {
     do {
       impl_->on_event(event);
+      ++events;
     } while (enet_host_check_events(impl_->host, &event) > 0);
   }
+  impl_->rate.count(events, Clock::now());
+  // What the rooms queued leaves at the start of the next serve(), which sends
+  // before it waits: flushing here too would walk every peer once more per
+  // wake-up, the server's largest cost with many players.
   impl_->flush_rooms();
-  enet_host_flush(impl_->host);
 }
 
 void EnetRoomHost::disconnect_all() {

@@ -6,7 +6,7 @@
 #   online_run.sh --server SERVER --game GAME --work DIR [--timeout S]
 #                 [--server-option ARG]... [--serverless]
 #                 --player NAME SCRIPT [--set KEY=VALUE]... [--expect PATTERN]...
-#                                      [--after S] [--arg ARG]...
+#                                      [--after S] [--kill-after S] [--arg ARG]...
 #                 [--player NAME SCRIPT ...]...
 #
 # Each player gets DIR/NAME/ with a fresh profile/, config.toml and log (its
@@ -15,7 +15,9 @@
 # holds the player's --set lines, each a TOML key = value with a dotted key,
 # e.g. --set 'multiplayer.simulate="latency=50ms loss=2%"' or
 # --set standin_ads.first.rewarded.fill=false. --after S starts that player S
-# seconds after the others; --arg passes one more word to its command line.
+# seconds after the others; --kill-after S kills it (SIGKILL, as a crash or a
+# pulled plug would) S seconds after it started, and then that death is what
+# the run expects of it; --arg passes one more word to its command line.
 # --expect PATTERN is an extended regular expression that must match a line of
 # its log ("!PATTERN": must match none). --server-option passes a word to
 # kerbside-server (e.g. --server-option --simulate --server-option latency=50ms).
@@ -40,7 +42,7 @@ die() {
 server="" game="" work="" timeout_s=120 serverless=0
 server_options=()
 names=() scripts=()
-declare -A sets=() expects=() afters=() extra_args=()
+declare -A sets=() expects=() afters=() kills=() extra_args=()
 current=""
 while [[ $# -gt 0 ]]; do
   case $1 in
@@ -56,15 +58,16 @@ while [[ $# -gt 0 ]]; do
       [[ $current =~ ^[A-Za-z0-9_-]+$ ]] || die "player name \"$current\" is not letters, digits, - or _"
       [[ -f $3 ]] || die "player $current: no script at $3"
       names+=("$current"); scripts+=("$(cd "$(dirname "$3")" && pwd)/$(basename "$3")")
-      sets[$current]="" expects[$current]="" afters[$current]=0 extra_args[$current]=""
+      sets[$current]="" expects[$current]="" afters[$current]=0 kills[$current]="" extra_args[$current]=""
       shift 3 ;;
-    --set | --expect | --after | --arg)
+    --set | --expect | --after | --kill-after | --arg)
       [[ -n $current ]] || die "$1 before the first --player"
       [[ $# -ge 2 ]] || die "$1 needs a value"
       case $1 in
         --set) sets[$current]+="$2"$'\n' ;;
         --expect) expects[$current]+="$2"$'\n' ;;
         --after) afters[$current]=$2 ;;
+        --kill-after) kills[$current]=$2 ;;
         --arg) extra_args[$current]+="$2"$'\n' ;;
       esac
       shift 2 ;;
@@ -126,12 +129,14 @@ start_player() {
     echo "multiplayer.server = \"$mode\""
     printf '%s' "${sets[$name]}"
   } >"$dir/config.toml"
-  local args=()
+  local args=() killer=()
   while IFS= read -r a; do [[ -n $a ]] && args+=("$a"); done <<<"${extra_args[$name]}"
+  # The inner timeout kills the game itself, so nothing of it outlives the kill.
+  [[ -n ${kills[$name]} ]] && killer=(timeout --preserve-status --signal=KILL "${kills[$name]}")
   (
     sleep "${afters[$name]}"
-    exec timeout --kill-after=5 "$timeout_s" "$game" --headless --profile "$dir/profile" --config "$dir/config.toml" \
-      --script "$script" "${args[@]}"
+    exec timeout --kill-after=5 "$timeout_s" "${killer[@]}" "$game" --headless --profile "$dir/profile" \
+      --config "$dir/config.toml" --script "$script" "${args[@]}"
   ) >"$dir/log" 2>&1 &
   game_pids+=($!)
 }
@@ -144,8 +149,14 @@ for i in "${!names[@]}"; do
   wait "${game_pids[$i]}"
   rc=$?
   log=$work/$name/log
-  if [[ $rc -eq 124 || $rc -eq 137 ]]; then
+  if [[ -n ${kills[$name]} && $rc -eq 137 ]]; then
+    : # killed as the run asked
+  elif [[ $rc -eq 124 || $rc -eq 137 ]]; then
     echo "online_run: player $name timed out after $timeout_s s (${scripts[$i]})"
+    status=1
+  elif [[ -n ${kills[$name]} ]]; then
+    echo "online_run: player $name was to be killed after ${kills[$name]} s but ended first with exit $rc" \
+      "(${scripts[$i]})"
     status=1
   elif [[ $rc -ne 0 ]]; then
     why=$(grep -m1 '^script line' "$log")

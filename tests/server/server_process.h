@@ -52,6 +52,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   std::uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
 
  private:
   // Waits at most five seconds for "listening on 127.0.0.1:PORT".
