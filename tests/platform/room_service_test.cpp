@@ -115,6 +115,21 @@ TEST_F(ServingFromTheGame, AFreePortIsServedAfterASecondAndASecondGameFindsThatS
   EXPECT_TRUE(second.lost.empty());
 }
 
+TEST_F(ServingFromTheGame, WhenTheServingGameEndsTheOtherHearsItAtOnce) {
+  const std::uint16_t port = free_udp_port();
+  auto first = std::make_unique<Game>(starter());
+  Game second(starter());
+  ASSERT_TRUE(first->client.connect("127.0.0.1", port, protocol::kApplicationVersion, "first"));
+  ASSERT_TRUE(pump_until({first.get()}, [&] { return first->client.connected(); }));
+  ASSERT_TRUE(second.client.connect("127.0.0.1", port, protocol::kApplicationVersion, "second"));
+  ASSERT_TRUE(pump_until({first.get(), &second}, [&] { return second.client.connected(); }));
+  first.reset();
+  const auto closed = Clock::now();
+  ASSERT_TRUE(pump_until({&second}, [&] { return !second.lost.empty(); }, 2s));
+  EXPECT_LT(Clock::now() - closed, 500ms) << "not after ENet's time-out";
+  EXPECT_EQ(second.lost.front(), "disconnected by the server");
+}
+
 TEST_F(ServingFromTheGame, AServedPortIsUsedAndNothingIsStarted) {
   server_test::ServerProcess server;
   Game game(starter());
