@@ -130,8 +130,13 @@ struct Renderer::Impl {
 
   // ui_pass.cpp
   // The UI's pixels are the picture's: a canvas laid out for Input's screen
-  // size fills the picture when the caller keeps the two equal.
+  // size fills the picture when the caller keeps the two equal. draw_ui draws
+  // the overlay canvases.
   void draw_ui(World& world, int width, int height);
+  // The camera canvases of `camera`, into its viewport (set) over its scene.
+  void draw_camera_canvases(World& world, const Camera& camera, const Mat4& view_proj);
+  void begin_ui(const Mat4& pixel_to_clip);
+  void end_ui();
   void draw_tree(GameObject& object);
   void draw_graphic(const Graphic& g);
   void draw_text_quads(const std::vector<UiDrawVertex>& vertices);

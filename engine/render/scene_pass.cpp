@@ -116,6 +116,7 @@ void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int he
   });
   if (!shadows_on) draw_blob_shadows(world, view_proj);
   draw_particles(world, view_proj, rotation);
+  draw_camera_canvases(world, camera, view_proj);
   glDisable(GL_SCISSOR_TEST);
 }
 

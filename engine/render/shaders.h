@@ -253,7 +253,7 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec2 a_texcoord;
 layout(location = 3) in vec4 a_color;
-uniform vec2 u_screen;
+uniform mat4 u_pixel_to_clip;  // screen pixels to the screen, or onto a camera canvas's plane and through its camera
 out vec2 v_uv;
 out vec2 v_texcoord;
 out vec4 v_color;
@@ -261,7 +261,7 @@ void main() {
   v_uv = a_uv;
   v_texcoord = a_texcoord;
   v_color = a_color;
-  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = u_pixel_to_clip * vec4(a_position, 0.0, 1.0);
 }
 )";
 

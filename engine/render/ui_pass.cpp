@@ -1,4 +1,5 @@
-// The 2D part of a frame: the canvases, then the overlay.
+// The 2D part of a frame: the canvases drawn by cameras (in each camera's
+// pass), the overlay canvases, then the text overlay.
 #include <algorithm>
 #include <cmath>
 
@@ -55,6 +56,26 @@ void append_quad(std::vector<UiDrawVertex>& out, const UiDrawVertex (&c)[4]) {
   out.insert(out.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
 }
 
+// Screen pixels (origin bottom-left) to clip space.
+Mat4 pixel_space(int width, int height) {
+  Mat4 m{};
+  m[0] = 2.0f / static_cast<float>(std::max(width, 1));
+  m[5] = 2.0f / static_cast<float>(std::max(height, 1));
+  m[10] = 1;
+  m[12] = m[13] = -1;
+  m[15] = 1;
+  return m;
+}
+
+// Screen pixels to the world points of a camera canvas's plane (an affine map:
+// the plane is flat, so three of its points give it).
+Mat4 canvas_plane(const Canvas& canvas) {
+  const Vec3 o = canvas.world_point({0, 0});
+  const Vec3 x = canvas.world_point({1, 0}) - o;
+  const Vec3 y = canvas.world_point({0, 1}) - o;
+  return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, 0, 0, 0, 0, o.x, o.y, o.z, 1};
+}
+
 }  // namespace
 
 void Renderer::Impl::sync_font_texture() {
@@ -67,23 +88,56 @@ void Renderer::Impl::sync_font_texture() {
   font.mark_uploaded();
 }
 
-void Renderer::Impl::draw_ui(World& world, int width, int height) {
-  UiEvents order(world);
-  std::vector<Canvas*> canvases = order.canvases_in_draw_order();
-  if (canvases.empty()) return;
-  glViewport(0, 0, width, height);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+void Renderer::Impl::begin_ui(const Mat4& pixel_to_clip) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ui.use();
-  glUniform2f(ui.uniform("u_screen"), static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+  glUniformMatrix4fv(ui.uniform("u_pixel_to_clip"), 1, GL_FALSE, pixel_to_clip.data());
   glUniform1i(ui.uniform("u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, clamp_sampler);
-  for (Canvas* canvas : canvases) draw_tree(canvas->game_object());
+}
+
+void Renderer::Impl::end_ui() {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+}
+
+void Renderer::Impl::draw_ui(World& world, int width, int height) {
+  UiEvents order(world);
+  std::vector<Canvas*> overlays;
+  for (Canvas* c : order.canvases_in_draw_order()) {
+    if (!c->drawing_camera()) overlays.push_back(c);
+  }
+  if (overlays.empty()) return;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  begin_ui(pixel_space(width, height));
+  for (Canvas* canvas : overlays) draw_tree(canvas->game_object());
+  end_ui();
+}
+
+void Renderer::Impl::draw_camera_canvases(World& world, const Camera& camera, const Mat4& view_proj) {
+  UiEvents order(world);
+  bool begun = false;
+  for (Canvas* canvas : order.canvases_in_draw_order()) {
+    if (canvas->drawing_camera() != &camera) continue;
+    if (!begun) {
+      // Behind what of the scene is nearer than the plane; the plane itself
+      // keeps no depth, so the canvas draws in hierarchy order as an overlay does.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      begun = true;
+    }
+    begin_ui(multiply(view_proj, canvas_plane(*canvas)));
+    draw_tree(canvas->game_object());
+  }
+  if (!begun) return;
+  end_ui();
+  glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::draw_tree(GameObject& o) {
@@ -181,11 +235,7 @@ void Renderer::Impl::draw_overlay(int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  ui.use();
-  glUniform2f(ui.uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(ui.uniform("u_texture"), 0);
+  begin_ui(pixel_space(width, height));
   set_fill(ui, {});
   glUniform1i(ui.uniform("u_mode"), 0);
   draw_text_quads(bg);
@@ -210,8 +260,7 @@ void Renderer::Impl::draw_overlay(int width, int height) {
     glUniform1i(ui.uniform("u_mode"), 2);
     draw_text_quads(v);
   }
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  end_ui();
 }
 
 }  // namespace eng

@@ -25,9 +25,10 @@ Layout whole_screen() {
 
 Layout root_canvas_layout(const Canvas& canvas, const RectTransform* rt) {
   Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
-  Vec2 screen = Input::instance().screen_size();
+  Vec2 origin = canvas.pixel_origin();
+  Vec2 covered = canvas.pixel_size();
   float s = canvas.scale_factor();
-  UiSpace space{{pivot.x * screen.x, pivot.y * screen.y}, {s, s}};
+  UiSpace space{{origin.x + pivot.x * covered.x, origin.y + pivot.y * covered.y}, {s, s}};
   return {space, rect_around_pivot(canvas.size_in_units(), pivot)};
 }
 

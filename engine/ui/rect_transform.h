@@ -16,7 +16,8 @@
 // into screen pixels by its scale factor (canvas.h). screen_rect() is in screen
 // pixels with the origin at the bottom-left.
 //
-// The object of a root Canvas covers the whole screen whatever its own values.
+// The object of a root Canvas covers what the canvas covers (the whole screen,
+// or its camera's viewport) whatever its own values.
 // An ancestor without a RectTransform is passed through; an element with no
 // canvas above it is laid out in the whole screen at scale 1.
 #include <string>

@@ -1,10 +1,12 @@
 #include "engine/ui/ui_events.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handler.h"
@@ -18,7 +20,7 @@ namespace {
 void collect_root_canvases(GameObject& o, std::vector<Canvas*>& out) {
   if (!o.active_in_hierarchy()) return;
   if (Canvas* c = o.get<Canvas>()) {
-    if (c->is_active_and_enabled()) out.push_back(c);
+    if (c->is_active_and_enabled() && c->is_drawn()) out.push_back(c);
     return;  // canvases inside it are ordinary elements
   }
   for (GameObject* child : o.children()) collect_root_canvases(*child, out);
@@ -67,8 +69,12 @@ void UiEvents::attach_to_frame() {
 std::vector<Canvas*> UiEvents::canvases_in_draw_order() const {
   std::vector<Canvas*> out;
   for (GameObject* root : world_->roots()) collect_root_canvases(*root, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  // Camera canvases lie in their cameras' pictures, under every overlay.
+  auto rank = [](const Canvas* c) {
+    const Camera* camera = c->drawing_camera();
+    return std::tuple{camera ? 0 : 1, camera ? camera->depth : 0.0f, c->sort_order};
+  };
+  std::stable_sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) { return rank(a) < rank(b); });
   return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pointer routing for the UI.
 //
-// Hit test: root canvases that are enabled on active objects, by sort_order
-// (higher on top) and hierarchy order, then each canvas's tree in hierarchy
+// Hit test: root canvases that are enabled on active objects and drawn (a
+// camera canvas only while its camera is), in draw order (canvas.h), then each canvas's tree in hierarchy
 // order (children over parents, later siblings over earlier ones). The top-most
 // graphic whose is_raycast_hit() accepts the point (graphic.h) is hit; the
 // nearest enabled component at or above it (up to its canvas) that implements

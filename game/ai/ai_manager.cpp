@@ -23,6 +23,7 @@
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"
 #include "game/scenes/build_index.h"
+#include "platform/network.h"
 
 namespace game {
 
@@ -69,6 +70,17 @@ void place(eng::GameObject& car, const eng::GameObject& at) {
 eng::GameObject* child(const eng::Ref<eng::GameObject>& o, std::size_t i) {
   eng::GameObject* g = o.get();
   return g && i < g->children().size() ? g->children()[i] : nullptr;
+}
+
+// Asks the machine at most twice a second (a new scene's clock starts again).
+bool connection_lost(double now) {
+  static double next_check = -1;
+  static bool lost = false;
+  if (now >= next_check || now < next_check - 1) {
+    lost = !platform::network_reachable();
+    next_check = now + 0.5;
+  }
+  return lost;
 }
 
 }  // namespace
@@ -178,6 +190,8 @@ void AiManager::update() {
     }
   } else if (ladder()) {
     run_clock();
+  } else {
+    show(internetpanel, connection_lost(world().time().unscaled_time));  // the race goes on either way
   }
 }
 

@@ -10,7 +10,8 @@
 //     Up!") fails and records no stars;
 //   - the race that stands in for an online opponent (isaimode): track
 //     paths[ai_level_no − 1] against the computer's car; the finish loads the
-//     result scene 2.5 s later with win or lose set.
+//     result scene 2.5 s later with win or lose set; internetpanel is shown
+//     exactly while the machine has no network (the race goes on).
 // The start countdown sets isgo (and clears istimestop) when it releases the
 // cars. The scene's manager publishes itself as `instance` when it wakes.
 //

@@ -4,6 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
+#include "engine/ui/canvas.h"
 #include "game/profile/session_state.h"
 
 namespace game {
@@ -20,8 +21,13 @@ void setcam::start() {
     return;
   }
   world_camera_ = cam;
-  c->near_clip_plane = 0.015f;
-  plane_distance_ = 0.1f;
+  c->near_clip_plane = kNearPlane;
+  plane_distance_ = kPlaneDistance;
+  if (eng::Canvas* canvas = game_object().get<eng::Canvas>()) {
+    canvas->render_mode = eng::CanvasRenderMode::screen_space_camera;
+    canvas->world_camera = cam;
+    canvas->plane_distance = kPlaneDistance;
+  }
 }
 
 }  // namespace game

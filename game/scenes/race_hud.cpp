@@ -117,6 +117,35 @@ void build_promotions(eng::GameObject& canvas, AiManager& m) {
   m.icon = eng::ui::image(*m.vinylpanel, "icon", A::top_left(), {80, -80}, {100, 100}, Color::white());
 }
 
+// How to drive, on two pages: "?" opens it, NEXT turns the page, GOT IT closes it.
+void build_help(eng::GameObject& canvas) {
+  eng::GameObject& help = panel(canvas, "help_panel", {900, 460});
+  auto page = [&](const std::string& name, const std::string& title, const std::string& body,
+                  const std::string& button, bool last) -> eng::GameObject& {
+    auto& p = eng::ui::rect(help, name, A::stretch(), {}, {});
+    eng::ui::text(p, "title", title, A::top(), {0, -70}, {800, 80}, 56, eng::TextAlignment::middle_center, kGold);
+    eng::ui::text(p, "body", body, A::center(), {0, 10}, {820, 200}, 36);
+    auto& b = eng::ui::button(p, "page_btn", button, A::bottom(), {0, 80}, {260, 90}, last ? kGreen : kGold);
+    auto& turn = p.add<setgamebobjecton>();
+    turn.isend = last;
+    eng::ui::bind(b, turn, &setgamebobjecton::Onme);
+    return p;
+  };
+  eng::GameObject& first = page("page_1", "DRIVING",
+                                "GAS and BRAKE on the right, the arrows on the left,\nHAND for the handbrake.",
+                                "NEXT", false);
+  eng::GameObject& second = page("page_2", "RACING",
+                                 "Arrows at the top warn of the next corner.\nCross the finish gate first to win.",
+                                 "GOT IT", true);
+  second.set_active(false);
+  first.get<setgamebobjecton>()->nextobj = eng::Ref<eng::GameObject>(second);
+  second.get<setgamebobjecton>()->slider = eng::Ref<eng::GameObject>(first);  // the next visit starts at page 1
+  auto& open = eng::ui::button(canvas, "help_btn", "?", A::top_right(), {-210, -60}, {110, 90}, kGrey);
+  auto& show_help = open.game_object().add<setmeactive>();
+  show_help.gc = eng::Ref<eng::GameObject>(help);
+  eng::ui::bind(open, show_help, &setmeactive::activegc);
+}
+
 eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiManager& m) {
   auto& p = eng::ui::rect(canvas, "countdown_panel", A::stretch(), {}, {});
   auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
@@ -197,7 +226,20 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   build_fail_panel(canvas, m);
   build_pause_panel(canvas, m);
   build_promotions(canvas, m);
+  build_help(canvas);
+  m.internetpanel = eng::Ref<eng::GameObject>(internet_notice(canvas));
   return countdown;
+}
+
+eng::GameObject& internet_notice(eng::GameObject& canvas) {
+  auto& notice = eng::ui::image(canvas, "internetpanel", A::top(), {0, -170}, {760, 110}, kPanel).game_object();
+  eng::ui::image(notice, "stripe", A::left(), {8, 0}, {16, 110}, eng::ui::rgb(230, 70, 60)).raycast_target = false;
+  eng::ui::text(notice, "title", "NO INTERNET CONNECTION", A::top(), {10, -30}, {700, 44}, 36,
+                eng::TextAlignment::middle_center, eng::ui::rgb(230, 70, 60));
+  eng::ui::text(notice, "body", "The race goes on; check the network", A::bottom(), {10, 30}, {700, 40}, 28);
+  notice.get<eng::Image>()->raycast_target = false;  // a notice, not a wall: the controls under it still work
+  notice.set_active(false);
+  return notice;
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // The race scene's screen: the driving controls (a canvas group, with the
 // driving buttons in "controlbuttons"), the clock and the track's name, the
-// pause button, the 3-2-1 countdown panel, and the win, fail and pause panels
-// and the one-time promotions, every button wired to the race manager.
+// pause button, the 3-2-1 countdown panel, the win, fail and pause panels, the
+// one-time promotions, the two-page driving help ("?") and the notice of a
+// lost connection, every button wired to the race manager.
 #include <memory>
 
 namespace eng {
@@ -25,5 +26,9 @@ std::shared_ptr<eng::Sprite> countdown_picture(int step);
 // GAS, BRAKE and HAND bottom right, the arrows bottom left, as in the free drive,
 // and the gear lever on the right (in R, REV stands in for GAS).
 void driving_pedals(eng::GameObject& parent);
+
+// The notice of a lost connection (internetpanel), at the top of `canvas`,
+// hidden; it does not catch the pointer.
+eng::GameObject& internet_notice(eng::GameObject& canvas);
 
 }  // namespace game

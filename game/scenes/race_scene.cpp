@@ -10,6 +10,7 @@
 #include "engine/media/animator_controller.h"
 #include "engine/media/audio_source.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
@@ -26,6 +27,7 @@
 #include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/race_hud.h"
+#include "game/scenes/race_route_props.h"
 #include "game/scenes/race_starter.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scene_decorations.h"
@@ -103,6 +105,10 @@ void build_ai_race_scene(eng::World& world) {
   fit_headlights(car, moods);
   eng::GameObject& countdown = build_race_hud(world, m);
   mood_slider_row(*m.pause_panel.get(), moods, {0, 0});
+  const RouteLabels labels = build_route_labels(world, cam);
+  dress_route(world, built, labels, {&cam, m.controlbuttons.get(), m.controls_group.get()});
+  equip_racing_car(world, car);
+  equip_racing_car(world, *m.ai_car);
   world.create("startgame").add<startgame>().isai311panel = countdown;
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);

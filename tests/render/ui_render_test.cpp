@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
@@ -198,6 +199,34 @@ TEST_F(UiRender, OverlayLinesAreDrawnTopLeft) {
   EXPECT_GT(top_left, 10);
   draw();
   EXPECT_TRUE(near_color(at(5, kHeight - 5), Color::black(), 2));
+}
+
+// A canvas drawn by a camera shows in that camera's viewport only, behind
+// scene objects nearer than its plane, and goes with its camera.
+TEST_F(UiRender, CameraCanvasIsDrawnInItsCamerasViewAtItsPlaneDistance) {
+  eng::GameObject& cam = add_camera({0, 0, -3});
+  auto& camera = *cam.get<eng::Camera>();
+  camera.rect = {0.5f, 0, 0.5f, 1};  // the right half of the picture
+  eng::GameObject& canvas = ui::canvas(*world_, "labels");
+  auto& c = *canvas.get<eng::Canvas>();
+  c.render_mode = eng::CanvasRenderMode::screen_space_camera;
+  c.world_camera = eng::Ref<eng::Camera>(camera);
+  c.plane_distance = 2;
+  const Color green{0, 1, 0, 1};
+  ui::image(canvas, "panel", ui::Anchors::stretch(), {}, {}, green);
+  // A red cube 1 m in front of the camera (nearer than the plane), seen in the middle of its half.
+  add_mesh(cube_mesh(0.3f), unlit({1, 0, 0, 1}), {0, 0, -2});
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), {1, 0, 0, 1}, 8)) << describe(at(kWidth * 3 / 4, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth - 10, 10), green, 4)) << describe(at(kWidth - 10, 10));
+  EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 2), Color::black(), 2)) << describe(at(kWidth / 4, kHeight / 2));
+  // Behind the cube the plane is covered; past the plane the cube would be covered.
+  c.plane_distance = 0.5f;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), green, 4)) << describe(at(kWidth * 3 / 4, kHeight / 2));
+  camera.set_enabled(false);
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth - 10, 10), Color::black(), 2)) << describe(at(kWidth - 10, 10));
 }
 
 }  // namespace

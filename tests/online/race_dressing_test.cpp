@@ -1,0 +1,137 @@
+// The race against the computer (build index 5) carries the route props: where
+// they stand, the labels canvas drawn by the gameplay camera, both cars set up
+// as racers, the finish cinematic taking over from the gameplay camera, and the
+// notice of a lost connection in the race that stands in for an online one.
+#include <cmath>
+
+#include "engine/app/config.h"
+#include "engine/app/current_config.h"
+#include "engine/media/camera.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "game/ai/ai_manager.h"
+#include "game/ai/race_tracks.h"
+#include "game/online/finish_cinematic.h"
+#include "game/online/ghost_mode.h"
+#include "game/online/racing_car_setup.h"
+#include "game/online/route_props.h"
+#include "game/online/side_camera.h"
+#include "game/scenes/build_index.h"
+#include "game/scenes/scenes.h"
+#include "platform/network.h"
+#include "platform/platform_config.h"
+#include "tests/online/props_fixture.h"
+
+namespace {
+
+using game::SessionState;
+
+class DressedRace : public ::testing::Test {
+ protected:
+  eng::PrefStore store;
+  eng::ConfigSchema schema = [] {
+    eng::ConfigSchema s;
+    platform::add_platform_config(s);
+    return s;
+  }();
+  eng::Config config{schema};
+  eng::World world;
+
+  DressedRace() {
+    eng::set_current_prefs(&store);
+    eng::set_current_config(&config);
+    eng::Physics::gravity = {0, -9.81f, 0};
+    game::register_scenes(world);
+  }
+  ~DressedRace() override {
+    SessionState::reset_for_tests();
+    eng::VehicleTouchControls::reset();
+    eng::PlayerCarRegistry::clear();
+    eng::set_current_config(nullptr);
+    eng::set_current_prefs(nullptr);
+  }
+  void play_level(int level) {
+    SessionState::isofflinemode = true;
+    SessionState::ai_level_no = level;
+    world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 50)); ++i) world.tick(0.02);
+  }
+  game::AiManager& manager() const { return *game::AiManager::instance.get(); }
+};
+
+TEST_F(DressedRace, EveryTrackCarriesItsProps) {
+  for (int level : {1, 2, 3, 4, 5, 6}) {  // tracks of the first six levels cover the six tracks
+    play_level(level);
+    const int track = game::AiManager::x;
+    const eng::GameObject* props = world.find("track_" + std::to_string(track) + "/props");
+    ASSERT_NE(props, nullptr) << "level " << level;
+    auto* col = world.find_first<game::COl>();
+    ASSERT_NE(col, nullptr);
+    EXPECT_EQ(col->items_of_levels.size(), 14u);
+    for (const auto& item : col->items_of_levels) EXPECT_TRUE(item) << "level " << level;
+    // An arrow trigger at each corner's braking point and one past it.
+    EXPECT_GE(world.find_all<game::turningindicator>().size(), 2u);
+    EXPECT_EQ(world.find_all<game::turningindicator>().size() % 2, 0u);
+    EXPECT_EQ(world.find_all<game::Particlestrigger>().size(), 2u);
+    EXPECT_EQ(world.find_all<game::triggerend>().size(), 1u);
+    auto* finish = world.find_first<game::finishCinematic>();
+    ASSERT_NE(finish, nullptr);
+    EXPECT_NE(finish->game_object().get<game::FinishStatus>(), nullptr) << "on the finish trigger";
+    EXPECT_TRUE(finish->Handbrake && finish->right && finish->Left);
+    // Both cars, the computer's standing by unseen on a solo track.
+    EXPECT_EQ(world.find_all<game::setchildcollidertag>(true).size(), 2u);
+    EXPECT_EQ(world.find_all<game::GhostMode>(true).size(), 2u);
+  }
+}
+
+TEST_F(DressedRace, TheLabelsCanvasIsDrawnByTheGameplayCamera) {
+  play_level(1);
+  run(0.1);
+  const eng::GameObject* labels = world.find("race_labels");
+  ASSERT_NE(labels, nullptr);
+  const eng::Canvas* canvas = labels->get<eng::Canvas>();
+  EXPECT_EQ(canvas->render_mode, eng::CanvasRenderMode::screen_space_camera);
+  EXPECT_EQ(canvas->world_camera.get(), world.find("Main Camera")->get<eng::Camera>());
+  EXPECT_FLOAT_EQ(canvas->plane_distance, 0.1f);
+  EXPECT_TRUE(canvas->is_drawn());
+}
+
+TEST_F(DressedRace, CrossingTheLineHandsTheViewToTheCinematicCamera) {
+  play_level(1);
+  run(4.2);  // the countdown
+  eng::GameObject& car = *manager().player_car;
+  const eng::GameObject& gate = world.find_first<game::FinishStatus>()->game_object();
+  car.get<eng::Rigidbody>()->teleport(gate.transform().position() + eng::Vec3{0, 0.9f, 0}, gate.transform().rotation());
+  run(0.1);
+  eng::GameObject* cinematic = world.find("CinematicCamera");
+  ASSERT_NE(cinematic, nullptr);
+  EXPECT_TRUE(cinematic->active_self());
+  EXPECT_FALSE(world.find("Main Camera")->active_self());
+  EXPECT_FALSE(world.find("race_labels")->get<eng::Canvas>()->is_drawn()) << "the labels go with the gameplay camera";
+  run(0.1);
+  ASSERT_TRUE(game::Look_At::ins);
+  EXPECT_EQ(game::Look_At::ins->target.get(), &car);
+  run(1);
+  EXPECT_FLOAT_EQ(manager().controls_group->alpha, 0);
+  EXPECT_FALSE(manager().controlbuttons->active_self());
+  run(1.5);
+  EXPECT_TRUE(manager().win_panel->active_self());
+}
+
+TEST_F(DressedRace, TheStandInRaceShowsTheLostConnectionNoticeExactlyWhileOffline) {
+  config.set_string(platform::kReachableKey, "false");
+  SessionState::isaimode = true;
+  SessionState::ai_level_no = 2;
+  world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
+  run(0.1);
+  ASSERT_TRUE(manager().internetpanel);
+  EXPECT_TRUE(manager().internetpanel->active_self());
+  config.set_string(platform::kReachableKey, "true");
+  run(0.6);
+  EXPECT_FALSE(manager().internetpanel->active_self());
+}
+
+}  // namespace
