@@ -199,7 +199,7 @@ void lay_finish(eng::World& world, eng::GameObject& props, const BuiltTrack& tra
   auto& marker = trigger_box(world, props, "finish_marker", line.at(gate - 60), {road_span(line), kTriggerHeight, 2})
                      .add<triggerend>();
   if (labels.finish_label) marker.finish = eng::Ref<eng::GameObject>(*labels.finish_label);
-  out.particle_zones.push_back(&particle_zone(world, props, "finish_confetti", line, gate, 8, false,
+  out.particle_zones.insert(out.particle_zones.begin(), &particle_zone(world, props, "finish_confetti", line, gate, 8, false,
                                               {1, 0.85f, 0.2f, 1}, {0.9f, 0.2f, 0.6f, 0}));
   out.cinematic_camera = &cinematic_camera(world);
   if (!track.finish_line) return;
@@ -209,19 +209,6 @@ void lay_finish(eng::World& world, eng::GameObject& props, const BuiltTrack& tra
   if (controls.controlbuttons) finish.controlbuttons = eng::Ref<eng::GameObject>(*controls.controlbuttons);
   if (controls.controls_group) finish.canvasgroup = eng::Ref<eng::CanvasGroup>(*controls.controls_group);
   out.finish = &finish;
-}
-
-// A soft glow on the grid that settles under the player's car once it stands there.
-void lay_grid_glow(eng::World& world, eng::GameObject& props) {
-  art::MeshBuilder m;
-  m.color = {0.35f, 0.75f, 1, 0.35f};
-  m.box({0, 0.04f, 0}, {2.6f, 0.02f, 5.2f});
-  auto glow = eng::Material::make("grid_glow", "Unlit");
-  glow->set_color({1, 1, 1, 0.5f});
-  eng::GameObject& o = world.create("grid_glow", &props);
-  auto& r = o.add<eng::MeshRenderer>(m.finish("props/grid_glow"), std::vector<std::shared_ptr<eng::Material>>{glow});
-  r.cast_shadows = false;
-  o.add<setposition>();
 }
 
 // The props' own materials, made once: a car seen through, and the two mini-map marks.
@@ -268,10 +255,12 @@ RouteProps dress_route(eng::World& world, const BuiltTrack& track, const RouteLa
   out.root = &props;
   lay_scenery_switch(world, props, track.line, out);
   lay_turn_arrows(world, props, track.line, labels, out);
-  out.particle_zones.push_back(&particle_zone(world, props, "slow_motion", track.line, longest_straight(track.line),
-                                              kSlowZoneLength, true, {1, 0.7f, 0.2f, 1}, {1, 0.2f, 0.05f, 0}));
+  // Slow motion changes when a car meets the sliding blocks, so tracks with blocks have none.
+  if (!track.hurdles || track.hurdles->children().empty()) {
+    out.particle_zones.push_back(&particle_zone(world, props, "slow_motion", track.line, longest_straight(track.line),
+                                                kSlowZoneLength, true, {1, 0.7f, 0.2f, 1}, {1, 0.2f, 0.05f, 0}));
+  }
   lay_finish(world, props, track, labels, controls, out);
-  lay_grid_glow(world, props);
   return out;
 }
 

@@ -7,14 +7,14 @@
 //   - a turn arrow trigger (turningindicator) at the braking point of every
 //     corner, showing the left or right arrow of the labels canvas, and one past
 //     the corner showing the blank;
-//   - a slow-motion zone (Particlestrigger with timeslow) on the longest straight,
-//     sparks fountains either side, and confetti at the finish gate (no slow motion);
+//   - a slow-motion zone (Particlestrigger with timeslow) on the longest straight
+//     of a track without sliding blocks, sparks fountains either side, and
+//     confetti at the finish gate (no slow motion);
 //   - the finish marker (triggerend) before the gate, showing the labels canvas's
 //     "FINISH" label;
 //   - the finish cinematic (finishCinematic) on the gate's trigger, with its own
 //     camera: a side camera (Look_At, settransform) that stays off until the
-//     finish;
-//   - the grid glow under the player's car (setposition).
+//     finish.
 // The labels canvas is drawn by the gameplay camera (setcam), so it goes when the
 // cinematic camera takes over.
 #include <vector>
@@ -54,7 +54,7 @@ struct RouteProps {
   eng::GameObject* root = nullptr;  // "props", under the track's root
   COl* scenery_switch = nullptr;
   std::vector<eng::GameObject*> turn_triggers;
-  std::vector<eng::GameObject*> particle_zones;  // the slow-motion zone first, the confetti second
+  std::vector<eng::GameObject*> particle_zones;  // the confetti, then the slow-motion zone if any
   finishCinematic* finish = nullptr;
   eng::GameObject* cinematic_camera = nullptr;
 };

@@ -75,7 +75,8 @@ TEST_F(DressedRace, EveryTrackCarriesItsProps) {
     // An arrow trigger at each corner's braking point and one past it.
     EXPECT_GE(world.find_all<game::turningindicator>().size(), 2u);
     EXPECT_EQ(world.find_all<game::turningindicator>().size() % 2, 0u);
-    EXPECT_EQ(world.find_all<game::Particlestrigger>().size(), 2u);
+    const bool blocks = !game::race_tracks()[static_cast<std::size_t>(track)].hurdles.empty();
+    EXPECT_EQ(world.find_all<game::Particlestrigger>().size(), blocks ? 1u : 2u) << "no slow motion among blocks";
     EXPECT_EQ(world.find_all<game::triggerend>().size(), 1u);
     auto* finish = world.find_first<game::finishCinematic>();
     ASSERT_NE(finish, nullptr);

@@ -36,7 +36,7 @@ expect() {  # name, pass|fail, text the output must contain ("" for none)
 cases=(
   "library_includes_one_it_does_not_link|game/profile/pref_keys.cpp|#include \"engine/physics/collider.h\"|game/profile/pref_keys.cpp includes engine/physics/collider.h, but game_profile does not link engine_physics"
   "reached_only_through_a_dependency|engine/render/mesh.cpp|#include \"engine/input/input.h\"|engine/render/mesh.cpp includes engine/input/input.h, but engine_render does not link engine_input"
-  "a_header_counts_for_its_library|engine/ui/text.h|#include \"engine/media/texture.h\"|engine/ui/text.h includes engine/media/texture.h, but engine_ui does not link engine_media"
+  "a_header_counts_for_its_library|engine/ui/text.h|#include \"engine/physics/rigidbody.h\"|engine/ui/text.h includes engine/physics/rigidbody.h, but engine_ui does not link engine_physics"
   "executable_includes_one_it_does_not_link|app/main.cpp|#include \"engine/physics/rigidbody.h\"|but kerbside does not link engine_physics"
 )
 
