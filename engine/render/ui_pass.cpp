@@ -126,6 +126,9 @@ void Renderer::Impl::draw_camera_canvases(World& world, const Camera& camera, co
     if (!begun) {
       // Behind what of the scene is nearer than the plane; the plane itself
       // keeps no depth, so the canvas draws in hierarchy order as an overlay does.
+      // Depth clamping keeps a plane nearer than the camera's near plane in the
+      // picture (in front of everything) instead of clipping it away.
+      glEnable(GL_DEPTH_CLAMP);
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
       glDepthMask(GL_FALSE);
@@ -138,6 +141,7 @@ void Renderer::Impl::draw_camera_canvases(World& world, const Camera& camera, co
   if (!begun) return;
   end_ui();
   glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_CLAMP);
 }
 
 void Renderer::Impl::draw_tree(GameObject& o) {

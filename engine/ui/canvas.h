@@ -9,7 +9,8 @@
 //     view there: only while the camera draws (an inactive or disabled camera
 //     takes its canvas with it, for the eye and the pointer alike), after the
 //     camera's scene, and behind whatever of the scene is nearer than the
-//     plane. Without a world_camera (or once it is gone) the canvas is an
+//     plane (a plane nearer than the camera's near plane is still drawn, in
+//     front of everything). Without a world_camera (or once it is gone) the canvas is an
 //     overlay again.
 // Its elements are laid out in canvas units: scale_factor() = covered height /
 // reference height ("match height"), so a 1920x1080 layout keeps its

@@ -107,6 +107,11 @@ class AiManager : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> end_pos;  // podium spots: 0 winner, 1 loser
   eng::Ref<eng::GameObject> dummy_player_car, dummy_aicar;
   std::vector<std::string> ai_player_names;
+  std::vector<std::shared_ptr<eng::Sprite>> ai_player_avatars;  // by "aidata", like the names
+  // Podium pictures (winner, loser) and the top bar's: the player's is the
+  // games-service picture when there is one, else player_picture (the driver's own).
+  eng::Ref<eng::Image> player_avatar_icon, ai_avatar_icon, top_bar_player_icon;
+  std::shared_ptr<eng::Sprite> player_picture;
   eng::Ref<eng::Text> name1, xp1, name2, xp2, bet_amount, collect_amount;
   eng::Ref<eng::Text> top_bar_player_name, cash_value, gold_value;
   eng::Ref<eng::GameObject> winvfx, winvfximg, trophyvfx;
@@ -148,6 +153,7 @@ class AiManager : public eng::Component {
   void hold_player_car(bool stop);
   void set_controls_interactable(bool on);
   void show_vinyl_promotion();
+  void show_pictures(bool player_won, int pick);
 
   static inline int ad_counter_comp = 0;
   bool shown_result_ = false;

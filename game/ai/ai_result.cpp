@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/ai/ai_manager.h"
@@ -106,6 +107,7 @@ void AiManager::set_final_pos_panel(bool status) {
                                    ? ai_player_names[static_cast<std::size_t>(pick)]
                                    : std::string("Computer");
   const std::string level = "LEVEL " + std::to_string(getxplevel(eng::prefs().get_int(keys::xp)));
+  show_pictures(status, pick);
   say(name1, status ? player : computer);
   say(name2, status ? computer : player);
   say(xp1, level);
@@ -113,7 +115,19 @@ void AiManager::set_final_pos_panel(bool status) {
   _topbar_details_player_ai();
 }
 
+void AiManager::show_pictures(bool player_won, int pick) {
+  const std::shared_ptr<eng::Sprite> player = SessionState::avtar_sprite ? SessionState::avtar_sprite : player_picture;
+  std::shared_ptr<eng::Sprite> computer;
+  if (pick >= 0 && static_cast<std::size_t>(pick) < ai_player_avatars.size())
+    computer = ai_player_avatars[static_cast<std::size_t>(pick)];
+  if (eng::Image* winner = player_avatar_icon.get()) winner->sprite = player_won ? player : computer;
+  if (eng::Image* loser = ai_avatar_icon.get()) loser->sprite = player_won ? computer : player;
+}
+
 void AiManager::_topbar_details_player_ai() {
+  if (eng::Image* icon = top_bar_player_icon.get()) {
+    icon->sprite = SessionState::avtar_sprite ? SessionState::avtar_sprite : player_picture;
+  }
   say(top_bar_player_name, eng::prefs().get_string(keys::avatar_name));
   say(cash_value, std::to_string(eng::prefs().get_int(keys::cash)));
   say(gold_value, std::to_string(eng::prefs().get_int(keys::gold)));

@@ -10,6 +10,7 @@
 #include "engine/media/light.h"
 #include "engine/media/render_settings.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/vehicle/car_controller.h"
@@ -19,6 +20,7 @@
 #include "game/garage/car_templates.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_props.h"
+#include "game/profile/pref_keys.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
 
@@ -26,6 +28,7 @@ namespace game {
 namespace {
 
 using A = eng::ui::Anchors;
+using eng::Color;
 using eng::Vec3;
 
 const eng::Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
@@ -76,20 +79,33 @@ eng::GameObject& podium_car(eng::World& world, int template_index) {
   return car;
 }
 
+// A podium card: the driver's picture on the left, place, name and level beside it.
 eng::GameObject& card(eng::GameObject& canvas, const std::string& name, eng::Vec2 at, const std::string& place,
-                      eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level) {
-  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {420, 170}, kPanel).game_object();
-  eng::ui::text(c, "place", place, A::top(), {0, -30}, {400, 40}, 30, eng::TextAlignment::middle_center, kGold);
-  who = eng::ui::text(c, "name", "", A::center(), {0, 0}, {400, 50}, 40);
-  level = eng::ui::text(c, "level", "", A::bottom(), {0, 30}, {400, 40}, 30);
+                      eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level, eng::Ref<eng::Image>& picture) {
+  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {480, 170}, kPanel).game_object();
+  auto& frame = eng::ui::image(c, "frame", A::left(), {85, 0}, {134, 134}, kGold);
+  picture = eng::ui::image(frame.game_object(), "picture", A::center(), {}, {126, 126}, Color::white());
+  eng::ui::text(c, "place", place, A::top(), {80, -30}, {300, 40}, 30, eng::TextAlignment::middle_center, kGold);
+  who = eng::ui::text(c, "name", "", A::center(), {80, 0}, {300, 50}, 40);
+  level = eng::ui::text(c, "level", "", A::bottom(), {80, 30}, {300, 40}, 30);
   return c;
+}
+
+// The driver's own picture, as chosen on the first-run panel.
+std::shared_ptr<eng::Sprite> driver_picture() {
+  std::string gender = eng::prefs().get_string(pref_keys::gender);
+  if (gender.empty()) gender = "male";
+  auto texture = art::driver_picture(gender, eng::prefs().get_int(pref_keys::avatar_icon));
+  return texture ? eng::Sprite::whole(texture) : nullptr;
 }
 
 void result_screen(eng::World& world, AiManager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
+  auto& icon_frame = eng::ui::image(bar, "avatar_frame", A::left(), {200, 0}, {78, 78}, kGold);
+  m.top_bar_player_icon = eng::ui::image(icon_frame.game_object(), "avatar", A::center(), {}, {72, 72}, Color::white());
   m.top_bar_player_name =
-      eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
+      eng::ui::text(bar, "name", "", A::left(), {480, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
   eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
   m.cash_value =
       eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right, kGreen);
@@ -105,8 +121,8 @@ void result_screen(eng::World& world, AiManager& m) {
   m.collect_amount = eng::ui::text(money, "collect", "", A::right(), {-90, 0}, {160, 60}, 36);
   m.prizetext = eng::ui::text(canvas, "prize", "", A::top(), {0, -350}, {600, 50}, 1);
   m.prizetext->set_enabled(false);  // kept for the panels that show it
-  card(canvas, "winner_card", {-700, 330}, "1ST", m.name1, m.xp1);
-  card(canvas, "loser_card", {700, 330}, "2ND", m.name2, m.xp2);
+  card(canvas, "winner_card", {-680, 330}, "1ST", m.name1, m.xp1, m.player_avatar_icon);
+  card(canvas, "loser_card", {680, 330}, "2ND", m.name2, m.xp2, m.ai_avatar_icon);
   auto& home = eng::ui::button(canvas, "home_btn", "LOBBY", A::bottom(), {-170, 110}, {300, 100}, kGrey);
   eng::ui::bind(home, m, &AiManager::btns, std::string("home"));
   auto& retry = eng::ui::button(canvas, "retry_btn", "RACE AGAIN", A::bottom(), {170, 110}, {300, 100}, kGreen);
@@ -127,6 +143,10 @@ void build_ai_result_scene(eng::World& world) {
   auto& m = world.create("AiManager").add<AiManager>();
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
+  // The four opponents' faces, from the drivers' pictures: a man, a woman, a man, a woman.
+  for (const auto& [gender, n] : {std::pair{"male", 3}, std::pair{"female", 1}, std::pair{"male", 5}, std::pair{"female", 4}})
+    m.ai_player_avatars.push_back(eng::Sprite::whole(art::driver_picture(gender, n)));
+  m.player_picture = driver_picture();
   podium(world, m);
   add_fireworks(world, {0, 3, 9});
   m.selected_car = garage_selected_car();

@@ -7,6 +7,8 @@
 #include "engine/app/config.h"
 #include "engine/app/current_config.h"
 #include "engine/media/camera.h"
+#include "engine/media/sprite.h"
+#include "engine/ui/image.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -133,6 +135,28 @@ TEST_F(DressedRace, TheStandInRaceShowsTheLostConnectionNoticeExactlyWhileOfflin
   config.set_string(platform::kReachableKey, "true");
   run(0.6);
   EXPECT_FALSE(manager().internetpanel->active_self());
+}
+
+}  // namespace
+
+namespace {
+
+// The result scene's podium cards carry the winner's and the loser's pictures.
+TEST_F(DressedRace, ThePodiumPicturesFollowTheResult) {
+  auto face = std::make_shared<eng::Sprite>();
+  SessionState::avtar_sprite = face;
+  for (const bool player_won : {true, false}) {
+    eng::prefs().set_int(pref_keys::aidata, 2);
+    game::AiManager::win = player_won;
+    game::AiManager::lose = !player_won;
+    world.load_scene_now(game::index_of(game::BuildIndex::ai_result));
+    const game::AiManager& m = manager();
+    ASSERT_EQ(m.ai_player_avatars.size(), 4u);
+    const auto& computer = m.ai_player_avatars[2];
+    EXPECT_EQ(m.player_avatar_icon->sprite, player_won ? face : computer) << "won " << player_won;
+    EXPECT_EQ(m.ai_avatar_icon->sprite, player_won ? computer : face) << "won " << player_won;
+    EXPECT_EQ(m.top_bar_player_icon->sprite, face);
+  }
 }
 
 }  // namespace

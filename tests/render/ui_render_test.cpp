@@ -224,6 +224,11 @@ TEST_F(UiRender, CameraCanvasIsDrawnInItsCamerasViewAtItsPlaneDistance) {
   c.plane_distance = 0.5f;
   draw();
   EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), green, 4)) << describe(at(kWidth * 3 / 4, kHeight / 2));
+  // Nearer than the camera's near plane (0.3) it is still there, in front of everything.
+  c.plane_distance = 0.1f;
+  draw();
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), green, 4)) << describe(at(kWidth * 3 / 4, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth - 10, 10), green, 4)) << describe(at(kWidth - 10, 10));
   camera.set_enabled(false);
   draw();
   EXPECT_TRUE(near_color(at(kWidth - 10, 10), Color::black(), 2)) << describe(at(kWidth - 10, 10));
