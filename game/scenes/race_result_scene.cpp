@@ -70,6 +70,23 @@ void podium(eng::World& world, AiManager& m) {
   }
 }
 
+// A gold cup on the ground before the winner's step: the win's trophy (hidden
+// for a loss), shown only once a result has been reached (offinmultiplayer).
+void trophy(eng::World& world, AiManager& m) {
+  art::MeshBuilder cup;
+  cup.color = kGold;
+  cup.cylinder_y({0, 0, 0}, 0.45f, 0.15f, 16);                 // the foot
+  cup.cylinder_y({0, 0.15f, 0}, 0.12f, 0.45f, 12);             // the stem
+  cup.cone_y({0, 0.6f, 0}, 0.15f, 0.6f, 16, 0.5f);             // the bowl
+  for (float x : {-0.5f, 0.5f}) cup.box({x, 0.95f, 0}, {0.1f, 0.35f, 0.1f});  // the handles
+  auto& o = world.create("trophy");
+  o.transform().set_position({-3.2f, 0, -4});
+  o.add<eng::MeshRenderer>(cup.finish("result/trophy"),
+                           std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  o.add<offinmultiplayer>();
+  m.trophyvfx = eng::Ref<eng::GameObject>(o);
+}
+
 eng::GameObject& podium_car(eng::World& world, int template_index) {
   eng::GameObject& car = build_roster_car(world, car_templates()[static_cast<std::size_t>(template_index)]);
   car.get<eng::Rigidbody>()->set_kinematic(true);
@@ -148,6 +165,7 @@ void build_ai_result_scene(eng::World& world) {
     m.ai_player_avatars.push_back(eng::Sprite::whole(art::driver_picture(gender, n)));
   m.player_picture = driver_picture();
   podium(world, m);
+  trophy(world, m);
   add_fireworks(world, {0, 3, 9});
   m.selected_car = garage_selected_car();
   m.dummy_player_car = podium_car(world, m.selected_car);

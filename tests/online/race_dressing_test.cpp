@@ -156,6 +156,8 @@ TEST_F(DressedRace, ThePodiumPicturesFollowTheResult) {
     EXPECT_EQ(m.player_avatar_icon->sprite, player_won ? face : computer) << "won " << player_won;
     EXPECT_EQ(m.ai_avatar_icon->sprite, player_won ? computer : face) << "won " << player_won;
     EXPECT_EQ(m.top_bar_player_icon->sprite, face);
+    run(0.1);
+    EXPECT_EQ(world.find("trophy")->active_self(), player_won) << "the cup stands for a win only";
   }
 }
 
