@@ -145,18 +145,16 @@ void AutoServerClient::on_silence() {
     wait_ = Wait::none;
     return;
   }
-  serve_here();
+  serve_here(numeric);
 }
 
 // Starts a server at the address that did not answer and connects again. When
 // the port is taken, another game may have just started its own server there,
 // so the client tries once more before giving up.
-void AutoServerClient::serve_here() {
+void AutoServerClient::serve_here(const std::string& numeric_host) {
   const std::string where = address_text(host_, port_);
-  std::string numeric;
-  is_this_machine(host_, &numeric);
   try {
-    server_ = starter_(LocalServerRequest{numeric, port_, version_});
+    server_ = starter_(LocalServerRequest{numeric_host, port_, version_});
     eng::log::info("multiplayer: nothing answered at {} within {} s; this game now serves online races there", where,
                    answer_wait_.count() / 1000.0);
   } catch (const std::exception& e) {

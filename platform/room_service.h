@@ -111,7 +111,7 @@ class AutoServerClient final : public Multiplayer {
  private:
   enum class Wait { none, first_answer, answer_from_served_port };
   void on_silence();
-  void serve_here();
+  void serve_here(const std::string& numeric_host);
   void give_up(const std::string& message);
 
   std::unique_ptr<Multiplayer> inner_;

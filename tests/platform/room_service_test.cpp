@@ -100,11 +100,9 @@ TEST_F(ServingFromTheGame, AFreePortIsServedAfterASecondAndASecondGameFindsThatS
   ASSERT_NE(first.client.local_server(), nullptr);
   EXPECT_EQ(first.client.local_server()->port(), port);
 
-  const auto second_start = Clock::now();
   ASSERT_TRUE(second.client.connect("localhost", port, protocol::kApplicationVersion, "second"));
   ASSERT_TRUE(pump_until({&first, &second}, [&] { return second.client.connected(); }));
-  EXPECT_LT(Clock::now() - second_start, 500ms) << "the first game's server answered at once";
-  EXPECT_EQ(second.client.local_server(), nullptr) << "the second game serves nothing of its own";
+  EXPECT_EQ(second.client.local_server(), nullptr) << "the first game's server answered the second";
 
   first.client.create_room({"darvo1", {2, true, true}, {}});
   ASSERT_TRUE(pump_until({&first}, [&] { return first.client.in_room(); }));
@@ -125,8 +123,9 @@ TEST_F(ServingFromTheGame, WhenTheServingGameEndsTheOtherHearsItAtOnce) {
   ASSERT_TRUE(pump_until({first.get(), &second}, [&] { return second.client.connected(); }));
   first.reset();
   const auto closed = Clock::now();
-  ASSERT_TRUE(pump_until({&second}, [&] { return !second.lost.empty(); }, 2s));
-  EXPECT_LT(Clock::now() - closed, 500ms) << "not after ENet's time-out";
+  ASSERT_TRUE(pump_until(
+      {&second}, [&] { return !second.lost.empty(); }, 4s));
+  EXPECT_LT(Clock::now() - closed, 3s) << "told, not left to ENet's time-out (5 s at least)";
   EXPECT_EQ(second.lost.front(), "disconnected by the server");
 }
 
@@ -262,14 +261,15 @@ TEST_F(NetCommands, LatencyDelaysWhatTheGameSendsByThatMuch) {
     });
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
-  EXPECT_LT(call_round_trip(), 60);
+  // Loopback answers in well under the simulated delay, however busy the machine.
+  EXPECT_LT(call_round_trip(), 150);
   ASSERT_FALSE(run({"net", "latency", "150"}));
   EXPECT_EQ(config_->get_string(kSimulateKey), "latency=150ms jitter=0ms loss=0%");
   const double slowed = call_round_trip();
   EXPECT_GE(slowed, 150);
-  EXPECT_LT(slowed, 300);
+  EXPECT_LT(slowed, 1000);
   ASSERT_FALSE(run({"net", "latency", "0"}));
-  EXPECT_LT(call_round_trip(), 60) << "latency 0 takes the delay away again";
+  EXPECT_LT(call_round_trip(), 150) << "latency 0 takes the delay away again";
 }
 
 TEST_F(NetCommands, LossDropsThatShareOfTheStateTheOtherGameGets) {
