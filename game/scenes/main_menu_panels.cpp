@@ -73,7 +73,9 @@ eng::GameObject& build_top_bar(Parts& p) {
   icon.raycast_target = false;
   p.menu.avatar_icon = &icon;
   p.helper.avatar_icon = &icon;
-  eng::Text& name = text(bar, "avatar_name", "DRIVER", Anchors::top_left(), {330, -46}, {260, 56}, 44,
+  // Wide enough for a sixteen-letter name on one line, up to the fuel gauge: a
+  // name that wrapped would run into the level and rank below it.
+  eng::Text& name = text(bar, "avatar_name", "DRIVER", Anchors::top_left(), {430, -46}, {460, 56}, 40,
                          TextAlignment::middle_left, kText);
   p.menu.avatar_name = &name;
   p.helper.avatar_name = &name;
