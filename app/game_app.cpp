@@ -28,6 +28,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
 #include "game/ads/ads_script_commands.h"
+#include "game/ai/race_script_commands.h"
 #include "game/art/art.h"
 #include "game/art/art_cache.h"
 #include "game/career/parking_autodrive.h"
@@ -219,6 +220,7 @@ int GameApp::run_script() {
   game::add_garage_script_commands();
   game::add_online_script_commands();
   game::add_parking_script_commands();
+  game::add_race_script_commands();
   eng::ScriptCommands::add("pace", "pace real|fast", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
     if (ctx.arg_count() != 1 || (ctx.arg(1) != "real" && ctx.arg(1) != "fast"))
       return eng::script_fail("pace real|fast", fmt::format("\"{}\"", ctx.arg(1)));

@@ -165,6 +165,7 @@ class FinishStatus : public eng::Component {
   KB_COMPONENT(FinishStatus)
  public:
   bool decided() const { return onetime; }
+  bool player_won() const { return player_win; }
 
  protected:
   void on_trigger_enter(const eng::Contact& c) override;

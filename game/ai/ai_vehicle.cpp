@@ -1,5 +1,6 @@
 #include "game/ai/ai_vehicle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -16,6 +17,16 @@ namespace {
 constexpr float kCruiseTorque = 150;
 constexpr float kStuckSpeed = 1;  // m/s
 constexpr float kReverseTorque = -0.7f;
+// The computer lifts off while the player's car (moving) is between these
+// distances ahead of its centre and its lines overlap, rather than run into it.
+constexpr float kGiveWayFrom = 3;  // metres: alongside, it holds its line
+constexpr float kGiveWayAhead = 14;
+constexpr float kGiveWayAcross = 2.6f;
+constexpr float kGiveWayRivalSpeed = 5;  // m/s
+// Slower than this with its waypoint well off the nose, the car would coast to
+// a standstill and never move again: it creeps round on full lock instead.
+constexpr float kCreepSpeed = 4;  // m/s
+constexpr float kCreepThrottle = 0.4f;
 
 float drag_divisor(const std::string& difficulty) {
   if (difficulty == "easylite") return 600;
@@ -38,11 +49,11 @@ float launch_torque(int car, float current) {
 
 }  // namespace
 
-float AIVehicle::pace(const std::string& difficulty) {
-  if (difficulty == "easylite") return 0.8f;
-  if (difficulty == "easy") return 0.88f;
-  if (difficulty == "hard") return 1.1f;
-  return 1;
+AIVehicle::Style AIVehicle::style(const std::string& difficulty) {
+  if (difficulty == "easylite") return {0.8f, 0.8f, 70};
+  if (difficulty == "easy") return {0.85f, 0.85f, 75};
+  if (difficulty == "hard") return {1.3f, 1.1f, 110};
+  return {1, 1, 80};  // "medium", and any other name
 }
 
 void AIVehicle::register_operations(eng::OperationTable& ops) { ops.add("launch_cruise", &AIVehicle::launch_cruise); }
@@ -61,6 +72,17 @@ void AIVehicle::steer_towards(eng::Vec3 local, float& steer, float& torque) {
 void AIVehicle::start() {
   if (auto* body = game_object().get<eng::Rigidbody>()) body->set_center_of_mass(vehicleCenterOfMass);
   choose_variant();
+  if (eng::GameObject* player = world().find_with_tag("Player")) rival_ = eng::Ref<eng::GameObject>(*player);
+}
+
+bool AIVehicle::rival_ahead() const {
+  const eng::GameObject* rival = rival_.get();
+  if (!rival || !rival->active_in_hierarchy()) return false;
+  // A car standing in the road is driven round, or pushed, not waited behind for ever.
+  const auto* body = rival->get<eng::Rigidbody>();
+  if (!body || body->is_kinematic() || body->velocity().length() < kGiveWayRivalSpeed) return false;
+  const eng::Vec3 local = transform().inverse_transform_point(rival->transform().position());
+  return local.z > kGiveWayFrom && local.z < kGiveWayAhead && std::abs(local.x) < kGiveWayAcross;
 }
 
 void AIVehicle::choose_variant() {
@@ -145,6 +167,14 @@ void AIVehicle::follow_waypoints() {
   }
 }
 
+void AIVehicle::creep_round(float speed) {
+  const eng::Vec3 to = relativeWaypointPosition;
+  const bool well_off = std::abs(inputSteer) >= 0.5f || to.z < 0;
+  if (!well_off || speed >= kCreepSpeed || !list_in_use() || !(to.length() > 1e-4f)) return;
+  inputSteer = to.x >= 0 ? 1.0f : -1.0f;
+  inputTorque = kCreepThrottle;
+}
+
 void AIVehicle::change_gear(float rpm_before) {
   const eng::WheelCollider* fl = frontLeftWheel.get();
   if (!fl || gearRatio.empty()) return;
@@ -188,11 +218,11 @@ void AIVehicle::watch_for_stuck(const eng::Rigidbody& rb, float dt) {
 
 void AIVehicle::drive_wheels(float speed_kmh) {
   const float ratio = gearRatio.empty() ? 1 : gearRatio[static_cast<std::size_t>(currentGear)];
-  const float ladder_pace =
-      SessionState::isofflinemode && !SessionState::isaimode ? pace(SessionState::ai_difficluty) : 1;
-  const bool under_zone_speed = zoneTargetKmh > 0 && speed_kmh < zoneTargetKmh * ladder_pace && engineTorque > 0;
+  const Style s = style(SessionState::isaimode ? std::string(kStandInDifficulty) : SessionState::ai_difficluty);
+  const bool under_zone_speed = zoneTargetKmh > 0 && speed_kmh < zoneTargetKmh * s.corners && engineTorque > 0;
+  const bool over_top = s.top_kmh > 0 && speed_kmh > s.top_kmh && reverse_left_ <= 0;
   // Backing out of trouble needs more than the idle torque a braking zone leaves.
-  const float torque = (reverse_left_ > 0 || under_zone_speed ? kCruiseTorque : engineTorque) * ladder_pace;
+  const float torque = over_top ? 0 : (reverse_left_ > 0 || under_zone_speed ? kCruiseTorque : engineTorque) * s.engine;
   const float brake = reverse_left_ > 0 || under_zone_speed ? 0 : brakePower * 0.5f;
   for (auto* w : {frontLeftWheel.get(), frontRightWheel.get()}) {
     if (!w) continue;
@@ -224,7 +254,9 @@ void AIVehicle::fixed_update() {
   const float ratio = gearRatio.empty() ? 1 : gearRatio[static_cast<std::size_t>(currentGear)];
   engineRPM = fl && fr ? (fl->rpm() + fr->rpm()) * 0.5f * ratio : 0;
   change_gear(engineRPM);
+  if (m && m->isgo) creep_round(rb->velocity().length());
   if (m && m->isgo) watch_for_stuck(*rb, world().time().fixed_delta_time);
+  if (reverse_left_ <= 0 && rival_ahead()) inputTorque = std::min(inputTorque, 0.0f);
   drive_wheels(rb->velocity().length() * 3.6f);
 }
 

@@ -24,13 +24,23 @@
 //   - front wheels: motor torque engineTorque · 10 / gearRatio[gear] ·
 //     inputTorque, steer angle steerPower · inputSteer; rear wheels: brake
 //     torque brakePower / 2;
-//   - in a braking zone with a target speed (zoneTargetKmh above 0), below
-//     that speed times the difficulty's pace the car is not braked and drives
-//     at its cruising torque; in the ladder every torque and those corner
-//     speeds are scaled by the difficulty's pace, so the harder difficulties
-//     are quicker out of the corners and into them (pace 0.8 "easylite", 0.88
-//     "easy", 1 "medium", 1.1 "hard", 1 for other names and in the fallback
-//     race);
+//   - how it drives beyond the drag is the difficulty's style: every torque
+//     is scaled by its engine factor; in a braking zone with a target speed
+//     (zoneTargetKmh above 0), below that speed times its corner factor the
+//     car is not braked and drives at its cruising torque; above its top speed
+//     it gets no drive torque. Engine, corners, top speed:
+//       "easylite" 0.8, 0.8, 70 km/h;  "easy" 0.85, 0.85, 75 km/h;
+//       "medium"   1,   1,   80 km/h;  "hard" 1.3,  1.1,  110 km/h;
+//     any other name drives as "medium"; the race that stands in for an online
+//     opponent drives as "easy" (whose drag it has). So on both racing tracks
+//     the reference driver beats "easylite" and "easy", is within a few seconds
+//     of "medium" and is beaten by "hard";
+//   - slower than 4 m/s with its waypoint more than 30 degrees off the nose or
+//     behind it, it creeps round on full lock at 0.4 throttle (by the throttle
+//     rule alone it would coast to a standstill there and never move again);
+//   - it lifts off while the player's car, moving at 5 m/s or more, is 3 to
+//     14 m ahead of it and less than 2.6 m to either side, rather than drive
+//     into it;
 //   - stuck: released, not finished and slower than 1 m/s for 3 s, it backs up
 //     for 2 s with the wheel turned the other way, then drives on.
 //
@@ -95,8 +105,14 @@ class AIVehicle : public eng::Component {
   bool recovering() const { return reverse_left_ > 0; }
   // The list the mode selects, or nullptr.
   const WaypointList* list_in_use() const;
-  // How close to a corner's speed the difficulty drives (see above).
-  static float pace(const std::string& difficulty);
+  // How a difficulty drives (see above).
+  struct Style {
+    float engine;   // torque factor
+    float corners;  // factor on the braking zones' corner speeds
+    float top_kmh;  // no drive torque above it
+  };
+  static Style style(const std::string& difficulty);
+  static constexpr const char* kStandInDifficulty = "easy";
   // Steering and throttle towards a point in the car's frame (length 0: straight, no throttle).
   static void steer_towards(eng::Vec3 local, float& steer, float& torque);
 
@@ -113,9 +129,11 @@ class AIVehicle : public eng::Component {
   void launch();
   void apply_drag(eng::Rigidbody& rb);
   void follow_waypoints();
+  void creep_round(float speed);
   void change_gear(float rpm_before);
   void watch_for_stuck(const eng::Rigidbody& rb, float dt);
   void drive_wheels(float speed_kmh);
+  bool rival_ahead() const;
 
   int currentGear = 0;
   int currentWaypoint = 0;
@@ -126,6 +144,7 @@ class AIVehicle : public eng::Component {
   bool finished_ = false;
   float stuck_for_ = 0;
   float reverse_left_ = 0;
+  eng::Ref<eng::GameObject> rival_;  // the player's car
 };
 
 }  // namespace game

@@ -100,7 +100,7 @@ DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::si
   nearest = nearest_point(line, car.position, nearest);
 
   const float v = car.speed;
-  const float look = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, 7.5f);
+  const float look = std::clamp(3.0f + 0.45f * std::fabs(v), 3.5f, std::max(3.5f, route.steer_reach));
   const Vec3 target = point_ahead(line, nearest, look);
   const float bearing = wrap(heading(car.position, target) - std::atan2(car.forward.x, car.forward.z));
   const float dist = std::max(0.5f, flat_distance(car.position, target));

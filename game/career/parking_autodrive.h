@@ -27,6 +27,7 @@ class ParkingRoute : public eng::Component {
   float cruise = 9;                // m/s on a straight (a race track allows more)
   float lateral_grip = 3.2f;       // m/s² the driver allows in a bend
   float bend_window = 14;          // metres ahead it looks for bends
+  float steer_reach = 7.5f;        // the farthest point ahead it steers for, metres (more at race speeds)
 
   // The active route of the world, or nullptr.
   static ParkingRoute* active();

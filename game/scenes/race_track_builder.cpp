@@ -29,13 +29,14 @@ using eng::Vec3;
 
 constexpr float kVerge = 12;      // metres of verge either side, sloping to the ground
 constexpr float kKerb = 0.8f;     // kerb width
-constexpr float kLaneOffset = 2;  // the second waypoint line, right of the centre
+constexpr float kLaneOffset = 3;  // the second waypoint line, right of the centre, clear of a car on it
 // The reference driver on a race track: its straight-line speed (m/s), the grip
-// it corners with (m/s²), how far ahead it looks for bends and how far past the
-// finish its line runs (metres).
+// it corners with (m/s²), how far ahead it looks for bends, how far ahead it
+// steers for at most and how far past the finish its line runs (metres).
 constexpr float kRouteCruise = 27;
 constexpr float kRouteGrip = 5.5f;
 constexpr float kRouteLookAhead = 70;
+constexpr float kRouteSteerReach = 16;  // steering for a point this far ahead keeps it steady at speed
 constexpr float kRouteRunOut = 200;
 
 struct LookStyle {
@@ -473,6 +474,7 @@ void lay_reference_route(eng::GameObject& root, const TrackLine& line) {
   route.cruise = kRouteCruise;
   route.lateral_grip = kRouteGrip;
   route.bend_window = kRouteLookAhead;
+  route.steer_reach = kRouteSteerReach;
 }
 
 // Blocks sliding across the road between two checkpoints either side of it.

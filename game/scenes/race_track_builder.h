@@ -39,7 +39,8 @@ BuiltTrack build_race_track(eng::World& world, int track);
 // is driven by (see AIVehicle: each track owns one pair of its twelve lists).
 void give_waypoints(AIVehicle& driver, int track, const BuiltTrack& built);
 
-// Which pair of the driver's twelve lists each track fills (first: flag 0).
-inline constexpr int kTrackLists[kTrackCount][2] = {{8, 9}, {4, 5}, {2, 3}, {0, 1}, {6, 7}, {10, 11}};
+// Which two of the driver's twelve lists each track fills: the first with its centre line, the
+// second with the lane to its right (Night Circuit's lane is the one its even levels drive).
+inline constexpr int kTrackLists[kTrackCount][2] = {{8, 9}, {4, 5}, {2, 3}, {0, 1}, {7, 6}, {10, 11}};
 
 }  // namespace game

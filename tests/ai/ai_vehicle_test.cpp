@@ -272,4 +272,62 @@ TEST_F(ComputerOnFlat, StuckAgainstAWallForThreeSecondsItBacksOut) {
   EXPECT_FALSE(ai->recovering());
 }
 
+struct AsideCase {
+  const char* name;
+  Vec3 at;
+};
+
+class Aside : public ComputerOnFlat, public ::testing::WithParamInterface<AsideCase> {};
+
+// By the throttle rule alone (none beyond 30 degrees off the nose) a car at
+// rest there would never move.
+TEST_P(Aside, AtRestWithItsWaypointWellOffTheNoseItCreepsRoundToIt) {
+  auto& wp = world.create("aside");
+  wp.transform().set_position(GetParam().at);
+  auto& next = world.create("beyond");
+  next.transform().set_position(GetParam().at * 10);
+  ai->waypoints_11 = {eng::Ref<eng::GameObject>(wp), eng::Ref<eng::GameObject>(next)};
+  run(0.5f);
+  manager->isgo = true;
+  for (int i = 0; i < 200 && ai->current_waypoint() == 0; ++i) run(0.1f);
+  EXPECT_EQ(ai->current_waypoint(), 1) << "never reached it; stands at " << car->transform().position().x << ", "
+                                       << car->transform().position().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Aside,
+                         ::testing::Values(AsideCase{"right_90", {30, 0, 0}}, AsideCase{"left_120", {-26, 0, -15}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A car tagged "Player" driving along the computer's line.
+eng::GameObject& player_car_at(eng::World& world, Vec3 at) {
+  eng::GameObject& other = game::build_roster_car(world, game::car_templates()[2]);
+  other.set_tag("Player");
+  other.get<eng::Rigidbody>()->teleport(at, {});
+  return other;
+}
+
+TEST_F(ComputerOnFlat, ItLiftsOffBehindThePlayersMovingCarAndDrivesOnBesideIt) {
+  ai->waypoints_11 = straight_ahead(30);
+  eng::GameObject& player = player_car_at(world, {0, 1.0f, 7});
+  run(0.5f);
+  manager->isgo = true;
+  auto keep_rolling = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+      player.get<eng::Rigidbody>()->set_velocity({0, 0, 6});
+      world.tick(0.02);
+    }
+  };
+  keep_rolling(0.6f);
+  EXPECT_EQ(front_motor(), 0) << "it would run into the car ahead";
+  const Vec3 p = player.transform().position();
+  player.get<eng::Rigidbody>()->teleport({4, p.y, p.z}, {});  // one lane over
+  keep_rolling(0.2f);
+  EXPECT_GT(front_motor(), 0);
+  player.get<eng::Rigidbody>()->teleport({0, p.y, car->transform().position().z + 8}, {});
+  player.get<eng::Rigidbody>()->set_velocity({});
+  player.get<eng::Rigidbody>()->set_kinematic(true);  // standing in the road
+  run(0.2f);
+  EXPECT_GT(front_motor(), 0) << "a standing car is not waited behind for ever";
+}
+
 }  // namespace

@@ -25,6 +25,8 @@ namespace {
 using game::AiManager;
 using game::SessionState;
 
+constexpr double kFrame = 1.0 / 60;  // as the game and its harness run
+
 // Seconds from the release to the finish line on career level `level`, with no clock.
 float reference_lap(int level) {
   eng::PrefStore store;
@@ -40,12 +42,12 @@ float reference_lap(int level) {
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
     AiManager* m = AiManager::instance.get();
     auto* finish = world.find_first<game::FinishStatus>();
-    for (int i = 0; i < 200; ++i) world.tick(0.02);  // the countdown
+    for (int i = 0; i < 240; ++i) world.tick(kFrame);  // the countdown
     m->_time = 10000;
     m->player_car->add<game::AutoDrive>();
-    for (int i = 1; i <= 50 * 200 && lap < 0; ++i) {
-      world.tick(0.02);
-      if (finish->decided()) lap = static_cast<float>(i) * 0.02f;
+    for (int i = 1; i <= 60 * 200 && lap < 0; ++i) {
+      world.tick(kFrame);
+      if (finish->decided()) lap = static_cast<float>(i * kFrame);
     }
   }
   game::AutoDrive::release_controls();
