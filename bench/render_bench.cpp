@@ -27,6 +27,7 @@
 
 #include "app/auto_quality.h"
 #include "app/display_settings.h"
+#include "bench/bench_window.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -44,34 +45,15 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
+using bench::Gl;
+using bench::kHeight;
+using bench::kWidth;
+using bench::percentile;
 constexpr int kMeasuredFrames = 300;
 constexpr int kWarmUpFrames = 60;
 constexpr int kCars = 40;
 constexpr long kRaceTriangles = 150000;
 constexpr float kLoopRadius = 160;  // metres: a lap of about 1 km
-
-struct Gl {
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::Renderer> renderer;
-  static Gl& get() {
-    static Gl gl = [] {
-      Gl g;
-      eng::WindowSettings s;
-      s.width = kWidth;
-      s.height = kHeight;
-      s.hidden = true;
-      std::string error;
-      g.window = eng::Window::open(s, &error);
-      if (g.window) {
-        g.renderer = std::make_unique<eng::Renderer>();
-        if (!g.renderer->init(&error)) g.renderer.reset();
-      }
-      return g;
-    }();
-    return gl;
-  }
-};
 
 void add_box(eng::Mesh& mesh, eng::Vec3 c, eng::Vec3 half) {
   const eng::Vec3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -188,11 +170,6 @@ struct Quality {
     return std::string("auto chose ") + kerbside::preset_name(automatic->preset()) + " (" + automatic->reason() + ")";
   }
 };
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
-}
 
 // Runs the case: the judged (or warm-up) frames, then the measured ones.
 void run_frames(benchmark::State& state, eng::World& world, const std::function<void(int)>& before_frame) {

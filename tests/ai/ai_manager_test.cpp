@@ -1,7 +1,7 @@
 // The career race scene (build index 5) played through its manager: the
 // countdown's release, the clock, the finish deciding once, payouts and
-// progress, star records, the one-time promotions, the first interstitial and
-// where "next" leads.
+// progress, star records, the one-time promotions (a table of the levels that
+// raise each), the first interstitial and where "next" leads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,14 +93,18 @@ TEST_F(CareerRace, TheCountdownHoldsTheCarsForFourSecondsAndReleasesThemOnce) {
   EXPECT_FALSE(manager()->girl_parent->active_self()) << "the starter leaves 3 s after the start";
 }
 
-TEST_F(CareerRace, ARacingLevelShowsNoClockAndNeverTimesOut) {
-  play(6);
-  run(5);
-  EXPECT_FALSE(manager()->time_on_screen->enabled());
-  manager()->ai_car->set_active(false);  // the computer stays away
-  run(30);
-  EXPECT_FALSE(manager()->istimeend);
-  EXPECT_FALSE(shown(manager()->fail_panel));
+TEST_F(CareerRace, NeitherRacingTrackShowsAClockOrTimesOut) {
+  for (int level : {6, 5}) {
+    play(level);
+    run(5);
+    EXPECT_FALSE(manager()->time_on_screen->enabled()) << "level " << level;
+    EXPECT_FALSE(manager()->clock_onscreen->active_self()) << "level " << level;
+    manager()->ai_car->set_active(false);  // the computer stays away
+    manager()->_time = 1;                  // even a clock about to run out
+    run(30);
+    EXPECT_FALSE(manager()->istimeend) << "level " << level;
+    EXPECT_FALSE(shown(manager()->fail_panel)) << "level " << level;
+  }
 }
 
 TEST_F(CareerRace, TheClockRunsFromTheReleaseTurnsRedAtTenSecondsAndTimesOut) {
@@ -251,5 +255,60 @@ TEST_F(CareerRace, PauseStopsTheClockAndTimeAndResumeRestartsThem) {
   run(1);
   EXPECT_LT(manager()->_time, left - 0.5f);
 }
+
+struct Promotion {
+  const char* name;
+  int level;
+  bool win;
+  int offer;                                    // the "call" and "haschecked" key the result raises
+  eng::Ref<eng::GameObject> AiManager::*panel;  // shown once, after the panel's delay; null: never shown
+};
+
+class Promotions : public CareerRace, public ::testing::WithParamInterface<Promotion> {
+ protected:
+  void decide(const Promotion& p) {
+    play(p.level);
+    run(4.5);
+    if (p.win) {
+      if (manager()->ai_car) manager()->ai_car->set_active(false);
+      cross(*manager()->player_car);
+    } else if (manager()->racing_track()) {
+      cross(*manager()->ai_car);
+    } else {
+      manager()->_time = 0.05f;  // the clock runs out
+    }
+    run(p.win ? 2.6 : 0.5);  // the result panel: a win's comes 2.5 s after the line, a failure's at once
+  }
+};
+
+TEST_P(Promotions, AResultRaisesItsOfferOnceAndShowsItAfterThePanel) {
+  const Promotion& p = GetParam();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    decide(p);
+    EXPECT_TRUE(shown(p.win ? manager()->win_panel : manager()->fail_panel));
+    EXPECT_EQ(pref(keys::haschecked_n(p.offer)), 1);
+    if (attempt == 0) {
+      EXPECT_EQ(pref(keys::call_n(p.offer)), 1) << "pending until shown";
+    }
+    run(3.2);  // setwon 3 s after the win panel, setfail 2 s after the fail panel
+    const bool on_screen = p.panel && shown(manager()->*p.panel);
+    EXPECT_EQ(on_screen, p.panel && attempt == 0) << "attempt " << attempt;
+    if (p.panel) {
+      EXPECT_EQ(pref(keys::call_n(p.offer)), 0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Promotions,
+                         ::testing::Values(Promotion{"win17_paint", 17, true, 17, &AiManager::paintpanel},
+                                           Promotion{"win20_paint", 20, true, 17, &AiManager::paintpanel},
+                                           Promotion{"win21_garage", 21, true, 21, &AiManager::vinylpanel},
+                                           Promotion{"win24_garage", 24, true, 21, &AiManager::vinylpanel},
+                                           Promotion{"fail25_car", 25, false, 25, &AiManager::carpanel},
+                                           Promotion{"fail26_car", 26, false, 25, &AiManager::carpanel},
+                                           Promotion{"fail27_car", 27, false, 27, &AiManager::carpanel},
+                                           Promotion{"fail28_car", 28, false, 27, &AiManager::carpanel},
+                                           Promotion{"win30_never_shown", 30, true, 30, nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

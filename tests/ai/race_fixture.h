@@ -26,8 +26,9 @@ struct ComputerOnTrack {
   eng::GameObject* car = nullptr;
   game::AIVehicle* driver = nullptr;
 
-  // In the ladder (an odd level drives waypoints_11), on `difficulty`.
-  ComputerOnTrack(int track_index, const std::string& difficulty) {
+  // In the ladder (an odd level drives waypoints_11), on `difficulty`, along the
+  // track's centre line (lane 0) or the lane to its right (1).
+  ComputerOnTrack(int track_index, const std::string& difficulty, int lane = 0) {
     game::SessionState::reset_for_tests();
     game::SessionState::isofflinemode = true;
     game::SessionState::ai_level_no = 5;
@@ -38,7 +39,7 @@ struct ComputerOnTrack {
     game::SessionState::ai_difficluty = difficulty;  // over the level's own, which the manager wrote
     car = &game::build_roster_car(world, game::car_templates()[kComputerCar]);
     driver = &game::drive_by_computer(*car);
-    for (eng::GameObject* wp : track.lines[0]) driver->waypoints_11.push_back(eng::Ref<eng::GameObject>(*wp));
+    for (eng::GameObject* wp : track.lines[lane]) driver->waypoints_11.push_back(eng::Ref<eng::GameObject>(*wp));
     const eng::Transform& start = track.root->children()[1]->transform();
     car->get<eng::Rigidbody>()->teleport(start.position(), start.rotation());
   }
