@@ -11,7 +11,9 @@
 //   - ComputerLap, ReferenceLap, HeadToHead: the lap table. The computer alone
 //     round each track on each difficulty, the reference driver alone round
 //     each track, and the two racing each other on the racing levels with the
-//     difficulty forced. Seconds from the release to the finish gate.
+//     difficulty forced. Seconds of game time, as the level clock counts them
+//     (a slow-motion stretch of road takes longer in real time), from the
+//     release to the finish gate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -229,9 +231,10 @@ void BM_ComputerLap(benchmark::State& state) {
     const Gate gate(track);
     LapWatch watch;
     watch.arm(gate, race.car);
+    const double start = race.world.time().time;
     for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
       race.world.tick(kFrame);
-      watch.look(t + kFrame);
+      watch.look(race.world.time().time - start);
     }
     lap = watch.finished_at;
   }
@@ -257,9 +260,10 @@ void BM_ReferenceLap(benchmark::State& state) {
     const Gate gate(track);
     LapWatch watch;
     watch.arm(gate, race.manager->player_car.get());
+    const double start = race.world.time().time;
     for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
       race.world.tick(kFrame);
-      watch.look(t + kFrame);
+      watch.look(race.world.time().time - start);
     }
     lap = watch.finished_at;
   }
@@ -283,12 +287,13 @@ void head_to_head(benchmark::State& state, int level, const char* difficulty, bo
     CareerRace race(level, difficulty, true, true, stand_in);
     const Gate gate(track);
     LapWatch p, c;
+    const double start = race.world.time().time;
     p.arm(gate, race.manager->player_car.get());
     c.arm(gate, race.manager->ai_car.get());
     for (double t = 0; (p.watching() || c.watching()) && t < kGiveUp; t += kFrame) {
       race.world.tick(kFrame);
-      p.look(t + kFrame);
-      c.look(t + kFrame);
+      p.look(race.world.time().time - start);
+      c.look(race.world.time().time - start);
       const double first = std::max(p.finished_at, c.finished_at);
       if (first >= 0 && t > first + kLoserWait) break;  // a held loser never gets there
     }

@@ -14,7 +14,7 @@ int clamp_level(int level) { return ladder_level_in_range(level); }
 
 // Seconds the harness's reference driver takes from the grid over the finish
 // line of each track, alone on it (measured; the racing tracks' for comparison).
-constexpr std::array<float, kTrackCount> kReferenceLap{73.4f, 83.3f, 78.1f, 110.0f, 82.1f, 70.0f};
+constexpr std::array<float, kTrackCount> kReferenceLap{73.4f, 83.3f, 85.6f, 110.0f, 82.1f, 70.0f};
 constexpr float kFirstLimit = 1.25f;  // level 1's limit over the reference lap
 constexpr float kLastLimit = 1.15f;   // the last solo level's
 

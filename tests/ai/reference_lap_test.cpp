@@ -26,8 +26,10 @@ using game::AiManager;
 using game::SessionState;
 
 constexpr double kFrame = 1.0 / 60;  // as the game and its harness run
+constexpr float kUnlimited = 1000;   // seconds on the level clock (small enough for a float to count frames exactly)
 
-// Seconds from the release to the finish line on career level `level`, with no clock.
+// Seconds of the level clock from the release to the finish line on career
+// level `level`, the clock set too high to run out.
 float reference_lap(int level) {
   eng::PrefStore store;
   eng::set_current_prefs(&store);
@@ -43,11 +45,11 @@ float reference_lap(int level) {
     AiManager* m = AiManager::instance.get();
     auto* finish = world.find_first<game::FinishStatus>();
     for (int i = 0; i < 240; ++i) world.tick(kFrame);  // the countdown
-    m->_time = 10000;
+    m->_time = kUnlimited;
     m->player_car->add<game::AutoDrive>();
     for (int i = 1; i <= 60 * 200 && lap < 0; ++i) {
       world.tick(kFrame);
-      if (finish->decided()) lap = static_cast<float>(i * kFrame);
+      if (finish->decided()) lap = kUnlimited - m->_time;  // the level clock's seconds (slow motion runs it slower)
     }
   }
   game::AutoDrive::release_controls();
