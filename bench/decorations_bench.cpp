@@ -57,7 +57,13 @@ void BM_RaceFrame(benchmark::State& state) {
   game::SessionState::reset_for_tests();
   eng::set_current_prefs(nullptr);
 }
-BENCHMARK(BM_RaceFrame)->ArgName("decorations")->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_RaceFrame)
+    ->ArgName("decorations")
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200);
 
 void BM_DecorationsFrame(benchmark::State& state) {

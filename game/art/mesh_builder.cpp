@@ -148,6 +148,15 @@ void MeshBuilder::ball(Vec3 c, Vec3 r, int detail) {
   }
 }
 
+std::shared_ptr<eng::Mesh> library_mesh(const std::string& name, void (*build)(MeshBuilder&)) {
+  if (auto mesh = eng::MeshLibrary::instance().find(name)) return mesh;
+  MeshBuilder m;
+  build(m);
+  auto mesh = m.finish(name);
+  eng::MeshLibrary::instance().add(mesh);
+  return mesh;
+}
+
 std::shared_ptr<eng::Mesh> MeshBuilder::finish(std::string name) {
   mesh_.end_submesh();
   auto out = std::make_shared<eng::Mesh>(std::move(mesh_));

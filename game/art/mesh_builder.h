@@ -61,4 +61,8 @@ class MeshBuilder {
   eng::Mesh mesh_;
 };
 
+// The mesh registered under `name` in eng::MeshLibrary, built by `build` and
+// registered the first time it is asked for.
+std::shared_ptr<eng::Mesh> library_mesh(const std::string& name, void (*build)(MeshBuilder&));
+
 }  // namespace game::art

@@ -25,10 +25,9 @@ void settransparency::update() {
 
 void myGradient::modify_vertex_colors(std::vector<eng::UiVertex>& vertices) {
   if (!is_active_and_enabled() || vertices.empty()) return;
-  auto [low, high] = std::minmax_element(vertices.begin(), vertices.end(),
-                                         [](const eng::UiVertex& a, const eng::UiVertex& b) {
-                                           return a.position.y < b.position.y;
-                                         });
+  auto [low, high] =
+      std::minmax_element(vertices.begin(), vertices.end(),
+                          [](const eng::UiVertex& a, const eng::UiVertex& b) { return a.position.y < b.position.y; });
   const float bottom = low->position.y, span = high->position.y - bottom;
   // What the canvas groups above took off the element's own opacity.
   const auto* graphic = game_object().get<eng::Graphic>();

@@ -25,9 +25,7 @@ void openit::close() { show_object(childs, false); }
 
 void Pyrotechnic_Firework::start() { show_object(FireworkFX, true); }
 
-void activefade::register_operations(eng::OperationTable& ops) {
-  ops.add("activefadeobj", &activefade::activefadeobj);
-}
+void activefade::register_operations(eng::OperationTable& ops) { ops.add("activefadeobj", &activefade::activefadeobj); }
 void activefade::activefadeobj() {
   show_object(fade, true);
   if (auto* camera = game_object().get<eng::Camera>()) camera->set_enabled(false);

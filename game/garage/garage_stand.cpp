@@ -15,15 +15,6 @@ namespace game {
 
 namespace {
 
-std::shared_ptr<eng::Mesh> cached_mesh(const char* name, void (*build)(art::MeshBuilder&)) {
-  if (auto mesh = eng::MeshLibrary::instance().find(name)) return mesh;
-  art::MeshBuilder m;
-  build(m);
-  auto mesh = m.finish(name);
-  eng::MeshLibrary::instance().add(mesh);
-  return mesh;
-}
-
 void showroom_shape(art::MeshBuilder& m) {
   m.color = {0.42f, 0.44f, 0.48f, 1};
   m.box({0, -0.05f, 0}, {140, 0.1f, 140});
@@ -46,7 +37,7 @@ eng::GameObject& build_garage_showroom(eng::World& world) {
   art::build_art();
   eng::RenderSettings::ambient_light = {0.46f, 0.47f, 0.52f, 1};  // a bright showroom
   eng::GameObject& root = world.create("garage_showroom");
-  add_renderer(root, cached_mesh("garage/showroom", showroom_shape));
+  add_renderer(root, art::library_mesh("garage/showroom", showroom_shape));
   eng::GameObject& light = world.create("garage_light", &root);
   light.transform().set_euler_angles({48, -30, 0});
   light.add<eng::Light>().intensity = 1.05f;
@@ -57,7 +48,7 @@ eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent, 
   art::build_art();
   eng::GameObject& root = world.create("garage_stand", parent);
   root.transform().set_local_scale({scale, scale, scale});
-  add_renderer(world.create("turntable", &root), cached_mesh("garage/turntable", turntable_shape));
+  add_renderer(world.create("turntable", &root), art::library_mesh("garage/turntable", turntable_shape));
   eng::GameObject& target = world.create("camera_target", &root);
   target.transform().set_local_position({0, 0.6f, 0});
   for (int i = 0; i < kRosterSize; ++i) {

@@ -14,11 +14,18 @@ using art::rgb;
 constexpr int kCardW = 320, kCardH = 200;
 
 void car_side(art::Canvas& c, float x, float y, float len, eng::Color body, eng::Color glass) {
-  c.polygon({{x, y}, {x + len, y}, {x + len, y - len * 0.16f}, {x + len * 0.78f, y - len * 0.2f},
-             {x + len * 0.62f, y - len * 0.36f}, {x + len * 0.3f, y - len * 0.36f}, {x + len * 0.14f, y - len * 0.2f},
+  c.polygon({{x, y},
+             {x + len, y},
+             {x + len, y - len * 0.16f},
+             {x + len * 0.78f, y - len * 0.2f},
+             {x + len * 0.62f, y - len * 0.36f},
+             {x + len * 0.3f, y - len * 0.36f},
+             {x + len * 0.14f, y - len * 0.2f},
              {x, y - len * 0.18f}},
             body);
-  c.polygon({{x + len * 0.33f, y - len * 0.33f}, {x + len * 0.6f, y - len * 0.33f}, {x + len * 0.72f, y - len * 0.21f},
+  c.polygon({{x + len * 0.33f, y - len * 0.33f},
+             {x + len * 0.6f, y - len * 0.33f},
+             {x + len * 0.72f, y - len * 0.21f},
              {x + len * 0.2f, y - len * 0.21f}},
             glass);
   for (float wx : {x + len * 0.22f, x + len * 0.8f}) {
@@ -85,8 +92,9 @@ std::shared_ptr<eng::Texture> billboard_drive() {
 std::shared_ptr<eng::Texture> billboard_trophy() {
   art::Canvas c(512, 256);
   c.vertical_gradient(rgb(40, 110, 220), rgb(20, 50, 130));
-  for (int i = 0; i < 12; ++i) c.line(256, 128, 256 + 400 * std::cos(i * 0.5236f), 128 + 400 * std::sin(i * 0.5236f),
-                                      22, rgb(255, 255, 255, 0.08f));
+  for (int i = 0; i < 12; ++i)
+    c.line(256, 128, 256 + 400 * std::cos(i * 0.5236f), 128 + 400 * std::sin(i * 0.5236f), 22,
+           rgb(255, 255, 255, 0.08f));
   c.polygon({{196, 50}, {316, 50}, {306, 120}, {276, 150}, {236, 150}, {206, 120}}, rgb(255, 205, 50));
   c.ring(196, 85, 28, 10, rgb(255, 205, 50));
   c.ring(316, 85, 28, 10, rgb(255, 205, 50));

@@ -41,9 +41,8 @@ std::shared_ptr<const eng::AnimatorController> breathing() {
     eng::add_event<setblink>(rest, 0.5f, &setblink::blinkit);
     c->add_state(std::move(rest));
     eng::AnimatorState pulse{.name = "pulse", .length = 1.4f, .loop = true};
-    pulse.tracks.push_back({"",
-                            "scale",
-                            {{0, eng::Vec3::one()}, {0.7f, eng::Vec3{1.05f, 1.05f, 1}}, {1.4f, eng::Vec3::one()}}});
+    pulse.tracks.push_back(
+        {"", "scale", {{0, eng::Vec3::one()}, {0.7f, eng::Vec3{1.05f, 1.05f, 1}}, {1.4f, eng::Vec3::one()}}});
     c->add_state(std::move(pulse));
     c->add_transition({.from = "rest", .to = "pulse", .conditions = {eng::AnimatorCondition::is_true("blink")}});
     c->add_transition({.from = "pulse", .to = "rest", .conditions = {eng::AnimatorCondition::is_false("blink")}});
@@ -60,9 +59,8 @@ void breathe(eng::GameObject& button) {
 void loading_tip(eng::GameObject& loading) {
   eng::Text& shadow = eng::ui::text(loading, "tip_shadow", "", Anchors::center(), {3, -403}, {1500, 60}, 38,
                                     eng::TextAlignment::middle_center, rgb(0, 0, 0, 0.7f));
-  eng::Text& tip =
-      eng::ui::text(loading, "tip", "", Anchors::center(), {0, -400}, {1500, 60}, 38, eng::TextAlignment::middle_center,
-                    kGold);
+  eng::Text& tip = eng::ui::text(loading, "tip", "", Anchors::center(), {0, -400}, {1500, 60}, 38,
+                                 eng::TextAlignment::middle_center, kGold);
   loading.add<LoadByAddress>([&](LoadByAddress& l) {
     l.synonyms = loading_tips();
     l.success = tip;

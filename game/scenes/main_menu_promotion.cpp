@@ -39,7 +39,9 @@ std::shared_ptr<const eng::AnimatorController> picture_swap() {
     c->add_state({.name = "rest", .length = 1, .loop = true});
     eng::AnimatorState swap{.name = kCardSwapState, .length = 0.3f};
     swap.tracks.push_back(
-        {"", "scale", {{0, eng::Vec3{0.82f, 0.82f, 1}}, {0.18f, eng::Vec3{1.05f, 1.05f, 1}}, {0.3f, eng::Vec3::one()}}});
+        {"",
+         "scale",
+         {{0, eng::Vec3{0.82f, 0.82f, 1}}, {0.18f, eng::Vec3{1.05f, 1.05f, 1}}, {0.3f, eng::Vec3::one()}}});
     c->add_state(std::move(swap));
     c->add_transition({.from = kCardSwapState, .to = "rest", .has_exit_time = true});
     return c;
@@ -72,9 +74,9 @@ Card promotion_card(eng::GameObject& parent, const std::string& name, Anchors at
     shine.topColor = rgb(255, 236, 150);
     shine.bottomColor = rgb(245, 150, 30);
   }
-  eng::Text& title = text(o, "name", "", Anchors::left(), {mid, compact ? size.y * 0.12f : 0},
-                          {info_w, size.y * (compact ? 0.6f : 0.3f)}, compact ? 26 : 32, TextAlignment::middle_center,
-                          kText);
+  eng::Text& title =
+      text(o, "name", "", Anchors::left(), {mid, compact ? size.y * 0.12f : 0},
+           {info_w, size.y * (compact ? 0.6f : 0.3f)}, compact ? 26 : 32, TextAlignment::middle_center, kText);
   eng::Text& counter = text(o, "counter", "", Anchors::left(), {mid, -size.y * (compact ? 0.32f : 0.3f)},
                             {info_w, size.y * 0.22f}, compact ? 22 : 26, TextAlignment::middle_center, kSubtle);
   eng::ui::bind(card, promotion, &CustomAdManager::ad_click);
@@ -92,7 +94,8 @@ void build_promotion(Parts& p) {
     promotion.ads_img.push_back(g.picture);
   }
   eng::GameObject& menu_panel = *p.menu.menu_panel.get();
-  const Card main = promotion_card(menu_panel, "promotion_card", Anchors::left(), {290, -280}, {480, 230}, false, promotion);
+  const Card main =
+      promotion_card(menu_panel, "promotion_card", Anchors::left(), {290, -280}, {480, 230}, false, promotion);
   promotion.base_ad = main.picture;
   promotion.base_ad_name = main.name;
   promotion.base_ad_num = main.counter;

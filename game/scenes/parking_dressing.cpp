@@ -243,7 +243,8 @@ void dress_parking_setting(eng::World& world, ParkingSetting setting, eng::GameO
   show_mesh(world, "apron", "parking/apron", kPlayCentre + Vec3{0, 0.004f, 0}, 0, Vec3::one(), &scene, false);
   perimeter(world, scene);
   // Billboards over the far wall, facing the lot.
-  for (float x : {-22.0f, 24.0f}) add_billboard(world, &scene, {x, 0, kLotMaxZ + 4}, {0, 0, -1});
+  const auto billboards = billboard_material();
+  for (float x : {-22.0f, 24.0f}) add_billboard(world, &scene, {x, 0, kLotMaxZ + 4}, {0, 0, -1}, billboards);
   switch (setting) {
     case ParkingSetting::open_lot: open_lot(world, scene); break;
     case ParkingSetting::car_park: car_park(world, scene); break;

@@ -5,8 +5,8 @@
 #include "engine/media/animator.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/countdown_panel.h"
-#include "game/art/canvas.h"
 #include "game/ads/video_bar.h"
+#include "game/art/canvas.h"
 #include "game/effects/ui_effects.h"
 #include "game/scenes/parking_world.h"
 

@@ -31,15 +31,6 @@ using eng::Vec3;
 constexpr Vec3 kBoardSize{6.4f, 3.2f, 0.2f};
 constexpr float kBoardHeight = 3.4f;  // of the board's lower edge
 
-std::shared_ptr<eng::Mesh> cached(const std::string& name, void (*build)(art::MeshBuilder&)) {
-  if (auto mesh = eng::MeshLibrary::instance().find(name)) return mesh;
-  art::MeshBuilder m;
-  build(m);
-  auto mesh = m.finish(name);
-  eng::MeshLibrary::instance().add(mesh);
-  return mesh;
-}
-
 void board_shape(art::MeshBuilder& m) {
   const float mid = kBoardHeight + kBoardSize.y / 2;
   m.uv_mode = art::UvMode::box_projection;
@@ -58,18 +49,6 @@ void sign_shape(art::MeshBuilder& m) {
   m.uv_mode = art::UvMode::box_projection;
   m.uv_box = {{-0.6f, -0.6f, -1}, {0.6f, 0.6f, 1}};
   m.box({0, 0, 0}, {1.2f, 1.2f, 0.06f});
-}
-
-// The billboards of the world being built share one material, so they flip together.
-std::shared_ptr<eng::Material> billboard_material(eng::World& world) {
-  static eng::World* built_for = nullptr;
-  static std::weak_ptr<eng::Material> shared;
-  if (auto m = shared.lock(); m && built_for == &world) return m;
-  auto m = eng::Material::make("billboard");
-  m->set_main_texture(billboard_face(0));
-  shared = m;
-  built_for = &world;
-  return m;
 }
 
 std::shared_ptr<eng::Texture> bay_sign_picture() {
@@ -129,17 +108,23 @@ eng::ParticleSystem& burst(eng::GameObject& parent, const std::string& name, Vec
 
 }  // namespace
 
-eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, Vec3 at, Vec3 facing) {
+std::shared_ptr<eng::Material> billboard_material() {
+  auto m = eng::Material::make("billboard");
+  m->set_main_texture(billboard_face(0));
+  return m;
+}
+
+eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, Vec3 at, Vec3 facing,
+                               const std::shared_ptr<eng::Material>& material) {
   art::build_art();
   eng::GameObject& root = world.create("billboard", parent);
   root.transform().set_position(at);
   // The picture reads the right way round on the board's -z face.
   root.transform().set_rotation(eng::Quat::look_rotation(-facing, Vec3::up()));
-  auto frame = cached("decor/billboard_frame", frame_shape);
+  auto frame = art::library_mesh("decor/billboard_frame", frame_shape);
   root.add<eng::MeshRenderer>(frame, std::vector{art::material("kit")});
   eng::GameObject& face = world.create("face", &root);
-  auto material = billboard_material(world);
-  face.add<eng::MeshRenderer>(cached("decor/billboard_board", board_shape), std::vector{material});
+  face.add<eng::MeshRenderer>(art::library_mesh("decor/billboard_board", board_shape), std::vector{material});
   changead& flip = face.add<changead>();
   flip.mat = material;
   flip.txm = {billboard_face(0), billboard_face(1)};
@@ -148,12 +133,13 @@ eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, Vec3 
 
 void dress_race_billboards(eng::World& world, const BuiltTrack& built) {
   eng::GameObject* scenery = built.root->find("scenery");
+  const auto material = billboard_material();
   for (float share : {0.08f, 0.55f}) {
     const LinePoint p = built.line.at(built.line.length * share);
     const Vec3 flat_right = Vec3{p.right.x, 0, p.right.z}.normalized();
     const Vec3 at = p.position + flat_right * (built.line.width / 2 + 7);
     // Turned a little towards the road, to the cars coming along it.
-    add_billboard(world, scenery ? scenery : built.root, at, (flat_right * -0.4f - p.forward).normalized());
+    add_billboard(world, scenery ? scenery : built.root, at, (flat_right * -0.4f - p.forward).normalized(), material);
   }
 }
 
@@ -162,7 +148,7 @@ eng::GameObject& add_fireworks(eng::World& world, Vec3 at) {
   fx.transform().set_position(at);
   fx.set_active(false);
   auto& rockets = fx.add<vfxcall>();
-  const Color colors[] = {art::rgb(255, 80, 80),  art::rgb(255, 210, 60), art::rgb(80, 200, 255),
+  const Color colors[] = {art::rgb(255, 80, 80),   art::rgb(255, 210, 60),  art::rgb(80, 200, 255),
                           art::rgb(140, 255, 120), art::rgb(255, 120, 230), art::rgb(255, 255, 255)};
   const Vec3 spots[] = {{-5, 2, 0}, {4, 3.5f, 1}, {-1, 4.5f, 2}, {6, 1.5f, 0}, {-6, 4, 2}, {1, 2.5f, 0}};
   for (int i = 0; i < 6; ++i) {
@@ -215,7 +201,8 @@ eng::GameObject& add_bay_sign(eng::World& world, eng::GameObject& bay, float hei
   face.transform().set_local_euler_angles({0, 180, 0});
   auto material = eng::Material::make("bay_sign");
   material->set_main_texture(bay_sign_picture());
-  face.add<eng::MeshRenderer>(cached("decor/bay_sign", sign_shape), std::vector{material}).cast_shadows = false;
+  face.add<eng::MeshRenderer>(art::library_mesh("decor/bay_sign", sign_shape), std::vector{material}).cast_shadows =
+      false;
   return sign;
 }
 

@@ -3,10 +3,13 @@
 // from the scene that has it: roadside billboards flipping between two
 // pictures, fireworks over a podium, sparkles round a win panel's title, a
 // gradient on a title and a sign over a bay that turns to face the camera.
+#include <memory>
+
 #include "engine/core/math.h"
 
 namespace eng {
 class GameObject;
+class Material;
 class Text;
 class World;
 }  // namespace eng
@@ -15,10 +18,13 @@ namespace game {
 
 struct BuiltTrack;
 
+// The material of a billboard's face; billboards sharing one flip together.
+std::shared_ptr<eng::Material> billboard_material();
+
 // A billboard on two posts, its picture facing `facing` (a unit vector along the
-// ground), standing on the ground at `at`. Its pictures flip with the others
-// of the scene (they share one material).
-eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, eng::Vec3 at, eng::Vec3 facing);
+// ground), standing on the ground at `at`, its face in `material`.
+eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, eng::Vec3 at, eng::Vec3 facing,
+                               const std::shared_ptr<eng::Material>& material);
 
 // Billboards beside the road, facing the cars that come: after the start and
 // halfway round. Under the track's "scenery".

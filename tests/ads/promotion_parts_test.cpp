@@ -163,8 +163,8 @@ TEST_F(SchedulerTest, BillboardFlipsBetweenItsTwoPicturesEverySixTenthsOfASecond
     std::shared_ptr<eng::Texture> picture;
   };
   double now = 0;
-  for (const Step& s : {Step{0.5, nullptr}, Step{0.7, first}, Step{1.1, first}, Step{1.3, second},
-                        Step{1.9, first}, Step{2.5, second}}) {
+  for (const Step& s : {Step{0.5, nullptr}, Step{0.7, first}, Step{1.1, first}, Step{1.3, second}, Step{1.9, first},
+                        Step{2.5, second}}) {
     run_seconds(s.at - now);
     now = s.at;
     EXPECT_EQ(mat->main_texture(), s.picture) << "at " << s.at << " s";
