@@ -1,8 +1,9 @@
 // What the decorative components cost a race frame, without a window:
-//   - BM_RaceFrame: a frame of the full race scene (career level 1, the car
-//     held on the grid) with its decorations (the roadside billboards, the win
-//     panel's sparkles and gradient title) and, alternately, with them switched
-//     off, so a busy machine slows both alike;
+//   - BM_RaceFrame: a frame of the full race scene under way (career level 5:
+//     the reference driver in the player's car racing the computer's, past the
+//     countdown) with its decorations (the roadside billboards, the win panel's
+//     sparkles) and, alternately, with them switched off, so a busy machine
+//     slows both alike;
 //   - BM_DecorationsFrame: a frame of a world holding only those decorations,
 //     their gradient rebuilt each frame as the renderer does, all effects
 //     running at once (the sparkles timed round again), and BM_EmptyFrame the
@@ -16,9 +17,12 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_registry.h"
 #include "game/ads/billboard.h"
 #include "game/ai/race_tracks.h"
 #include "game/art/art.h"
+#include "game/career/parking_autodrive.h"
 #include "game/effects/timed_effects.h"
 #include "game/effects/ui_effects.h"
 #include "game/profile/session_state.h"
@@ -46,14 +50,20 @@ void BM_RaceFrame(benchmark::State& state) {
   game::register_templates(world);
   game::register_scenes(world);
   game::SessionState::isofflinemode = true;
-  game::SessionState::ai_level_no = 1;
+  game::SessionState::ai_level_no = 5;
   world.load_scene_now(5);
+  for (int i = 0; i < 5 * 60; ++i) world.tick(kFrame);  // the countdown lets the cars go
+  eng::CarController* car = eng::PlayerCarRegistry::current();
+  car->game_object().add<game::AutoDrive>();
   for (int i = 0; i < 60; ++i) world.tick(kFrame);
+  const eng::Vec3 from = car->transform().position();
   const std::vector<eng::GameObject*> decorations = decoration_objects(world);
   const bool on = state.range(0) == 1;
   for (eng::GameObject* o : decorations) o->set_active(on);
   for (auto _ : state) world.tick(kFrame);
   state.counters["decorated_objects"] = static_cast<double>(on ? decorations.size() : 0);
+  state.counters["metres_driven"] = (car->transform().position() - from).length();
+  game::AutoDrive::release_controls();
   game::SessionState::reset_for_tests();
   eng::set_current_prefs(nullptr);
 }

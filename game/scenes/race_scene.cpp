@@ -109,6 +109,7 @@ void build_ai_race_scene(eng::World& world) {
   dress_route(world, built, labels, {&cam, m.controlbuttons.get(), m.controls_group.get()});
   equip_racing_car(world, car);
   equip_racing_car(world, *m.ai_car);
+  add_finish_notice(world, built, *countdown.parent());
   world.create("startgame").add<startgame>().isai311panel = countdown;
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -141,6 +142,27 @@ void dress_race_billboards(eng::World& world, const BuiltTrack& built) {
     // Turned a little towards the road, to the cars coming along it.
     add_billboard(world, scenery ? scenery : built.root, at, (flat_right * -0.4f - p.forward).normalized(), material);
   }
+}
+
+eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, eng::GameObject& canvas) {
+  eng::Image& banner = eng::ui::image(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -200}, {720, 110},
+                                      art::rgb(16, 22, 38, 0.88f));
+  banner.raycast_target = false;
+  eng::Text& line = eng::ui::text(banner.game_object(), "text", "FINISH AHEAD", eng::ui::Anchors::stretch(), {}, {}, 64,
+                                  eng::TextAlignment::middle_center, art::rgb(255, 214, 51));
+  add_title_gradient(line);
+  banner.game_object().add<disbaleimage>();
+  banner.game_object().set_active(false);
+
+  const LinePoint p = built.line.at(built.line.length - kFinishBeforeGrid - kFinishNoticeMetres);
+  eng::GameObject& trigger = world.create("finish_notice", built.root);
+  trigger.transform().set_position(p.position + Vec3{0, 1.5f, 0});
+  trigger.transform().set_rotation(eng::Quat::look_rotation({p.forward.x, 0, p.forward.z}, Vec3::up()));
+  auto& zone = trigger.add<eng::BoxCollider>();
+  zone.size = {built.line.width + 4, 3, 2};
+  zone.is_trigger = true;
+  trigger.add<TurnOn>([&](TurnOn& t) { t.obj = banner.game_object(); });
+  return banner.game_object();
 }
 
 eng::GameObject& add_fireworks(eng::World& world, Vec3 at) {

@@ -30,6 +30,11 @@ eng::GameObject& add_billboard(eng::World& world, eng::GameObject* parent, eng::
 // halfway round. Under the track's "scenery".
 void dress_race_billboards(eng::World& world, const BuiltTrack& built);
 
+// A "FINISH AHEAD" banner on the HUD `canvas`, shown for two seconds when the
+// player's car passes kFinishNoticeMetres before the finish gate.
+inline constexpr float kFinishNoticeMetres = 120;
+eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, eng::GameObject& canvas);
+
 // Fireworks over `at`: six rockets that burst in turn once the scene starts.
 eng::GameObject& add_fireworks(eng::World& world, eng::Vec3 at);
 

@@ -10,15 +10,18 @@
 #include "engine/media/animator.h"
 #include "engine/media/camera.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/text.h"
+#include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/ads/billboard.h"
 #include "game/ai/ai_manager.h"
 #include "game/effects/text_effects.h"
 #include "game/effects/timed_effects.h"
+#include "game/effects/ui_switches.h"
 #include "game/menu/promotion_pictures.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/scenes.h"
@@ -60,6 +63,25 @@ TEST_F(Decorated, TheRaceHasTwoRoadsideBillboardsFlippingTogether) {
   EXPECT_EQ(boards[0]->mat->main_texture(), game::billboard_face(1));
   run(0.6);
   EXPECT_EQ(boards[0]->mat->main_texture(), game::billboard_face(0));
+}
+
+TEST_F(Decorated, TheFinishAheadBannerShowsForTwoSecondsWhenThePlayerPassesItsLine) {
+  SessionState::isofflinemode = true;
+  SessionState::ai_level_no = 1;
+  world.load_scene_now(5);
+  run(0.1);
+  const auto notices = world.find_all<game::TurnOn>();
+  ASSERT_EQ(notices.size(), 1u);
+  eng::GameObject* banner = notices[0]->obj.get();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_FALSE(banner->active_self());
+  eng::GameObject& car = eng::PlayerCarRegistry::current()->game_object();
+  car.get<eng::Rigidbody>()->teleport(notices[0]->transform().position() + eng::Vec3{0, -0.6f, 0},
+                                      notices[0]->transform().rotation());
+  run(0.2);
+  EXPECT_TRUE(banner->active_self());
+  run(2);
+  EXPECT_FALSE(banner->active_self()) << "gone two seconds later";
 }
 
 TEST_F(Decorated, TheResultPodiumsFireworksBurstInTurnAndClear) {
