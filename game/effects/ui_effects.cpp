@@ -3,8 +3,27 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
+#include "engine/media/animator.h"
 
 namespace game {
+
+void register_graphic_alpha_property() {
+  static const bool done = [] {
+    eng::Animator::register_property("graphic_alpha",
+                                     [](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
+                                       auto* graphic = target.get<eng::Graphic>();
+                                       const float* alpha = std::get_if<float>(&value);
+                                       if (!graphic || !alpha) {
+                                         error = !graphic ? "no graphic" : "not a float";
+                                         return false;
+                                       }
+                                       graphic->color.a = *alpha;
+                                       return true;
+                                     });
+    return true;
+  }();
+  (void)done;
+}
 
 void border::update() {
   const eng::Image* gauge = fillImage.get();
@@ -14,7 +33,7 @@ void border::update() {
   transform().set_local_euler_angles({0, 0, -360 * fill});
 }
 
-void settransparency::update() {
+void settransparency::late_update() {
   const eng::Text* source = myimage.get();
   auto* image = game_object().get<eng::Image>();
   if (!source || !image) return;

@@ -26,6 +26,10 @@
 
 namespace game {
 
+// Registers the animator property "graphic_alpha" (float): the opacity of the
+// first graphic (image or text) on the track's object. Safe to call again.
+void register_graphic_alpha_property();
+
 class border : public eng::Component {
   KB_COMPONENT(border)
  public:
@@ -45,7 +49,8 @@ class settransparency : public eng::Component {
   eng::Ref<eng::Text> myimage;
 
  protected:
-  void update() override;
+  // After the frame's animations, so it follows the opacity they set the same frame.
+  void late_update() override;
 };
 
 class myGradient : public eng::Component, public eng::UiMeshEffect {

@@ -296,6 +296,7 @@ void fail_panel(eng::GameObject& canvas, GameController& gc) {
   buttons.set_active(false);
   gc.failButtons = &buttons;
   card.add<SetTime>().isloose = true;
+  add_failure_shake(*p.children().front());  // the edged card with everything on it
   gc.loose_panel = &p;
 }
 

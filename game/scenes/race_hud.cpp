@@ -79,6 +79,7 @@ void build_fail_panel(eng::GameObject& canvas, AiManager& m) {
   m.remaning_time_onscreen = eng::ui::text(p, "time_left", "", A::center(), {0, -50}, {800, 50}, 36);
   manager_button(p, "restart_btn", "RETRY", {150, 80}, m, "restart", kGreen);
   manager_button(p, "exit_btn", "MENU", {-150, 80}, m, "exit", kGrey);
+  add_failure_shake(p);
   m.fail_panel = eng::Ref<eng::GameObject>(p);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -16,6 +17,7 @@
 #include "game/art/art.h"
 #include "game/art/canvas.h"
 #include "game/art/mesh_builder.h"
+#include "game/effects/shake_behavior.h"
 #include "game/effects/timed_effects.h"
 #include "game/effects/ui_effects.h"
 #include "game/effects/ui_switches.h"
@@ -107,7 +109,28 @@ eng::ParticleSystem& burst(eng::GameObject& parent, const std::string& name, Vec
   return p;
 }
 
+// Two seconds of a notice (shown once a lap): the words fade in, hold and fade
+// out as the banner swells a little.
+std::shared_ptr<const eng::AnimatorController> notice_fade() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState show{.name = "show", .length = kDisableImageDelay};
+    show.tracks.push_back({"text", "graphic_alpha", {{0, 0.0f}, {0.25f, 0.9f}, {1.6f, 0.9f}, {2.0f, 0.0f}}});
+    show.tracks.push_back({"", "scale", {{0, Vec3{0.8f, 0.8f, 1}}, {0.25f, Vec3::one()}}});
+    c->add_state(std::move(show));
+    return c;
+  }();
+  return controller;
+}
+
 }  // namespace
+
+void add_failure_shake(eng::GameObject& card) {
+  auto& shake = card.add<ShakeBehavior>();
+  shake.shakeDuration = kFailureShakeSeconds;
+  shake.shakeMagnitude = kFailureShakeUnits;
+  shake.dampingSpeed = 1;
+}
 
 std::shared_ptr<eng::Material> billboard_material() {
   auto m = eng::Material::make("billboard");
@@ -145,14 +168,18 @@ void dress_race_billboards(eng::World& world, const BuiltTrack& built) {
 }
 
 eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, eng::GameObject& canvas) {
-  eng::Image& banner = eng::ui::image(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -200}, {720, 110},
-                                      art::rgb(16, 22, 38, 0.88f));
-  banner.raycast_target = false;
-  eng::Text& line = eng::ui::text(banner.game_object(), "text", "FINISH AHEAD", eng::ui::Anchors::stretch(), {}, {}, 64,
+  register_graphic_alpha_property();
+  eng::GameObject& banner = eng::ui::rect(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -200}, {760, 120});
+  eng::Image& backing = eng::ui::image(banner, "backing", eng::ui::Anchors::stretch(), {}, {}, Color::white());
+  backing.raycast_target = false;
+  eng::Text& line = eng::ui::text(banner, "text", "FINISH AHEAD", eng::ui::Anchors::stretch(), {}, {}, 68,
                                   eng::TextAlignment::middle_center, art::rgb(255, 214, 51));
   add_title_gradient(line);
-  banner.game_object().add<disbaleimage>();
-  banner.game_object().set_active(false);
+  // The blue backing fades in and out with the words.
+  backing.game_object().add<settransparency>().myimage = line;
+  banner.add<eng::Animator>(notice_fade());
+  banner.add<disbaleimage>();
+  banner.set_active(false);
 
   const LinePoint p = built.line.at(built.line.length - kFinishBeforeGrid - kFinishNoticeMetres);
   eng::GameObject& trigger = world.create("finish_notice", built.root);
@@ -161,8 +188,8 @@ eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, e
   auto& zone = trigger.add<eng::BoxCollider>();
   zone.size = {built.line.width + 4, 3, 2};
   zone.is_trigger = true;
-  trigger.add<TurnOn>([&](TurnOn& t) { t.obj = banner.game_object(); });
-  return banner.game_object();
+  trigger.add<TurnOn>([&](TurnOn& t) { t.obj = banner; });
+  return banner;
 }
 
 eng::GameObject& add_fireworks(eng::World& world, Vec3 at) {

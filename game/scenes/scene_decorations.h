@@ -42,6 +42,12 @@ eng::GameObject& add_fireworks(eng::World& world, eng::Vec3 at);
 // as the panel opens, and a glow behind it.
 void add_win_sparkles(eng::GameObject& card, eng::Vec2 title_at);
 
+// A failure card that shakes as it appears: kFailureShakeSeconds within
+// kFailureShakeUnits (canvas units) of its place, then back on it.
+inline constexpr float kFailureShakeSeconds = 0.45f;
+inline constexpr float kFailureShakeUnits = 14;
+void add_failure_shake(eng::GameObject& card);
+
 // A warm top-to-bottom gradient on a title.
 void add_title_gradient(eng::Text& title);
 

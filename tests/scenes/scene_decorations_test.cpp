@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
@@ -80,8 +81,27 @@ TEST_F(Decorated, TheFinishAheadBannerShowsForTwoSecondsWhenThePlayerPassesItsLi
                                       notices[0]->transform().rotation());
   run(0.2);
   EXPECT_TRUE(banner->active_self());
+  const eng::Color words = banner->find("text")->get<eng::Text>()->color;
+  EXPECT_GT(words.a, 0.2f);
+  EXPECT_LT(words.a, 0.9f) << "still fading in";
+  EXPECT_EQ(banner->find("backing")->get<eng::Image>()->color, (eng::Color{0, 0, 1, words.a}));
   run(2);
   EXPECT_FALSE(banner->active_self()) << "gone two seconds later";
+}
+
+TEST_F(Decorated, TheRacesFailurePanelShakesAsItOpensAndSettlesOnItsPlace) {
+  SessionState::isofflinemode = true;
+  SessionState::ai_level_no = 1;
+  world.load_scene_now(5);
+  run(0.1);
+  eng::GameObject& panel = *game::AiManager::instance->fail_panel.get();
+  const eng::Vec3 place = panel.transform().local_position();
+  panel.set_active(true);
+  run(0.1);
+  EXPECT_NE(panel.transform().local_position(), place);
+  EXPECT_LE(eng::distance(panel.transform().local_position(), place), 14.001f);
+  run(0.5);
+  EXPECT_EQ(panel.transform().local_position(), place);
 }
 
 TEST_F(Decorated, TheResultPodiumsFireworksBurstInTurnAndClear) {
