@@ -109,6 +109,17 @@ eng::ParticleSystem& burst(eng::GameObject& parent, const std::string& name, Vec
   return p;
 }
 
+// How far along the line the finish gate stands (its nearest line point).
+float distance_to_gate(const TrackLine& line) {
+  const Vec3 gate = finish_gate(line).position;
+  float best = 1e30f, s = 0;
+  for (const LinePoint& p : line.points) {
+    const float d = (p.position - gate).length_squared();
+    if (d < best) best = d, s = p.s;
+  }
+  return s;
+}
+
 // Two seconds of a notice (shown once a lap): the words fade in, hold and fade
 // out as the banner swells a little.
 std::shared_ptr<const eng::AnimatorController> notice_fade() {
@@ -181,7 +192,7 @@ eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, e
   banner.add<disbaleimage>();
   banner.set_active(false);
 
-  const LinePoint p = built.line.at(built.line.length - kFinishBeforeGrid - kFinishNoticeMetres);
+  const LinePoint p = built.line.at(distance_to_gate(built.line) - kFinishNoticeMetres);
   eng::GameObject& trigger = world.create("finish_notice", built.root);
   trigger.transform().set_position(p.position + Vec3{0, 1.5f, 0});
   trigger.transform().set_rotation(eng::Quat::look_rotation({p.forward.x, 0, p.forward.z}, Vec3::up()));
