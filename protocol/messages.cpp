@@ -50,7 +50,7 @@ void get(Reader& r, Pose& p) {
   for (float& v : p.rotation) v = r.f32();
 }
 
-enum class ArgTag : std::uint8_t { int32 = 1, float32, boolean, string };
+enum class ArgTag : std::uint8_t { int32 = 1, float32, boolean, string, bytes };
 
 void put(Writer& w, const CallArg& a) {
   std::visit(
@@ -65,9 +65,12 @@ void put(Writer& w, const CallArg& a) {
         } else if constexpr (std::is_same_v<T, bool>) {
           w.u8(static_cast<std::uint8_t>(ArgTag::boolean));
           w.boolean(v);
-        } else {
+        } else if constexpr (std::is_same_v<T, std::string>) {
           w.u8(static_cast<std::uint8_t>(ArgTag::string));
           w.str(v);
+        } else {
+          w.u8(static_cast<std::uint8_t>(ArgTag::bytes));
+          w.blob(v);
         }
       },
       a);
@@ -78,6 +81,7 @@ CallArg get_arg(Reader& r) {
     case ArgTag::float32: return r.f32();
     case ArgTag::boolean: return r.boolean();
     case ArgTag::string: return r.str(kMaxStringArg);
+    case ArgTag::bytes: return r.blob(kMaxBytesArg);
   }
   r.fail();
   return std::int32_t{0};
@@ -211,7 +215,7 @@ void get(Reader& r, Pong& m) { m.sequence = r.u32(), m.client_time = r.u64(), m.
 
 constexpr std::size_t kPropertiesBytes = 1 + kMaxProperties * (4 + kMaxPropertyKey + kMaxPropertyValue);
 constexpr std::size_t kPoseBytes = 7 * 4;
-constexpr std::size_t kCallBytes = 4 + 2 + kMaxCallName + 1 + kMaxCallArgs * (1 + 2 + kMaxStringArg);
+constexpr std::size_t kCallBytes = 4 + 2 + kMaxCallName + 1 + kMaxCallArgs * (1 + 2 + kMaxStringArg) + kMaxBytesArg;
 constexpr std::size_t kStateBytes = 4 + 8 + 2 + kMaxState;
 
 struct TypeInfo {

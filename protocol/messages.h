@@ -75,12 +75,15 @@ inline constexpr std::size_t kMaxPropertyValue = 64;
 inline constexpr std::size_t kMaxRoomPlayers = 16;
 inline constexpr std::size_t kMaxTemplateName = 64;
 inline constexpr std::size_t kMaxCallName = 32;
-inline constexpr std::size_t kMaxCallArgs = 8;
+inline constexpr std::size_t kMaxCallArgs = 12;
 inline constexpr std::size_t kMaxStringArg = 128;
+// A byte-array argument (a player card's picture); a call carries at most
+// this many of its bytes in all.
+inline constexpr std::size_t kMaxBytesArg = 16384;
 inline constexpr std::size_t kMaxState = 256;
 
 // One argument of a remote call.
-using CallArg = std::variant<std::int32_t, float, bool, std::string>;
+using CallArg = std::variant<std::int32_t, float, bool, std::string, Bytes>;
 
 struct Property {
   std::string key;

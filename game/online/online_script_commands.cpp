@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
 #include "engine/prefs/prefs.h"
+#include "game/online/player_data.h"
 #include "game/garage/modification.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/multiplayer_manager.h"
@@ -52,6 +53,7 @@ void pair_step(Pairing& p) {
       if (args.size() != 2 || !std::holds_alternative<std::int32_t>(args[0])) continue;
       const bool from_master = call->sender == room.room().master;
       eng::prefs().set_int(from_master ? keys::car1no : keys::car2no, std::get<std::int32_t>(args[0]));
+      (from_master ? PlayerData::player1car : PlayerData::player2car) = std::get<std::int32_t>(args[0]);
       ++p.cars_known;
     } else if (call || std::holds_alternative<protocol::ObjectCreated>(*m) ||
                std::holds_alternative<protocol::StateDelivered>(*m)) {
@@ -73,8 +75,10 @@ void write_cards() {
     const bool master = player.number == room.room().master;
     eng::prefs().set_string(master ? keys::name1 : keys::name2, player.nickname);
     const bool mine = player.number == room.room().your_number;
-    eng::prefs().set_string(master ? keys::xp1 : keys::xp2,
-                            mine ? std::to_string(eng::prefs().get_int(keys::xp)) : std::string("0"));
+    const std::string xp = mine ? std::to_string(eng::prefs().get_int(keys::xp)) : std::string("0");
+    eng::prefs().set_string(master ? keys::xp1 : keys::xp2, xp);
+    (master ? PlayerData::player1name : PlayerData::player2name) = player.nickname;
+    (master ? PlayerData::player1xp : PlayerData::player2xp) = xp;
   }
 }
 

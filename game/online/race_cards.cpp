@@ -1,19 +1,17 @@
 #include "game/online/race_cards.h"
 
-#include "engine/prefs/prefs.h"
-#include "game/profile/pref_keys.h"
+#include "game/online/player_data.h"
 
 namespace game {
 
-// The lobby stores both cards as it shows them ("name1", "xp1", "car1no" and
-// slot 2's), so the race reads them from there.
+// The lobby's card holder keeps both slots in its statics, which outlive it.
 RaceCard race_card(int slot) {
-  namespace keys = ::pref_keys;
   const bool first = slot != 2;
   RaceCard c;
-  c.name = eng::prefs().get_string(first ? keys::name1 : keys::name2);
-  c.xp = eng::prefs().get_string(first ? keys::xp1 : keys::xp2);
-  c.car = eng::prefs().get_int(first ? keys::car1no : keys::car2no);
+  c.name = first ? PlayerData::player1name : PlayerData::player2name;
+  c.xp = first ? PlayerData::player1xp : PlayerData::player2xp;
+  c.photo = first ? PlayerData::photo1player : PlayerData::photo2player;
+  c.car = first ? PlayerData::player1car : PlayerData::player2car;
   return c;
 }
 

@@ -14,6 +14,7 @@ void register_scenes(eng::World& world) {
   set_scene(world, BuildIndex::splash, build_splash_scene);
   set_scene(world, BuildIndex::loading, build_loading_scene);
   set_scene(world, BuildIndex::main_menu, build_main_menu_scene);
+  set_scene(world, BuildIndex::online_lobby, build_online_lobby_scene);
   set_scene(world, BuildIndex::online_race, build_online_race_scene);
   set_scene(world, BuildIndex::ai_race, build_ai_race_scene);
   set_scene(world, BuildIndex::ai_result, build_ai_result_scene);

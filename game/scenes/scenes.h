@@ -19,6 +19,7 @@ void build_splash_scene(eng::World& world);
 void build_loading_scene(eng::World& world);
 void build_main_menu_scene(eng::World& world);
 void build_placeholder_scene(eng::World& world, int build_index);
+void build_online_lobby_scene(eng::World& world);
 void build_playground_scene(eng::World& world);
 // Build indices 11 to 14 (the four settings) and 15 (the added levels).
 void build_parking_scene(eng::World& world, int build_index);

@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/online/multiplayer_manager.h"
+#include "game/online/player_data.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
@@ -79,8 +80,8 @@ class OnlineSession : public ::testing::Test {
     store.set_int(keys::mybet, kStake);
     store.set_int(keys::myprize, kPrize);
     store.set_int(keys::path, 3);
-    store.set_string(keys::name1, "Ada");
-    store.set_string(keys::name2, "Bo");
+    game::PlayerData::player1name = "Ada";
+    game::PlayerData::player2name = "Bo";
     world.set_scene(game::index_of(BuildIndex::online_race), build_race);
     world.set_scene(game::index_of(BuildIndex::online_result), build_result);
     world.set_scene(game::index_of(BuildIndex::online_lobby), [](eng::World&) {});
@@ -91,6 +92,7 @@ class OnlineSession : public ::testing::Test {
     MultiPlayer_Manager::referencecall = 0;
     MultiPlayer_Manager::held_events().clear();
     game::SessionState::reset_for_tests();
+    game::PlayerData::reset_slots_for_tests();
     eng::set_current_prefs(nullptr);
   }
   // This instance as player `me` (0 the room's master), in the race scene.

@@ -86,6 +86,18 @@ struct BadCase {
   Message message;
 };
 
+// A player card is the largest call the game sends: twelve arguments, its
+// picture the largest byte array allowed.
+TEST(Protocol, APlayerCardFitsOneCall) {
+  const Message card = Call{0, "setdataonjoin",
+                            {std::int32_t{1}, std::string("Sam"), std::string("1800"), std::string("United Kingdom"),
+                             std::string("GB"), std::string("3"), Bytes(kMaxBytesArg, 0x89), std::int32_t{4},
+                             std::int32_t{12}, std::int32_t{6}, std::string("Pro"), std::string("Silver")}};
+  const Bytes packet = encode(card);
+  EXPECT_LE(packet.size(), size_limit(MessageType::call));
+  EXPECT_EQ(decode(packet), card);
+}
+
 // Messages a well-behaved sender never writes: each field over its bound.
 TEST(Protocol, FieldsOverTheirBoundsAreRefused) {
   const std::vector<BadCase> cases = {
@@ -97,6 +109,8 @@ TEST(Protocol, FieldsOverTheirBoundsAreRefused) {
       {"empty_call_name", Call{0, "", {}}},
       {"too_many_args", Call{0, "c", std::vector<CallArg>(kMaxCallArgs + 1, std::int32_t{1})}},
       {"long_string_arg", Call{0, "c", {std::string(kMaxStringArg + 1, 's')}}},
+      {"large_bytes_arg", Call{0, "c", {Bytes(kMaxBytesArg + 1, 0)}}},
+      {"two_large_bytes_args", Call{0, "c", {Bytes(kMaxBytesArg, 0), Bytes(kMaxBytesArg, 0)}}},
       {"nan_arg", Call{0, "c", {std::numeric_limits<float>::quiet_NaN()}}},
       {"infinite_position", CreateObject{"car", {{std::numeric_limits<float>::infinity(), 0, 0}, {0, 0, 0, 1}}}},
       {"empty_template", CreateObject{"", {}}},

@@ -1,0 +1,243 @@
+// The online lobby (build index 3): connecting, the stake, the search for an
+// opponent, both players' cards over their cars, and the computer opponent
+// when nobody comes.
+#include <fmt/format.h>
+
+#include "engine/media/camera.h"
+#include "engine/media/light.h"
+#include "engine/media/render_settings.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas_group.h"
+#include "game/art/art.h"
+#include "game/art/mesh_builder.h"
+#include "game/garage/car_templates.h"
+#include "game/online/country_lookup.h"
+#include "game/online/lobby_widgets.h"
+#include "game/scenes/main_menu_style.h"
+#include "game/scenes/online_lobby_parts.h"
+#include "game/scenes/scenes.h"
+#include "engine/prefs/prefs.h"
+#include "game/profile/pref_keys.h"
+
+namespace game {
+namespace online_lobby {
+namespace {
+
+using namespace menu_style;
+using eng::TextAlignment;
+using eng::Vec3;
+using eng::ui::text;
+
+// The stakes and what each plays for (the winner takes twice the stake).
+struct StakeRow {
+  int stake;
+  int prize;
+};
+constexpr StakeRow kStakes[] = {{500, 1000}, {1000, 2000}, {2500, 5000}, {5000, 10000}};
+
+void light_the_hall(eng::World& world) {
+  auto sky = eng::Material::make("lobby_sky");
+  sky->set_color("_SkyTint", {0.10f, 0.14f, 0.30f, 1});
+  sky->set_color("_HorizonColor", {0.45f, 0.32f, 0.55f, 1});
+  sky->set_color("_GroundColor", {0.10f, 0.10f, 0.14f, 1});
+  eng::RenderSettings::skybox = sky;
+  eng::RenderSettings::fog = false;
+  eng::RenderSettings::ambient_light = {0.45f, 0.45f, 0.52f, 1};
+  auto& sun = world.create("Sun");
+  sun.transform().set_euler_angles({50, 160, 0});
+  sun.add<eng::Light>().intensity = 1.0f;
+}
+
+// The floor and the two plinths the players' cars stand on, raised so the cars
+// show above their cards.
+constexpr float kStandX = 4.6f, kStandTop = 1.2f;
+constexpr float kCarAboveStand = 0.7f;  // a car's origin above the ground it stands on
+
+void build_stands(eng::World& world, PlayerData& cards) {
+  art::MeshBuilder mesh;
+  mesh.color = {0.16f, 0.17f, 0.22f, 1};
+  mesh.box({0, -0.05f, 0}, {80, 0.1f, 80});
+  for (float x : {-kStandX, kStandX}) {
+    mesh.color = {0.22f, 0.24f, 0.30f, 1};
+    mesh.box({x, kStandTop / 2 - 0.06f, 0}, {5.0f, kStandTop - 0.12f, 5.0f});
+    mesh.color = {0.85f, 0.55f, 0.12f, 1};
+    mesh.box({x, kStandTop - 0.06f, 0}, {5.2f, 0.12f, 5.2f});
+  }
+  auto& floor = world.create("lobby_floor");
+  floor.add<eng::MeshRenderer>(mesh.finish("lobby/floor"), std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  for (auto [name, x] : {std::pair{"stand_1", -kStandX}, std::pair{"stand_2", kStandX}}) {
+    auto& stand = world.create(name);
+    stand.transform().set_position({x, kStandTop + kCarAboveStand, 0});
+    stand.transform().set_euler_angles({0, x < 0 ? 155.0f : 205.0f, 0});  // facing the camera, turned inwards
+    cards.positioncar.emplace_back(stand);
+  }
+  for (const CarTemplate& t : car_templates()) cards.cars.emplace_back(t.name);
+  auto& cam = world.create("Main Camera");
+  cam.set_tag("MainCamera");
+  cam.transform().set_position({0, 2.6f, -16});
+  cam.transform().set_euler_angles({11, 0, 0});
+  cam.add<eng::Camera>().field_of_view = 40;
+}
+
+// The driver's own picture from the first-run choice: the card's picture when
+// the games service has none.
+std::shared_ptr<eng::Sprite> chosen_picture() {
+  std::string gender = eng::prefs().get_string(pref_keys::gender);
+  if (gender.empty()) gender = "male";
+  return eng::Sprite::whole(art::driver_picture(gender, eng::prefs().get_int(pref_keys::avatar_icon)));
+}
+
+void computer_opponents(PlayerData& cards) {
+  cards.ainames = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
+  cards.aicountries = {"US", "IT", "DE", "BR"};
+  cards.aicars = {6, 7, 4, 9};
+  const char* looks[][2] = {{"male", "1"}, {"female", "2"}, {"male", "4"}, {"female", "0"}};
+  for (const auto& look : looks) {
+    cards.aiavatars.push_back(eng::Sprite::whole(art::driver_picture(look[0], std::atoi(look[1]))));
+  }
+}
+
+}  // namespace
+
+eng::GameObject& build_top_bar(Parts& p) {
+  auto& bar = eng::ui::image(p.canvas, "top_bar", {{0, 1}, {1, 1}}, {0, -60}, {0, 120}, rgb(8, 10, 16, 0.72f))
+                  .game_object();
+  panel(bar, "avatar_frame", Anchors::left(), {80, 0}, {100, 100}, kOrange, 22);
+  eng::Image& icon = picture(bar, "avatar_icon", p.lobby.sp, Anchors::left(), {80, 0}, {88, 88});
+  p.cards.top_bar_player_icon = eng::Ref<eng::Image>(icon);
+  p.cards.top_bar_player_name =
+      text(bar, "avatar_name", "", Anchors::left(), {330, 0}, {300, 60}, 42, TextAlignment::middle_left, kText);
+  text(bar, "title", "ONLINE ARENA", Anchors::center(), {0, 0}, {600, 70}, 54, TextAlignment::middle_center, kGold);
+  picture(bar, "cash_icon", coin_picture(), Anchors::right(), {-560, 0}, {52, 52});
+  p.cards.cash_value =
+      text(bar, "cash", "0", Anchors::right(), {-420, 0}, {200, 60}, 42, TextAlignment::middle_left, kText);
+  picture(bar, "gold_icon", gold_picture(), Anchors::right(), {-250, 0}, {52, 52});
+  p.cards.gold_value =
+      text(bar, "gold", "0", Anchors::right(), {-120, 0}, {180, 60}, 42, TextAlignment::middle_left, kText);
+  // Along the bottom: the players online and the version and ping line.
+  auto& online = panel(p.canvas, "online_counter", Anchors::bottom_right(), {-230, 40}, {420, 56}, kPanel, 28);
+  text(online.game_object(), "label", "PLAYERS ONLINE", Anchors::left(), {130, 0}, {240, 50}, 28,
+       TextAlignment::middle_left, kSubtle);
+  p.lobby.totalPlayers = text(online.game_object(), "count", "", Anchors::right(), {-80, 0}, {140, 50}, 34,
+                              TextAlignment::middle_right, kGreen);
+  p.lobby.pingtext =
+      text(p.canvas, "ping", "", Anchors::bottom_left(), {340, 40}, {640, 44}, 26, TextAlignment::middle_left);
+  return bar;
+}
+
+eng::GameObject& build_connecting(Parts& p) {
+  eng::GameObject& veil = eng::ui::image(p.canvas, "arenawait", Anchors::stretch(), {}, {}, kDim).game_object();
+  auto& card = panel(veil, "card", Anchors::center(), {0, 0}, {900, 420}).game_object();
+  card.add<eng::CanvasGroup>();
+  p.lobby.arenascript = eng::Ref<SetIn>(card.add<SetIn>());
+  text(card, "title", "ENTERING THE ONLINE ARENA", Anchors::top(), {0, -70}, {840, 70}, 50,
+       TextAlignment::middle_center, kGold);
+  auto& dots = card.add<SearchingDots>();
+  dots.lit = kOrange;
+  dots.dim = kGrey;
+  for (int i = 0; i < 5; ++i) {
+    dots.dots.emplace_back(panel(card, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 10}, {36, 36}, kGrey, 18));
+  }
+  p.lobby.connection_status =
+      text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 140}, {840, 50}, 32,
+           TextAlignment::middle_center, kSubtle);
+  eng::Button& retry = big_button(card, "retry_btn", "RETRY", Anchors::bottom(), {150, 60}, {260, 84}, kBlue, 36);
+  eng::ui::bind(retry, p.lobby, &Net_Master::setarena);
+  eng::Button& back = big_button(card, "back_btn", "BACK", Anchors::bottom(), {-150, 60}, {260, 84}, kGrey, 36);
+  eng::ui::bind(back, p.lobby, &Net_Master::exitlobby);
+  p.lobby.arenawait = eng::Ref<eng::GameObject>(veil);
+  return veil;
+}
+
+eng::GameObject& build_stakes(Parts& p) {
+  eng::GameObject& root = eng::ui::rect(p.canvas, "typeroom", Anchors::stretch(), {}, {});
+  auto& bets = panel(root, "betpanel", Anchors::center(), {0, -40}, {1500, 560}).game_object();
+  text(bets, "title", "CHOOSE YOUR STAKE", Anchors::top(), {0, -70}, {1200, 80}, 60, TextAlignment::middle_center,
+       kText);
+  text(bets, "rule", "The stake is paid now. Win the race to take the prize.", Anchors::top(), {0, -140},
+       {1300, 50}, 32, TextAlignment::middle_center, kSubtle);
+  const eng::Color colours[] = {kGreen, kBlue, kPurple, kOrange};
+  for (int i = 0; i < 4; ++i) {
+    const StakeRow row = kStakes[i];
+    eng::Button& b = big_button(bets, fmt::format("bet_{}", row.stake), "", Anchors::center(),
+                                {-525.0f + 350 * i, -60}, {310, 250}, colours[i]);
+    picture(b.game_object(), "coin", coin_picture(), Anchors::top(), {0, -55}, {60, 60});
+    text(b.game_object(), "amount", std::to_string(row.stake), Anchors::center(), {0, 0}, {290, 80}, 72,
+         TextAlignment::middle_center, kText);
+    auto& stake = b.game_object().add<StakeButton>();
+    stake.stake = row.stake;
+    stake.prize = row.prize;
+    stake.face = eng::Ref<eng::Image>(*b.game_object().get<eng::Image>());
+    stake.affordable = colours[i];
+    stake.short_of_cash = kGrey;
+    stake.hint = text(b.game_object(), "hint", "", Anchors::bottom(), {0, 45}, {290, 44}, 30,
+                      TextAlignment::middle_center, kText);
+    eng::ui::bind(b, p.lobby, &Net_Master::setprize, row.prize);
+    eng::ui::bind(b, p.lobby, &Net_Master::SetRoomBet, row.stake);
+  }
+  eng::Button& back = big_button(root, "roomback", "BACK", Anchors::top_left(), {150, -190}, {240, 90}, kGrey, 38);
+  eng::ui::bind(back, p.lobby, &Net_Master::exitlobby);
+  eng::Button& cash = big_button(root, "betback", "FREE CASH", Anchors::bottom_right(), {-200, 150}, {330, 90},
+                                 kGreen, 36);
+  eng::ui::bind(cash, p.lobby, &Net_Master::free_cash_ad_click);
+  p.lobby.betpanel = eng::Ref<eng::GameObject>(bets);
+  p.lobby.roomback = eng::Ref<eng::GameObject>(back.game_object());
+  p.lobby.betback = eng::Ref<eng::GameObject>(cash.game_object());
+  p.lobby.typeroom = eng::Ref<eng::GameObject>(root);
+  back.game_object().set_active(false);
+  root.set_active(false);
+  return root;
+}
+
+eng::GameObject& build_searching(Parts& p) {
+  auto& wait = eng::ui::rect(p.canvas, "Roomwait", Anchors::stretch(), {}, {});
+  auto& map = panel(wait, "map", Anchors::top(), {0, -230}, {900, 150}).game_object();
+  text(map, "title", "SEARCHING FOR AN OPPONENT", Anchors::top(), {0, -50}, {860, 60}, 46, TextAlignment::middle_center,
+       kGold);
+  text(map, "stake_label", "STAKE", Anchors::bottom(), {-300, 40}, {140, 44}, 32, TextAlignment::middle_left, kSubtle);
+  auto& stake = text(map, "stake", "", Anchors::bottom(), {-110, 40}, {200, 44}, 34, TextAlignment::middle_left, kText);
+  stake.game_object().add<setbettext>();
+  auto& connect = eng::ui::rect(map, "connect", Anchors::bottom(), {210, 42}, {300, 40});
+  auto& dots = connect.add<SearchingDots>();
+  dots.lit = kOrange;
+  dots.dim = kGrey;
+  for (int i = 0; i < 6; ++i) {
+    dots.dots.emplace_back(panel(connect, fmt::format("dot_{}", i), Anchors::left(), {20.0f + 48 * i, 0}, {28, 28}, kGrey, 14));
+  }
+  p.lobby.map = eng::Ref<eng::GameObject>(map);
+  p.lobby.connect = eng::Ref<eng::GameObject>(connect);
+  p.lobby.Roomwait = eng::Ref<eng::GameObject>(wait);
+  map.set_active(false);
+  connect.set_active(false);
+  wait.set_active(false);
+  return wait;
+}
+
+}  // namespace online_lobby
+
+void build_online_lobby_scene(eng::World& world) {
+  using namespace online_lobby;
+  art::build_art();
+  light_the_hall(world);
+  auto& controller = world.create("Net_Master");
+  Net_Master& lobby = controller.add<Net_Master>();
+  controller.add<Internet>();
+  PlayerData& cards = world.create("PlayerData").add<PlayerData>();
+  world.create("Example").add<Example>();
+  build_stands(world, cards);
+  computer_opponents(cards);
+  lobby.sp = chosen_picture();
+  auto& canvas = eng::ui::canvas(world);
+  auto& main = eng::ui::rect(canvas, "main", eng::ui::Anchors::stretch(), {}, {});
+  lobby.main = eng::Ref<eng::GameObject>(main);
+  Parts p{world, main, lobby, cards};
+  build_cards(p);
+  build_stakes(p);
+  build_searching(p);
+  build_top_bar(p);
+  Parts over{world, canvas, lobby, cards};
+  build_notices(over);
+  build_connecting(over);
+}
+
+}  // namespace game
