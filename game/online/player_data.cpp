@@ -220,6 +220,7 @@ void PlayerData::setprofile(int i) {
   say(P_xp, second ? player2xp : player1xp);
   set_active(rightarrow, second);
   set_active(leftarrow, !second);
+  set_active(profilepanel, true);
 }
 
 eng::GameObject* PlayerData::place_car(int car_index, int stand) {

@@ -83,6 +83,7 @@ class PlayerData : public eng::Component {
   eng::Ref<eng::Text> P_name, P_played, P_rank, P_Liscence, P_winstreak, P_xp;
   eng::Ref<eng::Image> P_Image;
   eng::Ref<eng::GameObject> leftarrow, rightarrow;
+  eng::Ref<eng::GameObject> profilepanel;  // (ours) the panel setprofile fills, shown by it
   static inline eng::Ref<PlayerData> instance;
   eng::Ref<eng::Image> top_bar_player_icon;
   eng::Ref<eng::Text> top_bar_player_name, cash_value, gold_value;

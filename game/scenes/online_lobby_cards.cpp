@@ -84,6 +84,7 @@ eng::GameObject& build_cards(Parts& p) {
   // The profile panel of a card, with the arrows pointing at its card.
   Screen profile = screen(p.canvas, "profile_panel", "DRIVER");
   eng::GameObject& pr = *profile.root;
+  d.profilepanel = eng::Ref<eng::GameObject>(pr);
   d.profileimage = eng::Ref<eng::Image>(picture(pr, "picture", nullptr, Anchors::center(), {-420, 60}, {260, 260}));
   d.P_name = text(pr, "name", "", Anchors::center(), {120, 200}, {700, 70}, 56, TextAlignment::middle_left, kText);
   d.P_Image = eng::Ref<eng::Image>(picture(pr, "flag", nullptr, Anchors::center(), {-420, -140}, {96, 64}));
@@ -119,7 +120,7 @@ using eng::ui::text;
 eng::GameObject& notice(eng::GameObject& parent, const std::string& name, const std::string& title,
                         const std::string& line) {
   eng::GameObject& veil = eng::ui::image(parent, name, Anchors::stretch(), {}, {}, kDim).game_object();
-  auto& card = panel(veil, "card", Anchors::center(), {}, {980, 420}).game_object();
+  auto& card = panel(veil, "card", Anchors::center(), {}, {980, 420}, kCardFace).game_object();
   text(card, "title", title, Anchors::top(), {0, -70}, {900, 70}, 52, TextAlignment::middle_center, kGold);
   text(card, "line", line, Anchors::center(), {0, 20}, {900, 60}, 34, TextAlignment::middle_center, kText);
   veil.set_active(false);
@@ -142,7 +143,7 @@ eng::GameObject& banner(eng::GameObject& parent, const std::string& name, const 
 
 void build_notices(Parts& p) {
   eng::GameObject& no_cash =
-      notice(p.canvas, "NoCash", "NOT ENOUGH CASH", "Your cash does not cover this stake. Pick a smaller one.");
+      notice(p.canvas, "NoCash", "NOT ENOUGH CASH", "Your cash does not cover this stake.");
   eng::ui::bind(notice_button(no_cash, "ok_btn", "OK", -190, kGrey), no_cash.add<noti_destroyer>(),
                 &noti_destroyer::Destruct);
   eng::Button& free = notice_button(no_cash, "free_cash_btn", "FREE CASH", 190, kGreen);

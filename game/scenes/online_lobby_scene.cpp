@@ -8,12 +8,14 @@
 #include "engine/media/render_settings.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
 #include "game/garage/car_templates.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
 #include "game/scenes/main_menu_style.h"
+#include "game/scenes/main_menu_widgets.h"
 #include "game/scenes/online_lobby_parts.h"
 #include "game/scenes/scenes.h"
 #include "engine/prefs/prefs.h"
@@ -132,11 +134,13 @@ eng::GameObject& build_connecting(Parts& p) {
   p.lobby.arenascript = eng::Ref<SetIn>(card.add<SetIn>());
   text(card, "title", "ENTERING THE ONLINE ARENA", Anchors::top(), {0, -70}, {840, 70}, 50,
        TextAlignment::middle_center, kGold);
-  auto& dots = card.add<SearchingDots>();
+  auto& row = eng::ui::rect(card, "dots", Anchors::center(), {0, 10}, {340, 40});
+  row.add<connecting_check>();
+  auto& dots = row.add<SearchingDots>();
   dots.lit = kOrange;
   dots.dim = kGrey;
   for (int i = 0; i < 5; ++i) {
-    dots.dots.emplace_back(panel(card, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 10}, {36, 36}, kGrey, 18));
+    dots.dots.emplace_back(panel(row, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 0}, {36, 36}, kGrey, 18));
   }
   p.lobby.connection_status =
       text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 140}, {840, 50}, 32,
@@ -147,6 +151,26 @@ eng::GameObject& build_connecting(Parts& p) {
   eng::ui::bind(back, p.lobby, &Net_Master::exitlobby);
   p.lobby.arenawait = eng::Ref<eng::GameObject>(veil);
   return veil;
+}
+
+// The name the arena knows the player by (it names the rooms the player makes).
+// Above the stake panel's right end; it goes with the panel when the search starts.
+void build_nickname(eng::GameObject& bets, Net_Master& lobby) {
+  auto& box = panel(bets, "nickname", Anchors::top_right(), {-300, 105}, {600, 90}, kPanel, 26).game_object();
+  text(box, "label", "ARENA NAME", Anchors::left(), {135, 0}, {230, 50}, 28, TextAlignment::middle_left, kSubtle);
+  eng::Image& field_box = panel(box, "field", Anchors::right(), {-165, 0}, {300, 66}, rgb(12, 14, 22), 18);
+  auto& field = field_box.game_object().add<eng::InputField>();
+  field.character_limit = 16;
+  auto& shown = text(field_box.game_object(), "text", "", Anchors::stretch(), {}, {}, 34, TextAlignment::middle_center,
+                     kText);
+  auto& look = field_box.game_object().add<FieldText>();
+  look.field = eng::Ref<eng::InputField>(field);
+  look.shown = eng::Ref<eng::Text>(shown);
+  look.placeholder = lobby.playername;
+  auto& naming = box.add<SetPlayerName>();
+  naming.nameInput = eng::Ref<eng::InputField>(field);
+  naming.typepanel = eng::Ref<eng::GameObject>(box);
+  eng::ui::bind(field, naming, &SetPlayerName::setname);
 }
 
 eng::GameObject& build_stakes(Parts& p) {
@@ -180,6 +204,7 @@ eng::GameObject& build_stakes(Parts& p) {
   eng::Button& cash = big_button(root, "betback", "FREE CASH", Anchors::bottom_right(), {-200, 150}, {330, 90},
                                  kGreen, 36);
   eng::ui::bind(cash, p.lobby, &Net_Master::free_cash_ad_click);
+  build_nickname(bets, p.lobby);
   p.lobby.betpanel = eng::Ref<eng::GameObject>(bets);
   p.lobby.roomback = eng::Ref<eng::GameObject>(back.game_object());
   p.lobby.betback = eng::Ref<eng::GameObject>(cash.game_object());
@@ -194,10 +219,13 @@ eng::GameObject& build_searching(Parts& p) {
   auto& map = panel(wait, "map", Anchors::top(), {0, -230}, {900, 150}).game_object();
   text(map, "title", "SEARCHING FOR AN OPPONENT", Anchors::top(), {0, -50}, {860, 60}, 46, TextAlignment::middle_center,
        kGold);
-  text(map, "stake_label", "STAKE", Anchors::bottom(), {-300, 40}, {140, 44}, 32, TextAlignment::middle_left, kSubtle);
-  auto& stake = text(map, "stake", "", Anchors::bottom(), {-110, 40}, {200, 44}, 34, TextAlignment::middle_left, kText);
+  text(map, "stake_label", "STAKE", Anchors::bottom(), {-330, 40}, {140, 44}, 32, TextAlignment::middle_left, kSubtle);
+  auto& stake = text(map, "stake", "", Anchors::bottom(), {-170, 40}, {160, 44}, 34, TextAlignment::middle_left, kText);
+  text(map, "prize_label", "PRIZE", Anchors::bottom(), {-40, 40}, {120, 44}, 32, TextAlignment::middle_left, kSubtle);
   stake.game_object().add<setbettext>();
-  auto& connect = eng::ui::rect(map, "connect", Anchors::bottom(), {210, 42}, {300, 40});
+  auto& prize = text(map, "prize", "", Anchors::bottom(), {110, 40}, {200, 44}, 34, TextAlignment::middle_left, kGreen);
+  prize.game_object().add<setprize>().setit = true;
+  auto& connect = eng::ui::rect(map, "connect", Anchors::bottom(), {270, 42}, {300, 40});
   auto& dots = connect.add<SearchingDots>();
   dots.lit = kOrange;
   dots.dim = kGrey;

@@ -14,21 +14,7 @@ namespace keys = pref_keys;
 using game::PlayerData;
 using game::online::PlayerCard;
 
-PlayerCard robin(std::int32_t slot) {
-  PlayerCard c;
-  c.i = slot;
-  c.playername = "Robin";
-  c.xp = "5000";  // level 10
-  c.name = "France";
-  c.code = "FR";
-  c.wonstreak = "4";
-  c.car = 9;
-  c.totalplayed = 31;
-  c.xplevel = 10;
-  c.rank = "Expert";
-  c.lisc = "Gold";
-  return c;
-}
+PlayerCard robin(std::int32_t slot) { return robin_card(slot); }
 
 TEST_F(Lobby, ACardFillsItsSlotButNeverItsCar) {
   cards().receive_card(robin(1));

@@ -97,6 +97,22 @@ struct Peer {
   }
 };
 
+// The other player's card, claiming `slot`'s player number.
+inline game::online::PlayerCard robin_card(std::int32_t slot) {
+  game::online::PlayerCard c;
+  c.i = slot;
+  c.playername = "Robin";
+  c.xp = "5000";  // level 10
+  c.name = "France";
+  c.code = "FR";
+  c.wonstreak = "4";
+  c.car = 9;
+  c.totalplayed = 31;
+  c.xplevel = 10;
+  c.rank = "Expert";
+  c.lisc = "Gold";
+  return c;
+}
 class Lobby : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 30;
@@ -178,22 +194,8 @@ class Lobby : public ::testing::Test {
     peer.client->connect("127.0.0.1", server().port(), protocol::kApplicationVersion, nickname);
     ASSERT_TRUE(run_until([&] { return peer.client->connected(); }, 10));
   }
-  // The peer's card, honest unless told otherwise.
-  void send_peer_card(std::int32_t claimed) {
-    game::online::PlayerCard c;
-    c.i = claimed;
-    c.playername = "Robin";
-    c.xp = "5000";
-    c.name = "France";
-    c.code = "FR";
-    c.wonstreak = "4";
-    c.car = 9;
-    c.totalplayed = 31;
-    c.xplevel = 10;
-    c.rank = "Expert";
-    c.lisc = "Gold";
-    peer.client->call(0, "setdataonjoin", c.to_args());
-  }
+  // The peer sends its card, honest unless told otherwise.
+  void send_peer_card(std::int32_t claimed) { peer.client->call(0, "setdataonjoin", robin_card(claimed).to_args()); }
 
   // One server for the whole binary, started when the first test needs it.
   static server_test::ServerProcess& server() {
