@@ -4,6 +4,7 @@
 #include <regex>
 #include <set>
 
+#include "game/garage/car_templates.h"
 #include "tests/online/lobby_fixture.h"
 
 namespace online_test {
@@ -253,6 +254,43 @@ TEST_F(Lobby, TheOnlineCounterAdds4000) {
   const int shown = std::stoi(lobby().totalPlayers->text);
   EXPECT_GE(shown, 4001);
   EXPECT_EQ(shown, static_cast<int>(game::online::room_client().players_online()) + 4000);
+}
+
+}  // namespace
+}  // namespace online_test
+
+namespace online_test {
+namespace {
+
+int cars_named(const eng::World& world, std::string_view name) {
+  int n = 0;
+  for (const eng::GameObject* o : world.roots()) n += o->name() == name && o->active_in_hierarchy() ? 1 : 0;
+  return n;
+}
+
+// The opponent's car comes as a networked object: made only from the roster's
+// templates, held still on its stand, and gone when its owner leaves.
+TEST_F(Lobby, TheOpponentsCarStandsWhileItsOwnerIsInTheRoom) {
+  reach_the_stakes();
+  ASSERT_TRUE(press(stake_button(500)));
+  ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
+  connect_peer();
+  peer.client->join_random_room();
+  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  const std::string car(game::car_templates()[9].name);
+  peer.client->create_object("lobby_floor", {});
+  peer.client->create_object(car, {{4.6f, 1.9f, 0}, {0, 0, 0, 1}});
+  ASSERT_TRUE(run_until([&] { return cars_named(world, car) == 1; }, 3));
+  run(1);
+  EXPECT_EQ(cars_named(world, "lobby_floor"), 1) << "a name that is not a car makes nothing";
+  const eng::GameObject* shown = nullptr;
+  for (const eng::GameObject* o : world.roots()) {
+    if (o->name() == car) shown = o;
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_NEAR(shown->transform().position().y, 1.9f, 0.01f) << "held on its stand";
+  peer.client->leave_room();
+  EXPECT_TRUE(run_until([&] { return cars_named(world, car) == 0; }, 3));
 }
 
 }  // namespace
