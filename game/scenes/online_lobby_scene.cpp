@@ -143,7 +143,7 @@ eng::GameObject& build_connecting(Parts& p) {
     dots.dots.emplace_back(panel(row, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 0}, {36, 36}, kGrey, 18));
   }
   p.lobby.connection_status =
-      text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 140}, {840, 50}, 32,
+      text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 165}, {840, 50}, 32,
            TextAlignment::middle_center, kSubtle);
   eng::Button& retry = big_button(card, "retry_btn", "RETRY", Anchors::bottom(), {150, 60}, {260, 84}, kBlue, 36);
   eng::ui::bind(retry, p.lobby, &Net_Master::setarena);

@@ -295,3 +295,29 @@ TEST_F(Lobby, TheOpponentsCarStandsWhileItsOwnerIsInTheRoom) {
 
 }  // namespace
 }  // namespace online_test
+
+namespace online_test {
+namespace {
+
+// Without network the lobby says so: out of a room the notice stays; in a room
+// it follows the network check every frame.
+TEST_F(Lobby, TheNoNetworkNoticesFollowTheNetworkCheck) {
+  reach_the_stakes();
+  config_.set_string(platform::kReachableKey, "false");
+  run(0.2);
+  EXPECT_TRUE(active("Canvas/offroompanel"));
+  config_.set_string(platform::kReachableKey, "true");
+  run(0.2);
+  EXPECT_TRUE(active("Canvas/offroompanel")) << "the lobby never hides it";
+  ASSERT_TRUE(press(stake_button(500)));
+  ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
+  config_.set_string(platform::kReachableKey, "false");
+  run(0.2);
+  EXPECT_TRUE(active("Canvas/inroompanel"));
+  config_.set_string(platform::kReachableKey, "true");
+  run(0.2);
+  EXPECT_FALSE(active("Canvas/inroompanel"));
+}
+
+}  // namespace
+}  // namespace online_test
