@@ -25,14 +25,21 @@ namespace game {
 namespace {
 
 namespace keys = ::pref_keys;
-constexpr const char* kUsage = "online pair [within S] | online race | online die";
+constexpr const char* kUsage = "online pair [within S] | online race | online finish | online die";
 
 // The network keeps real time: each frame of a wait leaves it a moment.
 void breathe() { std::this_thread::sleep_for(std::chrono::milliseconds(4)); }
 
+using Clock = std::chrono::steady_clock;
+
+// Two games that both find no open room both make one; whoever stays alone in
+// its room for a while (a random 1 to 3 s, so two of them do not keep
+// crossing) leaves it and looks again.
 struct Pairing {
   bool asked = false;
   int cars_known = 0;
+  std::mt19937 random{std::random_device{}()};
+  Clock::time_point give_up_alone = Clock::time_point::max();
 };
 
 // One step of the pairing, on the events that arrived.
@@ -43,9 +50,10 @@ void pair_step(Pairing& p) {
     if (!m) continue;
     const auto* call = std::get_if<protocol::CallDelivered>(m);
     if (std::holds_alternative<protocol::JoinFailed>(*m)) {
-      std::mt19937 pick(std::random_device{}());
-      room.create_room({fmt::format("harness{}", pick() % 10000000), {2, true, true}, {}});
+      room.create_room({fmt::format("harness{}", p.random() % 10000000), {2, true, true}, {}});
     } else if (std::holds_alternative<protocol::RoomJoined>(*m)) {
+      p.cars_known = 0;
+      p.give_up_alone = Clock::now() + std::chrono::milliseconds(1000 + p.random() % 2000);
       const int me = room.is_master() ? 0 : 1;
       online::send_room_call("setcars", {Modification::driven_car(kDefaultGarageCar), me});
     } else if (call && call->call.name == "setcars") {
@@ -61,7 +69,12 @@ void pair_step(Pairing& p) {
       MultiPlayer_Manager::held_events().push_back(std::move(e));
     }
   }
-  if (!p.asked && room.connected()) {
+  if (room.in_room() && room.room().players.size() < 2 && Clock::now() > p.give_up_alone) {
+    room.leave_room();
+    p.asked = false;
+    p.give_up_alone = Clock::time_point::max();
+  }
+  if (!p.asked && room.connected() && !room.in_room()) {
     p.asked = true;
     room.join_random_room();
   }
@@ -93,13 +106,12 @@ eng::ScriptResult pair(eng::ScriptContext& ctx) {
   }
   if (!online::connected_and_ready()) online::connect_room_client(eng::prefs().get_string(keys::avatar_name));
   Pairing p;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(within);
+  const auto deadline = Clock::now() + std::chrono::duration<double>(within);
   const bool paired = ctx.run_frames(within * 1000, [&] {
     pair_step(p);
     breathe();
     const platform::Multiplayer& room = online::room_client();
-    return (room.in_room() && room.room().players.size() == 2 && p.cars_known >= 2) ||
-           std::chrono::steady_clock::now() > deadline;
+    return (room.in_room() && room.room().players.size() == 2 && p.cars_known >= 2) || Clock::now() > deadline;
   });
   const platform::Multiplayer& room = online::room_client();
   if (!paired || !room.in_room() || room.room().players.size() != 2 || p.cars_known < 2) {
@@ -123,6 +135,13 @@ eng::ScriptResult race(eng::ScriptContext& ctx) {
 eng::ScriptResult online_command(eng::ScriptContext& ctx) {
   if (ctx.arg(1) == "pair") return pair(ctx);
   if (ctx.arg(1) == "race") return race(ctx);
+  if (ctx.arg(1) == "finish" && ctx.arg_count() == 1) {
+    MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get();
+    if (!m || m->iswinscene) return eng::script_fail("an online race", "none running");
+    m->won_rpc(m->identify_number);
+    m->setofffinish();
+    return {};
+  }
   if (ctx.arg(1) == "die" && ctx.arg_count() == 1) {
     std::fflush(nullptr);
     std::_Exit(0);  // as a killed game: nothing said to the server, nothing saved
