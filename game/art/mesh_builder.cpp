@@ -42,7 +42,10 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
     v.paint_zone = zone;
     mesh_.vertices.push_back(v);
   }
-  mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+  // The normal follows a, b, c by the right-hand rule; in the renderer's
+  // left-handed frame the side it points to sees them clockwise, so the indices
+  // run a, c, b: counter-clockwise from outside, the face the renderer keeps.
+  mesh_.indices.insert(mesh_.indices.end(), {base, base + 2, base + 1});
 }
 
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {

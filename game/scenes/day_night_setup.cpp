@@ -98,6 +98,14 @@ std::shared_ptr<eng::Mesh> lamp_mesh(const eng::GameObject& car) {
 
 }  // namespace
 
+DayNightCycle& add_day_night(eng::World& world, const DayNightSite& site, eng::GameObject* car,
+                             eng::GameObject* pause_panel, eng::Vec2 row_at) {
+  DayNightCycle& cycle = add_day_night_cycle(world, site);
+  if (car) fit_headlights(*car, cycle);
+  if (pause_panel) mood_slider_row(*pause_panel, cycle, row_at);
+  return cycle;
+}
+
 art::Backdrop backdrop_of_track(int track) {
   if (track < 0 || track >= kTrackCount) return art::Backdrop::hills;
   switch (race_tracks()[static_cast<std::size_t>(track)].look) {

@@ -10,7 +10,7 @@
 //   fit_headlights       headlights for a car: a `Lights` rig whose beam the
 //                        night moods switch on, following every change of mood.
 //
-// The online race uses the same three.
+// add_day_night makes all three in one call (the online race uses it too).
 #include "engine/core/math.h"
 #include "game/art/backdrops.h"
 
@@ -40,6 +40,11 @@ eng::GameObject& mood_slider_row(eng::GameObject& parent, DayNightCycle& cycle, 
 // "lamps" (the glowing lenses), under a `Lights` component the cycle tells of
 // every mood.
 void fit_headlights(eng::GameObject& car, DayNightCycle& cycle);
+
+// The cycle, the headlights on `car` and the slider row in `pause_panel` at
+// `row_at`, each left out when its object is null.
+DayNightCycle& add_day_night(eng::World& world, const DayNightSite& site, eng::GameObject* car,
+                             eng::GameObject* pause_panel, eng::Vec2 row_at = {});
 
 // The far land round a race track, by the track's look.
 art::Backdrop backdrop_of_track(int track);

@@ -90,10 +90,8 @@ void build_parking_scene(eng::World& world, int build_index) {
   build_parking_screens(world, gc, setting);
   eng::VehicleTouchControls::canset = false;  // the controller releases the car on its first frame
   holder.set_active(true);
-  DayNightCycle& moods =
-      add_day_night_cycle(world, {scene_sun(world), scene.find("ground"), parking_backdrop(setting)});
-  if (gc.player) fit_headlights(*gc.player.get(), moods);
-  mood_slider_row(pause_card(gc), moods, {0, -50});
+  add_day_night(world, {scene_sun(world), scene.find("ground"), parking_backdrop(setting)}, gc.player.get(),
+                &pause_card(gc), {0, -50});
 }
 
 }  // namespace game

@@ -100,11 +100,9 @@ void build_ai_race_scene(eng::World& world) {
   m.finishsound = {art::clip("win"), art::clip("fail")};
 
   eng::GameObject& cam = driving_camera(world);
-  DayNightCycle& moods =
-      add_day_night_cycle(world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(track)});
-  fit_headlights(car, moods);
   eng::GameObject& countdown = build_race_hud(world, m);
-  mood_slider_row(*m.pause_panel.get(), moods, {0, 0});
+  add_day_night(world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(track)}, &car,
+                m.pause_panel.get());
   const RouteLabels labels = build_route_labels(world, cam);
   dress_route(world, built, labels, {&cam, m.controlbuttons.get(), m.controls_group.get()});
   equip_racing_car(world, car);

@@ -1,6 +1,6 @@
 // The day-night moods as a player sees them in the race scene: a night frame is
 // much darker than a noon frame of the same view, the sky overhead is the
-// mood's own colour.
+// mood's own colour, and at night the headlights light the road ahead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/media/camera.h"
 #include "engine/render/projector.h"
 #include "game/effects/day_night_cycle.h"
+#include "game/career/hazards.h"
 #include "game/effects/day_night_moods.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
@@ -99,6 +100,27 @@ TEST_F(DayNightRender, TheSkyOverheadIsTheMoodsSkyColour) {
     const Rgb got = centre_patch();
     EXPECT_TRUE(render_test::near_color(got, top, 3)) << "mood " << n << ": " << render_test::describe(got);
   }
+}
+
+// The road ahead of the car shows above its roof in the chase view: the rows
+// from the middle of the picture to a fifth above it.
+TEST_F(DayNightRender, AtNightTheHeadlightsLightTheRoadAhead) {
+  mood(kNight);
+  eng::GameObject* beam = world_->find_all_with_tag("Player").front()->find("headlights/beam");
+  ASSERT_NE(beam, nullptr);
+  EXPECT_EQ(beam->get<eng::Projector>()->spot_angle, game::Lights::kNightBeam);
+  auto road_ahead = [this] {
+    draw(kW, kH);
+    double sum = 0;
+    int n = 0;
+    for (int y = kH / 2; y < kH / 2 + kH / 5; ++y)
+      for (int x = kW * 3 / 8; x < kW * 5 / 8; ++x, ++n) sum += at(x, y).r + at(x, y).g + at(x, y).b;
+    return static_cast<float>(sum / n);
+  };
+  const float lit = road_ahead();
+  beam->set_active(false);
+  const float dark = road_ahead();
+  EXPECT_GT(lit, dark * 1.3f) << lit << " vs " << dark;
 }
 
 }  // namespace
