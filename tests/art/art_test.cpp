@@ -36,7 +36,7 @@ double rms(const std::vector<float>& s) {
 
 // Problems of a mesh as text (empty when sound): index range, unit normals,
 // watertight (every edge, with positions welded, met once in each direction)
-// and wound outwards (positive volume).
+// and wound outwards (counter-clockwise from outside, as the renderer keeps faces).
 std::string mesh_problems(const Mesh& m) {
   if (m.indices.empty() || m.indices.size() % 3) return "no whole triangles";
   for (std::uint32_t i : m.indices) {
@@ -62,7 +62,9 @@ std::string mesh_problems(const Mesh& m) {
   for (const auto& [edge, balance] : edges) {
     if (balance != 0) return "not closed";
   }
-  if (volume <= 0) return "wound inwards";
+  // Counter-clockwise from outside in the renderer's left-handed frame: the
+  // right-hand rule then turns each face's signed volume negative.
+  if (volume >= 0) return "wound inwards";
   std::uint32_t covered = 0;
   for (const eng::Submesh& s : m.submeshes) {
     if (s.first_index != covered) return "submeshes leave a gap";

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/render/mesh.h"
-#include "game/art/art.h"
+#include "game/art/track_kit.h"
 #include "game/art/mesh_builder.h"
 
 namespace {
@@ -35,13 +35,9 @@ TEST(MeshWinding, ABuiltBoxIsCounterClockwiseFromOutside) {
   EXPECT_EQ(inside_out_triangles(*box), 0);
 }
 
-TEST(MeshWinding, EveryKitAndCarMeshShowsItsOutside) {
-  game::art::build_art();
-  for (const char* name : {"kit/road_straight", "kit/road_curve", "kit/cone", "kit/barrier", "kit/building_0",
-                           "kit/tree"}) {
-    const auto mesh = eng::MeshLibrary::instance().find(name);
-    ASSERT_NE(mesh, nullptr) << name;
-    EXPECT_EQ(inside_out_triangles(*mesh), 0) << name;
+TEST(MeshWinding, EveryKitMeshShowsItsOutside) {
+  for (const auto& mesh : game::art::build_track_kit()) {
+    EXPECT_EQ(inside_out_triangles(*mesh), 0) << mesh->name;
   }
 }
 
