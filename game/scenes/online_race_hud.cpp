@@ -15,6 +15,7 @@
 #include "game/online/race_start.h"
 #include "game/online/room_link.h"
 #include "game/scenes/race_hud.h"
+#include "game/scenes/race_palette.h"
 
 namespace game {
 namespace {
@@ -22,11 +23,7 @@ namespace {
 using A = eng::ui::Anchors;
 using eng::Color;
 
-const Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
-const Color kGold = eng::ui::rgb(250, 196, 40);
-const Color kGreen = eng::ui::rgb(60, 180, 90);
-const Color kGrey = eng::ui::rgb(90, 100, 120);
-const Color kRed = eng::ui::rgb(220, 60, 50);
+using namespace race_palette;
 
 int local_player() {
   const platform::Multiplayer& room = online::room_client();
@@ -97,7 +94,7 @@ void left_panel(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   eng::ui::text(p, "label", card_of_player(1 - local_player()).name + " left the race", A::center(), {0, 10}, {800, 60},
                 40);
   eng::ui::text(p, "note", "No prize is paid when a driver leaves", A::center(), {0, -50}, {800, 50}, 30,
-                eng::TextAlignment::middle_center, eng::ui::rgb(190, 196, 210));
+                eng::TextAlignment::middle_center, kSoft);
   auto& lobby = eng::ui::button(p, "lobby_btn", "LOBBY", A::bottom(), {0, 80}, {280, 100}, kGreen);
   eng::ui::bind(lobby, m, &MultiPlayer_Manager::endgame);
   m.leftpanel = eng::Ref<eng::GameObject>(p);

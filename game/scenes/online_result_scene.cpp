@@ -7,8 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
-#include "engine/media/light.h"
-#include "engine/media/render_settings.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/art.h"
@@ -18,6 +16,8 @@
 #include "game/online/race_cards.h"
 #include "game/online/race_props.h"
 #include "game/online/room_link.h"
+#include "game/scenes/race_palette.h"
+#include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -26,29 +26,21 @@ namespace {
 using A = eng::ui::Anchors;
 using eng::Vec3;
 
-const eng::Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
-const eng::Color kGold = eng::ui::rgb(250, 196, 40);
-const eng::Color kGreen = eng::ui::rgb(60, 180, 90);
-const eng::Color kGrey = eng::ui::rgb(90, 100, 120);
-const eng::Color kSoft = eng::ui::rgb(190, 196, 210);
+using namespace race_palette;
+
+// The evening over the stands.
+const SceneLight kEveningLight{.sky_name = "online_result_sky",
+                               .sky_tint = {0.55f, 0.42f, 0.70f, 1},
+                               .horizon = {0.98f, 0.72f, 0.52f, 1},
+                               .ground = {0.22f, 0.22f, 0.28f, 1},
+                               .ambient = {0.55f, 0.50f, 0.55f, 1},
+                               .sun_angles = {30, 210, 0},
+                               .sun_intensity = 1.1f};
 
 std::string opponent_name() {
   const platform::Multiplayer& room = online::room_client();
   const int me = room.in_room() && !room.is_master() ? 1 : 0;
   return card_of_player(1 - me).name;
-}
-
-void evening_light(eng::World& world) {
-  auto sky = eng::Material::make("online_result_sky");
-  sky->set_color("_SkyTint", {0.55f, 0.42f, 0.70f, 1});
-  sky->set_color("_HorizonColor", {0.98f, 0.72f, 0.52f, 1});
-  sky->set_color("_GroundColor", {0.22f, 0.22f, 0.28f, 1});
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = false;
-  eng::RenderSettings::ambient_light = {0.55f, 0.50f, 0.55f, 1};
-  auto& sun = world.create("Sun");
-  sun.transform().set_euler_angles({30, 210, 0});
-  sun.add<eng::Light>().intensity = 1.1f;
 }
 
 // Two round stands on a dark floor, the winner's raised; the cars stand at pos1 and pos2.
@@ -159,7 +151,7 @@ void result_screen(eng::World& world, MultiPlayer_Manager& m) {
 
 void build_online_result_scene(eng::World& world) {
   art::build_art();
-  evening_light(world);
+  light_scene(world, kEveningLight);
   auto& m = world.create("MultiPlayer_Manager").add<MultiPlayer_Manager>();
   m.iswinscene = true;
   for (const CarTemplate& t : car_templates()) m.car1.emplace_back(t.name);

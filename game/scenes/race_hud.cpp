@@ -16,6 +16,7 @@
 #include "game/online/race_start.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/gear_lever.h"
+#include "game/scenes/race_palette.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/tutorial/sliderlogic.h"
 
@@ -25,10 +26,7 @@ namespace {
 using A = eng::ui::Anchors;
 using eng::Color;
 
-const Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
-const Color kGold = eng::ui::rgb(250, 196, 40);
-const Color kGreen = eng::ui::rgb(60, 180, 90);
-const Color kGrey = eng::ui::rgb(90, 100, 120);
+using namespace race_palette;
 
 eng::GameObject& panel(eng::GameObject& canvas, const std::string& name, eng::Vec2 size) {
   eng::GameObject& p = eng::ui::image(canvas, name, A::center(), {0, 0}, size, kPanel).game_object();

@@ -7,8 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
-#include "engine/media/light.h"
-#include "engine/media/render_settings.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,7 +19,9 @@
 #include "game/menu/garage_interface.h"
 #include "game/online/race_props.h"
 #include "game/profile/pref_keys.h"
+#include "game/scenes/race_palette.h"
 #include "game/scenes/scene_decorations.h"
+#include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -31,23 +31,16 @@ using A = eng::ui::Anchors;
 using eng::Color;
 using eng::Vec3;
 
-const eng::Color kPanel = eng::ui::rgb(16, 22, 38, 0.92f);
-const eng::Color kGold = eng::ui::rgb(250, 196, 40);
-const eng::Color kGreen = eng::ui::rgb(60, 180, 90);
-const eng::Color kGrey = eng::ui::rgb(90, 100, 120);
+using namespace race_palette;
 
-void light_the_stadium(eng::World& world) {
-  auto sky = eng::Material::make("result_sky");
-  sky->set_color("_SkyTint", {0.28f, 0.50f, 0.88f, 1});
-  sky->set_color("_HorizonColor", {0.80f, 0.86f, 0.94f, 1});
-  sky->set_color("_GroundColor", {0.35f, 0.45f, 0.35f, 1});
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = false;
-  eng::RenderSettings::ambient_light = {0.50f, 0.50f, 0.54f, 1};
-  auto& sun = world.create("Sun");
-  sun.transform().set_euler_angles({45, 150, 0});
-  sun.add<eng::Light>().intensity = 1.05f;
-}
+// A clear day over the stadium.
+const SceneLight kStadiumLight{.sky_name = "result_sky",
+                               .sky_tint = {0.28f, 0.50f, 0.88f, 1},
+                               .horizon = {0.80f, 0.86f, 0.94f, 1},
+                               .ground = {0.35f, 0.45f, 0.35f, 1},
+                               .ambient = {0.50f, 0.50f, 0.54f, 1},
+                               .sun_angles = {45, 150, 0},
+                               .sun_intensity = 1.05f};
 
 // Two steps, the winner's higher; returns the spots the cars stand on.
 void podium(eng::World& world, AiManager& m) {
@@ -156,7 +149,7 @@ void result_screen(eng::World& world, AiManager& m) {
 
 void build_ai_result_scene(eng::World& world) {
   art::build_art();
-  light_the_stadium(world);
+  light_scene(world, kStadiumLight);
   auto& m = world.create("AiManager").add<AiManager>();
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
