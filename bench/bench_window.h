@@ -1,18 +1,31 @@
 #pragma once
 // What the windowed benchmarks share: one hidden 1280x720 window with the
 // renderer (opened on first use; run with SDL_VIDEODRIVER=offscreen for
-// llvmpipe without X), and a percentile of measured frame times.
+// llvmpipe without X), a timed frame, the quality a case runs at, the loop
+// that settles a case and then times its frames, and the figures of a set of
+// frame times.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/auto_quality.h"
+#include "app/display_settings.h"
+#include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/window/window.h"
 
 namespace bench {
 
 inline constexpr int kWidth = 1280, kHeight = 720;
+inline constexpr double kFrame = 1.0 / 60;  // the frame the game steps in a window
 
 struct Gl {
   std::unique_ptr<eng::Window> window;
@@ -34,12 +47,91 @@ struct Gl {
     }();
     return gl;
   }
+  // The renderer; null, with the case marked skipped, when there is no window.
+  static eng::Renderer* renderer_or_skip(benchmark::State& state) {
+    eng::Renderer* r = get().renderer.get();
+    if (!r) state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
+    return r;
+  }
 };
 
 // The value below which a share `p` (0 to 1) of `v` lies.
 inline double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+inline double median(const std::vector<double>& v) { return percentile(v, 0.5); }
+inline double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// One frame as the player gets it, in milliseconds: `before` (the change the
+// frame is to measure, such as a click), the world's tick, and the renderer's
+// frame up to glFinish.
+inline double timed_frame(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {}) {
+  const auto t0 = std::chrono::steady_clock::now();
+  if (before) before();
+  world.tick(kFrame);
+  renderer.draw_frame(world, kWidth, kHeight);
+  glFinish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The quality a case runs at: the game's "auto" (a negative preset), which
+// judges the frame times as the windowed game does and may step the preset,
+// or a fixed preset (0 low, 1 medium, 2 high). Applied when made.
+struct Quality {
+  std::optional<kerbside::AutoQuality> automatic;
+  kerbside::QualityPreset fixed = kerbside::QualityPreset::low;
+
+  Quality(int preset, std::string_view gl_renderer) {
+    if (preset < 0) {
+      automatic.emplace(gl_renderer);
+      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
+    } else {
+      fixed = static_cast<kerbside::QualityPreset>(preset);
+      kerbside::apply_quality(kerbside::preset_choice(fixed));
+    }
+  }
+  void judge(double frame_ms) {
+    if (automatic && automatic->record_frame(frame_ms))
+      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
+  }
+  kerbside::QualityPreset in_force() const { return automatic ? automatic->preset() : fixed; }
+  // The frames before timing starts: those "auto" judges, else `warm_up`.
+  int settle_frames(int warm_up) const {
+    return automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames : warm_up;
+  }
+  // "auto chose medium" or "preset medium".
+  std::string label() const {
+    return std::string(automatic ? "auto chose " : "preset ") + kerbside::preset_name(in_force());
+  }
+};
+
+// Runs a case's frames: `settle` frames first, then one frame for each of the
+// benchmark's iterations, each frame (those too) timed as timed_frame() does and
+// judged by `quality`. `before_frame(n)` runs ahead of frame n (from 0, settling
+// frames counted), outside the timing. Reports fps, p50_ms, p99_ms and the
+// triangles of the last frame; returns the timed frames.
+inline std::vector<double> time_frames(benchmark::State& state, eng::World& world, eng::Renderer& renderer,
+                                       Quality& quality, int settle,
+                                       const std::function<void(int)>& before_frame = {}) {
+  int frame = 0;
+  auto one_frame = [&] {
+    if (before_frame) before_frame(frame);
+    ++frame;
+    const double ms = timed_frame(world, renderer);
+    quality.judge(ms);
+    return ms;
+  };
+  for (int i = 0; i < settle; ++i) one_frame();
+  std::vector<double> frames;
+  for (auto _ : state) frames.push_back(one_frame());
+  double total = 0;
+  for (double ms : frames) total += ms;
+  state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);
+  state.counters["p50_ms"] = percentile(frames, 0.5);
+  state.counters["p99_ms"] = percentile(frames, 0.99);
+  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  return frames;
 }
 
 }  // namespace bench

@@ -7,18 +7,13 @@
 //     move the slider to another mood (every mood comes up four times, the first
 //     time with its pictures going to the GPU), against the frames between.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
-#include "engine/window/window.h"
 #include "game/art/art.h"
 #include "game/effects/day_night_cycle.h"
 #include "game/profile/session_state.h"
@@ -26,6 +21,10 @@
 #include "game/scenes/scenes.h"
 
 namespace {
+
+using bench::median;
+using bench::timed_frame;
+using bench::worst;
 
 // Slider values, one inside each mood's band, in an order that jumps about.
 constexpr float kMoodValues[] = {0.65f, 0.15f, 0.85f, 0.35f, 0.0f, 0.55f, 0.25f, 0.75f, 0.05f, 0.45f};
@@ -40,8 +39,8 @@ struct RaceScene {
     game::register_scenes(world);
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
     for (int i = 0; i < 60; ++i) {
-      world.tick(1.0 / 60);
-      if (renderer) renderer->draw_frame(world, 1280, 720);
+      world.tick(bench::kFrame);
+      if (renderer) renderer->draw_frame(world, bench::kWidth, bench::kHeight);
     }
   }
   ~RaceScene() { eng::set_current_prefs(nullptr); }
@@ -59,42 +58,18 @@ void BM_ChangeMoodSimulation(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeMoodSimulation)->Unit(benchmark::kMillisecond);
 
-double frame_ms(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {}) {
-  const auto t0 = std::chrono::steady_clock::now();
-  if (before) before();
-  world.tick(1.0 / 60);
-  renderer.draw_frame(world, 1280, 720);
-  glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double median(std::vector<double> v) {
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
-double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 void BM_RaceSceneMoodChange(benchmark::State& state) {
-  eng::WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  settings.hidden = true;
-  std::string error;
-  auto window = eng::Window::open(settings, &error);
-  eng::Renderer renderer;
-  if (!window || !renderer.init(&error)) {
-    state.SkipWithError(("no GL: " + error).c_str());
-    return;
-  }
+  eng::Renderer* renderer = bench::Gl::renderer_or_skip(state);
+  if (!renderer) return;
   std::vector<double> steady, changes, first_changes, between;
   for (auto _ : state) {
-    RaceScene scene(&renderer);
-    for (int i = 0; i < 60; ++i) steady.push_back(frame_ms(scene.world, renderer));
+    RaceScene scene(renderer);
+    for (int i = 0; i < 60; ++i) steady.push_back(timed_frame(scene.world, *renderer));
     for (int k = 0; k < 40; ++k) {
       const float v = kMoodValues[static_cast<std::size_t>(k) % std::size(kMoodValues)];
-      const double ms = frame_ms(scene.world, renderer, [&] { scene.slider().set_value(v); });
+      const double ms = timed_frame(scene.world, *renderer, [&] { scene.slider().set_value(v); });
       (k < 10 ? first_changes : changes).push_back(ms);
-      between.push_back(frame_ms(scene.world, renderer));
+      between.push_back(timed_frame(scene.world, *renderer));
     }
   }
   state.counters["steady_p50_ms"] = median(steady);

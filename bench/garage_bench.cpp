@@ -7,19 +7,16 @@
 //     slowest of the 60 frames before the GARAGE button and of the 60 after it
 //     (tick, draw, glFinish), and the slowest frame that browses to the next car.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/window/window.h"
 #include "game/art/art.h"
 #include "game/garage/garage_builders.h"
 #include "game/garage/modification.h"
@@ -29,6 +26,10 @@
 #include "game/scenes/scenes.h"
 
 namespace {
+
+using bench::median;
+using bench::timed_frame;
+using bench::worst;
 
 struct Garage {
   eng::World world;
@@ -83,27 +84,10 @@ void BM_OpenGarageWorstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenGarageWorstFrame)->Unit(benchmark::kMillisecond);
 
-double frame_ms(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {}) {
-  const auto t0 = std::chrono::steady_clock::now();
-  if (before) before();
-  world.tick(1.0 / 60);
-  renderer.draw_frame(world, 1280, 720);
-  glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_MainMenuOpenGarage(benchmark::State& state) {
-  eng::WindowSettings settings;
-  settings.width = 1280;
-  settings.height = 720;
-  settings.hidden = true;
-  std::string error;
-  auto window = eng::Window::open(settings, &error);
-  eng::Renderer renderer;
-  if (!window || !renderer.init(&error)) {
-    state.SkipWithError(("no GL: " + error).c_str());
-    return;
-  }
+  eng::Renderer* gl = bench::Gl::renderer_or_skip(state);
+  if (!gl) return;
+  eng::Renderer& renderer = *gl;
   eng::PrefStore store;
   eng::set_current_prefs(&store);
   store.set_int(pref_keys::racedemo, 2);
@@ -117,20 +101,15 @@ void BM_MainMenuOpenGarage(benchmark::State& state) {
     game::register_templates(world);
     game::register_scenes(world);
     world.load_scene_now(game::index_of(game::BuildIndex::main_menu));
-    for (int i = 0; i < 90; ++i) frame_ms(world, renderer);  // the entrance and the first pictures
-    for (int i = 0; i < 60; ++i) before.push_back(frame_ms(world, renderer));
+    for (int i = 0; i < 90; ++i) timed_frame(world, renderer);  // the entrance and the first pictures
+    for (int i = 0; i < 60; ++i) before.push_back(timed_frame(world, renderer));
     game::MenuManager* menu = game::MenuManager::instance.get();
-    after.push_back(frame_ms(world, renderer, [menu] { menu->garage_open(); }));
-    for (int i = 1; i < 60; ++i) after.push_back(frame_ms(world, renderer));
+    after.push_back(timed_frame(world, renderer, [menu] { menu->garage_open(); }));
+    for (int i = 1; i < 60; ++i) after.push_back(timed_frame(world, renderer));
     for (int k = 0; k < 13; ++k) {
-      browse.push_back(frame_ms(world, renderer, [] { game::Modification::instance->next_car(); }));
+      browse.push_back(timed_frame(world, renderer, [] { game::Modification::instance->next_car(); }));
     }
   }
-  auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
-  auto median = [](std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
   state.counters["menu_p50_ms"] = median(before);
   state.counters["menu_worst_ms"] = worst(before);
   state.counters["garage_open_p50_ms"] = median(after);

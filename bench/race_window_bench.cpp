@@ -10,18 +10,11 @@
 // Reported: frames per second, the median and 99th-percentile frame, the
 // triangles drawn and the preset in force.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "app/auto_quality.h"
-#include "app/display_settings.h"
 #include "bench/bench_window.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -44,12 +37,12 @@
 namespace {
 
 using bench::Gl;
+using bench::kFrame;
 using bench::kHeight;
 using bench::kWidth;
-using bench::percentile;
+using bench::Quality;
 constexpr int kMeasuredFrames = 600;
 constexpr int kWarmUpFrames = 60;
-constexpr double kFrame = 1.0 / 60;
 
 // A camera over the middle of the track, high enough for the whole loop to fit
 // the frame, looking down at it from the south.
@@ -78,11 +71,8 @@ void look_at_whole_track(eng::World& world, int track) {
 }
 
 void BM_RaceWindowed(benchmark::State& state) {
-  Gl& gl = Gl::get();
-  if (!gl.renderer) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  eng::Renderer* renderer = Gl::renderer_or_skip(state);
+  if (!renderer) return;
   const int level = static_cast<int>(state.range(0));
   const bool whole_track = state.range(1) == 1;
   const int preset = static_cast<int>(state.range(2));
@@ -91,13 +81,7 @@ void BM_RaceWindowed(benchmark::State& state) {
   eng::Physics::gravity = {0, -9.81f, 0};
   eng::Input::instance().reset();
   eng::Input::instance().set_screen_size(kWidth, kHeight);
-  std::optional<kerbside::AutoQuality> automatic;
-  if (preset < 0) {
-    automatic.emplace(gl.renderer->gl_renderer());
-    kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
-  } else {
-    kerbside::apply_quality(kerbside::preset_choice(static_cast<kerbside::QualityPreset>(preset)));
-  }
+  Quality quality(preset, renderer->gl_renderer());
   {
     eng::World world;
     game::register_templates(world);
@@ -107,35 +91,12 @@ void BM_RaceWindowed(benchmark::State& state) {
     game::SessionState::ai_level_no = level;
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
     if (whole_track) look_at_whole_track(world, game::ladder_track(level));
-    using Clock = std::chrono::steady_clock;
-    int frame = 0;
-    auto one_frame = [&] {
-      if (++frame == static_cast<int>(4.1 / kFrame)) game::AiManager::instance->player_car->add<game::AutoDrive>();
-      const auto t0 = Clock::now();
-      world.tick(kFrame);
-      gl.renderer->draw_frame(world, kWidth, kHeight);
-      glFinish();
-      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-      if (automatic && automatic->record_frame(ms))
-        kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
-      return ms;
-    };
     // The countdown, and the judged frames of "auto": the race is under way when timing starts.
-    const int settle = std::max(
-        static_cast<int>(4.5 / kFrame),
-        automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames : kWarmUpFrames);
-    for (int i = 0; i < settle; ++i) one_frame();
-    std::vector<double> frames;
-    for (auto _ : state) frames.push_back(one_frame());
-    double total = 0;
-    for (double ms : frames) total += ms;
-    state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);
-    state.counters["p50_ms"] = percentile(frames, 0.5);
-    state.counters["p99_ms"] = percentile(frames, 0.99);
-    state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
-    const kerbside::QualityPreset in_force =
-        automatic ? automatic->preset() : static_cast<kerbside::QualityPreset>(preset);
-    state.SetLabel(std::string(automatic ? "auto chose " : "preset ") + kerbside::preset_name(in_force));
+    const int settle = std::max(static_cast<int>(4.5 / kFrame), quality.settle_frames(kWarmUpFrames));
+    bench::time_frames(state, world, *renderer, quality, settle, [](int frame) {
+      if (frame + 1 == static_cast<int>(4.1 / kFrame)) game::AiManager::instance->player_car->add<game::AutoDrive>();
+    });
+    state.SetLabel(quality.label());
   }
   game::AutoDrive::release_controls();
   game::SessionState::reset_for_tests();

@@ -16,17 +16,12 @@
 // the median and 99th-percentile frame, and the preset in force (label).
 // Peak memory is the process's maximum resident set (getrusage).
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <optional>
 
-#include "app/auto_quality.h"
-#include "app/display_settings.h"
 #include "bench/bench_window.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -48,7 +43,7 @@ namespace {
 using bench::Gl;
 using bench::kHeight;
 using bench::kWidth;
-using bench::percentile;
+using bench::Quality;
 constexpr int kMeasuredFrames = 300;
 constexpr int kWarmUpFrames = 60;
 constexpr int kCars = 40;
@@ -147,66 +142,17 @@ struct RaceScene {
   }
 };
 
-// The quality of a case: "auto" as the game runs it, or a fixed preset.
-struct Quality {
-  std::optional<kerbside::AutoQuality> automatic;
-  std::string label;
-
-  explicit Quality(int preset, const std::string& renderer) {
-    if (preset < 0) {
-      automatic.emplace(renderer);
-      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
-    } else {
-      kerbside::apply_quality(kerbside::preset_choice(static_cast<kerbside::QualityPreset>(preset)));
-      label = std::string("preset ") + kerbside::preset_name(static_cast<kerbside::QualityPreset>(preset));
-    }
-  }
-  void judge(double frame_ms) {
-    if (automatic && automatic->record_frame(frame_ms))
-      kerbside::apply_quality(kerbside::preset_choice(automatic->preset()));
-  }
-  std::string final_label() const {
-    if (!automatic) return label;
-    return std::string("auto chose ") + kerbside::preset_name(automatic->preset()) + " (" + automatic->reason() + ")";
-  }
-};
-
 // Runs the case: the judged (or warm-up) frames, then the measured ones.
 void run_frames(benchmark::State& state, eng::World& world, const std::function<void(int)>& before_frame) {
-  Gl& gl = Gl::get();
-  if (!gl.renderer) {
-    state.SkipWithError("no GL 3.3 window (set SDL_VIDEODRIVER=offscreen)");
-    return;
-  }
+  eng::Renderer* renderer = Gl::renderer_or_skip(state);
+  if (!renderer) return;
   eng::Input::instance().set_screen_size(kWidth, kHeight);
-  Quality quality(static_cast<int>(state.range(0)), gl.renderer->gl_renderer());
-  using Clock = std::chrono::steady_clock;
-  int frame = 0;
-  auto one_frame = [&] {
-    before_frame(frame++);
-    const auto t0 = Clock::now();
-    world.tick(1.0 / 60);
-    gl.renderer->draw_frame(world, kWidth, kHeight);
-    glFinish();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    quality.judge(ms);
-    return ms;
-  };
-  const int settle =
-      quality.automatic ? kerbside::AutoQuality::kWarmUpFrames + kerbside::AutoQuality::kJudgedFrames : kWarmUpFrames;
-  for (int i = 0; i < settle; ++i) one_frame();
-  std::vector<double> frames;
-  for (auto _ : state) frames.push_back(one_frame());
-  double total = 0;
-  for (double ms : frames) total += ms;
-  state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);
-  state.counters["p50_ms"] = percentile(frames, 0.5);
-  state.counters["p99_ms"] = percentile(frames, 0.99);
-  state.counters["triangles"] = static_cast<double>(gl.renderer->stats().triangles);
+  Quality quality(static_cast<int>(state.range(0)), renderer->gl_renderer());
+  bench::time_frames(state, world, *renderer, quality, quality.settle_frames(kWarmUpFrames), before_frame);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-  state.SetLabel(quality.final_label());
+  state.SetLabel(quality.automatic ? quality.label() + " (" + quality.automatic->reason() + ")" : quality.label());
 }
 
 void BM_Playground(benchmark::State& state) {
