@@ -14,6 +14,12 @@ void textanimator::on_enable() {
   if (own) own->set_text(textstring);
 }
 
+void textanimator::complete() {
+  stop_routine(textroutine);
+  textroutine = {};
+  if (eng::Text* t = thistext.get()) t->text = textstring;
+}
+
 void LoadByAddress::start() {
   if (synonyms.size() < static_cast<std::size_t>(kLoadingLines)) {
     eng::log::warning("LoadByAddress on {}: {} lines, {} expected", game_object().path(), synonyms.size(),

@@ -3,8 +3,10 @@
 //
 // textanimator: a hint text; whenever it is enabled it takes the text on its
 //   own object as thistext and shows textstring in full. A chain of hints links
-//   them through nexttext / hasnext; textroutine is the handle of a text
-//   routine running on it, which the skip control (TextFull) stops.
+//   them through nexttext / hasnext. textroutine is the handle of a routine that
+//   fills the text in, where a kind of text animator runs one (the guided
+//   drive's TypeText types its string out); complete() stops it and shows the
+//   whole string, which is what the skip control (TextFull) does to each.
 //
 // LoadByAddress: a loading screen's line; when it starts it shows one of its
 //   first kLoadingLines synonyms, drawn at random, in both success texts.
@@ -28,6 +30,9 @@ class textanimator : public eng::Component {
   std::string textstring;
   eng::Ref<eng::Text> thistext;
   bool isfirst = false;
+
+  // Stops the text routine, if one runs, and shows textstring whole.
+  virtual void complete();
 
  protected:
   void on_enable() override;

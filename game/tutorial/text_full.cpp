@@ -12,7 +12,7 @@ void TypeText::on_enable() {
   if (!thistext) thistext = game_object().get<eng::Text>();
   if (eng::Text* t = thistext.get()) t->text.clear();
   typing_ = true;
-  routine = start_routine(type_out());
+  textroutine = start_routine(type_out());
 }
 
 void TypeText::on_disable() {
@@ -34,9 +34,8 @@ eng::Routine TypeText::type_out() {
 }
 
 void TypeText::complete() {
-  if (typing_) stop_routine(routine);
   typing_ = false;
-  if (eng::Text* t = thistext.get()) t->text = textstring;
+  textanimator::complete();
 }
 
 void TextFull::register_operations(eng::OperationTable& ops) {
@@ -51,8 +50,8 @@ void TextFull::on_destroy() {
 }
 
 void TextFull::filltext() {
-  for (const eng::Ref<TypeText>& anim : textanims) {
-    TypeText* a = anim.get();
+  for (const eng::Ref<textanimator>& anim : textanims) {
+    textanimator* a = anim.get();
     if (!a) continue;
     if (eng::Text* t = a->thistext.get()) t->text.clear();
     a->complete();

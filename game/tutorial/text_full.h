@@ -1,9 +1,9 @@
 #pragma once
 // The hint texts type themselves out, and one control completes them all.
 //
-// TypeText (a text animator): each time it is shown it empties `thistext` and
-// types `textstring` into it at kLettersPerSecond, in a routine whose handle
-// it keeps in `routine` while it runs.
+// TypeText (a text animator that types): each time it is shown it empties
+// `thistext` and types `textstring` into it at kLettersPerSecond, in a routine
+// whose handle it keeps in `textroutine` while it runs.
 //
 // TextFull (`instance` set when it starts): filltext() stops every text
 // animator's routine and sets its text to the whole string at once; 0.5 s
@@ -17,21 +17,18 @@
 #include "engine/core/operations.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "game/effects/text_effects.h"
 
 namespace game {
 
-class TypeText : public eng::Component {
+class TypeText : public textanimator {
   KB_COMPONENT(TypeText)
  public:
   static constexpr float kLettersPerSecond = 45;
 
-  std::string textstring;
-  eng::Ref<eng::Text> thistext;
-  eng::RoutineHandle routine;
-
   bool typing() const { return typing_; }
   // Stops typing and shows the whole string.
-  void complete();
+  void complete() override;
 
  protected:
   void on_enable() override;
@@ -48,7 +45,7 @@ class TextFull : public eng::Component {
   static constexpr float kHideDelay = 0.5f;
   static inline eng::Ref<TextFull> instance;
 
-  std::vector<eng::Ref<TypeText>> textanims;
+  std::vector<eng::Ref<textanimator>> textanims;
 
   static void register_operations(eng::OperationTable& ops);
   void filltext();
