@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -63,16 +65,38 @@ inline double percentile(std::vector<double> v, double p) {
 inline double median(const std::vector<double>& v) { return percentile(v, 0.5); }
 inline double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
+// Where a frame's milliseconds went: the world's tick, the renderer's calls,
+// and the wait in glFinish while the driver's threads finish drawing.
+struct FrameParts {
+  double tick = 0, draw = 0, finish = 0;
+};
+
 // One frame as the player gets it, in milliseconds: `before` (the change the
 // frame is to measure, such as a click), the world's tick, and the renderer's
-// frame up to glFinish.
-inline double timed_frame(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {}) {
-  const auto t0 = std::chrono::steady_clock::now();
+// frame up to glFinish; its parts into `parts` when given.
+inline double timed_frame(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {},
+                          FrameParts* parts = nullptr) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  const auto t0 = Clock::now();
   if (before) before();
   world.tick(kFrame);
+  const auto t1 = Clock::now();
   renderer.draw_frame(world, kWidth, kHeight);
+  const auto t2 = Clock::now();
   glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  const auto t3 = Clock::now();
+  if (parts) *parts = {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
+  return ms(t0, t3);
+}
+
+// The processor time of the whole process so far (every thread), in milliseconds.
+inline double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The quality a case runs at: the game's "auto" (a negative preset), which
@@ -110,21 +134,36 @@ struct Quality {
 // benchmark's iterations, each frame (those too) timed as timed_frame() does and
 // judged by `quality`. `before_frame(n)` runs ahead of frame n (from 0, settling
 // frames counted), outside the timing. Reports fps, p50_ms, p99_ms and the
-// triangles of the last frame; returns the timed frames.
+// triangles of the last frame; the median tick_ms, draw_ms and finish_ms of
+// FrameParts; and cpu_ms, the process's processor time per timed frame (with a
+// software renderer, the work the picture costs on every core, which a busy
+// machine stretches less than the wall clock). Returns the timed frames.
 inline std::vector<double> time_frames(benchmark::State& state, eng::World& world, eng::Renderer& renderer,
                                        Quality& quality, int settle,
                                        const std::function<void(int)>& before_frame = {}) {
   int frame = 0;
+  FrameParts parts;
   auto one_frame = [&] {
     if (before_frame) before_frame(frame);
     ++frame;
-    const double ms = timed_frame(world, renderer);
+    const double ms = timed_frame(world, renderer, {}, &parts);
     quality.judge(ms);
     return ms;
   };
   for (int i = 0; i < settle; ++i) one_frame();
-  std::vector<double> frames;
-  for (auto _ : state) frames.push_back(one_frame());
+  std::vector<double> frames, ticks, draws, finishes;
+  const double cpu_before = process_cpu_ms();
+  for (auto _ : state) {
+    frames.push_back(one_frame());
+    ticks.push_back(parts.tick);
+    draws.push_back(parts.draw);
+    finishes.push_back(parts.finish);
+  }
+  state.counters["cpu_ms"] =
+      (process_cpu_ms() - cpu_before) / static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+  state.counters["tick_ms"] = median(ticks);
+  state.counters["draw_ms"] = median(draws);
+  state.counters["finish_ms"] = median(finishes);
   double total = 0;
   for (double ms : frames) total += ms;
   state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);

@@ -8,11 +8,14 @@
 //   - view 1: a camera high over the track with the whole track in view (every
 //     road piece, barrier and scenery prop in the frustum at once).
 // Reported: frames per second, the median and 99th-percentile frame, the
-// triangles drawn and the preset in force.
+// triangles drawn, the preset in force, and where a frame goes with the
+// processor time it costs (bench_window.h). KERBSIDE_BENCH_FRAMES sets how many
+// frames are timed (600 by default; fewer while profiling).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "bench/bench_window.h"
@@ -41,7 +44,10 @@ using bench::kFrame;
 using bench::kHeight;
 using bench::kWidth;
 using bench::Quality;
-constexpr int kMeasuredFrames = 600;
+const int kMeasuredFrames = [] {
+  const char* frames = std::getenv("KERBSIDE_BENCH_FRAMES");
+  return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 600;
+}();
 constexpr int kWarmUpFrames = 60;
 
 // A camera over the middle of the track, high enough for the whole loop to fit

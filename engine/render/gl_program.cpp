@@ -4,9 +4,19 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace eng {
 
 namespace {
+
+// `source` with `defines` after its first line (the #version line, which must come first).
+std::string with_defines(const char* source, const std::string& defines) {
+  std::string s(source);
+  const std::size_t end = s.find('\n');
+  if (end == std::string::npos) return s + "\n" + defines;
+  return s.insert(end + 1, defines);
+}
 
 std::string shader_log(GLuint shader) {
   GLint length = 0;
@@ -72,6 +82,37 @@ GLint GlProgram::uniform(const char* name) {
   GLint location = glGetUniformLocation(id_, name);
   uniforms_.emplace(name, location);
   return location;
+}
+
+void ProgramVariants::set_up(std::string name, const char* vertex_source, const char* fragment_source,
+                             Defines defines) {
+  built_.clear();
+  name_ = std::move(name);
+  vertex_ = vertex_source;
+  fragment_ = fragment_source;
+  defines_ = std::move(defines);
+}
+
+bool ProgramVariants::build(std::uint32_t key, std::string* error) {
+  auto it = built_.find(key);
+  if (it != built_.end()) {
+    if (!it->second && error) *error = fmt::format("shader {} variant {:#x} did not build", name_, key);
+    return it->second != nullptr;
+  }
+  const std::string defines = defines_ ? defines_(key) : std::string();
+  auto variant = std::make_unique<Variant>();
+  const bool ok = variant->program.build(fmt::format("{} ({:#x})", name_, key), with_defines(vertex_, defines).c_str(),
+                                         with_defines(fragment_, defines).c_str(), error);
+  built_.emplace(key, ok ? std::move(variant) : nullptr);
+  return ok;
+}
+
+ProgramVariants::Variant* ProgramVariants::get(std::uint32_t key) {
+  auto it = built_.find(key);
+  if (it != built_.end()) return it->second.get();
+  std::string error;
+  if (!build(key, &error)) log::error("{}", error);
+  return built_[key].get();
 }
 
 }  // namespace eng

@@ -1,7 +1,9 @@
 #include "engine/render/gpu_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/media/quality_settings.h"
 
@@ -16,6 +18,54 @@ void release(GpuMesh& m) {
   m = {};
 }
 
+Bounds empty_bounds() {
+  constexpr float big = 1e30f;
+  return {{big, big, big}, {-big, -big, -big}};
+}
+
+void grow(Bounds& b, Vec3 p) {
+  b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+  b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+}
+
+// The square of the ground (x, z) under a point.
+std::pair<long, long> square_of(Vec3 p) {
+  return {std::lround(std::floor(p.x / kClusterSide)), std::lround(std::floor(p.z / kClusterSide))};
+}
+
+// The triangles of one submesh (its indices from `first`, `count` of them)
+// ordered by square, written to `out` at the same place; the groups they make.
+std::vector<GpuCluster> cluster_range(const Mesh& mesh, std::uint32_t first, std::uint32_t count,
+                                      std::vector<std::uint32_t>& out) {
+  struct Triangle {
+    std::pair<long, long> square;
+    std::uint32_t at;  // its first index
+  };
+  std::vector<Triangle> triangles;
+  triangles.reserve(count / 3);
+  for (std::uint32_t t = first; t + 2 < first + count; t += 3) {
+    const Vec3 middle = (mesh.vertices[mesh.indices[t]].position + mesh.vertices[mesh.indices[t + 1]].position +
+                         mesh.vertices[mesh.indices[t + 2]].position) *
+                        (1.0f / 3);
+    triangles.push_back({square_of(middle), t});
+  }
+  std::stable_sort(triangles.begin(), triangles.end(),
+                   [](const Triangle& a, const Triangle& b) { return a.square < b.square; });
+  std::vector<GpuCluster> clusters;
+  std::uint32_t written = first;
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
+    if (i == 0 || triangles[i].square != triangles[i - 1].square) clusters.push_back({{written, 0}, empty_bounds()});
+    GpuCluster& c = clusters.back();
+    for (std::uint32_t k = 0; k < 3; ++k) {
+      const std::uint32_t index = mesh.indices[triangles[i].at + k];
+      out[written++] = index;
+      grow(c.bounds, mesh.vertices[index].position);
+    }
+    c.range.index_count += 3;
+  }
+  return clusters;
+}
+
 void upload(GpuMesh& g, const Mesh& mesh) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -26,9 +76,11 @@ void upload(GpuMesh& g, const Mesh& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
                GL_STATIC_DRAW);
+  std::vector<std::uint32_t> indices;
+  g.clusters = cluster_mesh(mesh, indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
   auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
   glEnableVertexAttribArray(0);
@@ -46,6 +98,24 @@ void upload(GpuMesh& g, const Mesh& mesh) {
 }
 
 }  // namespace
+
+std::vector<std::vector<GpuCluster>> cluster_mesh(const Mesh& mesh, std::vector<std::uint32_t>& indices) {
+  indices = mesh.indices;
+  const Bounds b = mesh.bounds();
+  const bool big = mesh.triangle_count() >= kClusterTriangles && std::max(b.size().x, b.size().z) > 2 * kClusterSide;
+  if (!big) return {};
+  for (std::uint32_t i : mesh.indices) {
+    if (i >= mesh.vertices.size()) return {};
+  }
+  std::vector<Submesh> ranges = mesh.submeshes;
+  if (ranges.empty()) ranges.push_back({0, static_cast<std::uint32_t>(mesh.indices.size())});
+  std::vector<std::vector<GpuCluster>> clusters;
+  for (const Submesh& r : ranges) {
+    if (r.first_index + r.index_count > mesh.indices.size()) return {};
+    clusters.push_back(cluster_range(mesh, r.first_index, r.index_count, indices));
+  }
+  return clusters;
+}
 
 Texture downscaled(const Texture& t, int limit) {
   if (limit <= 0 || t.empty()) return t;

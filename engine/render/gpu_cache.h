@@ -7,20 +7,39 @@
 //
 // Textures are uploaded at QualitySettings::limited_side of their size (box
 // filtered), with mipmaps.
+//
+// A big mesh (at least kClusterTriangles triangles over more than two
+// kClusterSide squares, a whole track's road) is uploaded with each submesh's
+// triangles grouped by the kClusterSide square of the ground their middle lies
+// over, every group with its own bounds, so a camera draws only the groups that
+// reach into its view. The CPU copy keeps its order.
 #include <epoxy/gl.h>
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/media/texture.h"
 #include "engine/render/mesh.h"
 
 namespace eng {
 
+// A run of one submesh's uploaded indices whose triangles lie together.
+struct GpuCluster {
+  Submesh range;
+  Bounds bounds;  // in the mesh's own frame
+};
+
+inline constexpr std::size_t kClusterTriangles = 2048;
+inline constexpr float kClusterSide = 40;  // metres
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::uint64_t revision = 0;
   Bounds bounds;  // of the uploaded vertices, in the mesh's own frame
+  // Per submesh (in the mesh's order; one when it has none), its clusters in
+  // index order; empty for a mesh drawn whole.
+  std::vector<std::vector<GpuCluster>> clusters;
   std::weak_ptr<Mesh> source;
 };
 
@@ -47,6 +66,11 @@ class GpuCache {
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
 };
+
+// The indices of `mesh` as uploaded (each submesh's triangles grouped by the
+// square under their middle) and the groups of each submesh; the indices as
+// they are and no groups for a mesh that is not big.
+std::vector<std::vector<GpuCluster>> cluster_mesh(const Mesh& mesh, std::vector<std::uint32_t>& indices);
 
 // The pixels a texture is uploaded with at the given texture limit (each side
 // halved `limit` times, never below 1, by averaging).

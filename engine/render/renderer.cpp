@@ -5,6 +5,7 @@
 
 #include "engine/media/png.h"
 #include "engine/media/quality_settings.h"
+#include "engine/render/projector.h"
 #include "engine/render/renderer_impl.h"
 #include "engine/render/shaders.h"
 
@@ -87,11 +88,19 @@ Renderer::Impl::~Impl() {
 
 bool Renderer::Impl::build(std::string* error) {
   namespace s = shaders;
-  if (!scene.build("scene", s::kSceneVertex, s::kSceneFragment, error)) return false;
+  scene.set_up("scene", s::kSceneVertex, s::kSceneFragment, scene_features::defines);
+  sky.set_up("sky", s::kSkyVertex, s::kSkyFragment, sky_features::defines);
+  ui.set_up("ui", s::kUiVertex, s::kUiFragment, ui_features::defines);
+  // The fullest variants now, so a fault in the sources shows at start-up.
+  using namespace scene_features;
+  if (!scene.build(kLit | kTextured | kCarBody | 3u << kFogShift | 3u << kShadowShift |
+                       static_cast<std::uint32_t>(Projector::kMaxProjectors) << kProjectorShift,
+                   error))
+    return false;
   if (!depth.build("depth", s::kDepthVertex, s::kDepthFragment, error)) return false;
-  if (!sky.build("sky", s::kSkyVertex, s::kSkyFragment, error)) return false;
+  if (!sky.build(sky_features::kTextured | sky_features::kHalo | sky_features::kStars, error)) return false;
   if (!sprite.build("sprite", s::kSpriteVertex, s::kSpriteFragment, error)) return false;
-  if (!ui.build("ui", s::kUiVertex, s::kUiFragment, error)) return false;
+  if (!ui.build(2 | ui_features::kFill, error)) return false;
   if (!font.load_file(KERBSIDE_UI_FONT, error)) return false;
   glGenVertexArrays(1, &empty_vao);
   set_sprite_layout(sprite_stream);
@@ -108,6 +117,38 @@ bool Renderer::Impl::build(std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
+
+namespace scene_features {
+std::string defines(std::uint32_t key) {
+  constexpr int kTaps[] = {0, 1, 4, 9};
+  std::string out;
+  if (key & kLit) out += "#define LIT 1\n";
+  if (key & kTextured) out += "#define TEXTURED 1\n";
+  if (key & kCarBody) out += "#define CAR_BODY 1\n";
+  out += "#define PROJECTORS " + std::to_string((key >> kProjectorShift) & 15u) + "\n";
+  out += "#define FOG_MODE " + std::to_string((key >> kFogShift) & 3u) + "\n";
+  out += "#define SHADOW_TAPS " + std::to_string(kTaps[(key >> kShadowShift) & 3u]) + "\n";
+  return out;
+}
+}  // namespace scene_features
+
+namespace sky_features {
+std::string defines(std::uint32_t key) {
+  std::string out;
+  if (key & kTextured) out += "#define TEXTURED 1\n";
+  if (key & kHalo) out += "#define HALO 1\n";
+  if (key & kStars) out += "#define STARS 1\n";
+  return out;
+}
+}  // namespace sky_features
+
+namespace ui_features {
+std::string defines(std::uint32_t key) {
+  std::string out = "#define MODE " + std::to_string(key & kModeMask) + "\n";
+  if (key & kFill) out += "#define FILL 1\n";
+  return out;
+}
+}  // namespace ui_features
 
 namespace {
 
@@ -128,6 +169,36 @@ Renderer::~Renderer() = default;
 bool Renderer::init(std::string* error) {
   impl_->ready = impl_->build(error);
   return impl_->ready;
+}
+
+bool Renderer::build_every_program(std::string* error) {
+  Impl& r = *impl_;
+  if (!r.ready) {
+    if (error) *error = "the renderer is not initialised";
+    return false;
+  }
+  using namespace scene_features;
+  for (std::uint32_t look = 0; look < 8; ++look) {  // lit, textured, car body
+    for (std::uint32_t fog = 0; fog < 4; ++fog) {
+      const std::uint32_t base = look | fog << kFogShift;
+      if (!(look & kLit)) {
+        if (!r.scene.build(base, error)) return false;
+        continue;
+      }
+      for (std::uint32_t shadow = 0; shadow < 4; ++shadow) {
+        for (std::uint32_t lights = 0; lights <= static_cast<std::uint32_t>(Projector::kMaxProjectors); ++lights) {
+          if (!r.scene.build(base | shadow << kShadowShift | lights << kProjectorShift, error)) return false;
+        }
+      }
+    }
+  }
+  for (std::uint32_t key = 0; key < 8; ++key) {
+    if (!r.sky.build(key, error)) return false;
+  }
+  for (std::uint32_t mode = 0; mode < 3; ++mode) {
+    if (!r.ui.build(mode, error) || !r.ui.build(mode | ui_features::kFill, error)) return false;
+  }
+  return true;
 }
 
 void Renderer::draw_frame(World& world, int width, int height) {

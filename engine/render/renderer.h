@@ -15,8 +15,10 @@
 //   2. every active, enabled camera in depth order (Camera::all()): its
 //      viewport is cleared to its clear colour, or shows the sky when
 //      RenderSettings::skybox is set; then the mesh renderers whose bounds
-//      reach into its view (opaque first,
-//      then materials whose colour alpha is below 1, far to near), lit by the
+//      reach into its view (of a big mesh, only its clusters that do: see
+//      gpu_cache.h), opaque first, nearest far side of their bounds first (so
+//      the ground and a whole road go after what stands on them), then
+//      materials whose colour alpha is below 1, far to near, lit by the
 //      first directional light (colour × intensity), the ambient light and up
 //      to Projector::kMaxProjectors headlight projectors, in distance fog when
 //      RenderSettings::fog is on; then blob shadows and particle billboards.
@@ -75,6 +77,10 @@ class Renderer {
   // Builds the programs and loads the UI font; needs a current GL 3.3 context.
   // False with *error naming what failed.
   bool init(std::string* error);
+  // The mesh, sky and UI programs are built in variants, each the first time a
+  // draw needs it; this builds every one now. False with *error naming the
+  // first that did not build.
+  bool build_every_program(std::string* error);
   void draw_frame(World& world, int width, int height);
   void present(int framebuffer_width, int framebuffer_height);
   // The last frame, bottom row first (Texture's order), opaque.

@@ -2,6 +2,7 @@
 // Inside the renderer: its programs, buffers and the passes of a frame.
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ namespace eng {
 
 class Graphic;
 class GameObject;
+class Material;
 class MeshRenderer;
 
 struct SpriteVertex {
@@ -48,6 +50,49 @@ struct SunState {
   Vec3 direction{0, -1, 0};
   Color color = Color::black();
   bool casts_shadows = false;
+};
+
+// One range of a mesh with one material, as a camera's pass draws it.
+struct DrawItem {
+  const GpuMesh* gpu;
+  Submesh range;
+  const Material* material;
+  Mat4 model;
+  Mat3 normal;
+  float distance;  // what the pass sorts by (opaque: the far side of its bounds; blended: its place)
+};
+
+// The feature bits of the scene program's variants (kSceneFragment).
+namespace scene_features {
+inline constexpr std::uint32_t kLit = 1, kTextured = 2, kCarBody = 4;
+inline constexpr int kFogShift = 4;        // 2 bits: the fog mode, 0 none
+inline constexpr int kShadowShift = 6;     // 2 bits: 0 no shadow map, 1, 2, 3 for 1, 4, 9 taps
+inline constexpr int kProjectorShift = 8;  // 4 bits: how many projectors light the pass
+std::string defines(std::uint32_t key);
+}  // namespace scene_features
+
+// The feature bits of the sky's variants (kSkyFragment).
+namespace sky_features {
+inline constexpr std::uint32_t kTextured = 1, kHalo = 2, kStars = 4;
+std::string defines(std::uint32_t key);
+}  // namespace sky_features
+
+// The feature bits of the UI's variants (kUiFragment): the mode (0 colour, 1
+// picture, 2 glyphs) and whether a fill cuts the quad.
+namespace ui_features {
+inline constexpr std::uint32_t kModeMask = 3, kFill = 4;
+std::string defines(std::uint32_t key);
+}  // namespace ui_features
+
+// What one camera's pass gives every scene program it uses, once.
+struct ScenePass {
+  std::uint64_t id = 0;
+  Mat4 view_proj;
+  Vec3 eye;
+  int fog_mode = 0;     // 0 none, 1 linear, 2 exponential, 3 exponential squared
+  int shadow_taps = 0;  // 0 without a shadow map this frame
+  int projector_count = 0;
+  std::vector<float> projector_position, projector_direction, projector_color, projector_cone;
 };
 
 // A mesh renderer of this frame with what every pass needs of it.
@@ -87,7 +132,8 @@ struct ShadowMaps {
 };
 
 struct Renderer::Impl {
-  GlProgram scene, depth, sky, sprite, ui;
+  ProgramVariants scene, sky, ui;
+  GlProgram depth, sprite;
   GpuCache cache;
   FrameTarget target;
   StreamBuffer sprite_stream, ui_stream;
@@ -107,6 +153,10 @@ struct Renderer::Impl {
   std::unordered_map<std::uint64_t, Mat4> last_models, models;  // by renderer, for `moved`
   bool shadows_on = false;
   Mat4 shadow_view_proj = identity_matrix();
+  ScenePass scene_pass;
+  const GlProgram* bound_scene_program = nullptr;  // in use since set_mesh_state
+  std::uint64_t ui_pass = 0;                       // counts begin_ui calls
+  Mat4 ui_pixel_to_clip = identity_matrix();
 
   ~Impl();
   bool build(std::string* error);
@@ -125,6 +175,16 @@ struct Renderer::Impl {
   // `between` runs after the opaque meshes and before the blended ones (the sky).
   void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                    const std::function<void()>& between = {});
+  void collect_draw_items(const Mat4& view_proj, Vec3 eye, std::vector<DrawItem>& opaque,
+                          std::vector<DrawItem>& blended);
+  void add_cluster_items(const FrameRenderer& f, const std::vector<GpuCluster>& clusters, const Frustum& view, Vec3 eye,
+                         DrawItem item, std::vector<DrawItem>& out);
+  void gather_projectors(World& world, Vec3 eye);
+  void begin_scene_pass(World& world, const Mat4& view_proj, Vec3 eye);
+  std::uint32_t scene_key_of(const Material& m, GLuint texture) const;
+  void set_scene_pass_uniforms(GlProgram& p);
+  void set_mesh_state(bool invert_culling);
+  void draw_item(const DrawItem& item);
   void draw_blob_shadows(World& world, const Mat4& view_proj);
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 
@@ -139,6 +199,8 @@ struct Renderer::Impl {
   void end_ui();
   void draw_tree(GameObject& object);
   void draw_graphic(const Graphic& g);
+  // The UI variant of `key` in use, given this begin_ui's uniforms; null when it does not build.
+  GlProgram* use_ui(std::uint32_t key);
   void draw_text_quads(const std::vector<UiDrawVertex>& vertices);
   void draw_overlay(int width, int height);
   void sync_font_texture();

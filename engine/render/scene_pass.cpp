@@ -28,15 +28,6 @@ void set_rgba(GlProgram& p, const char* name, Color c) { glUniform4f(p.uniform(n
 
 Color scaled(Color c, float s) { return {c.r * s, c.g * s, c.b * s, c.a}; }
 
-struct DrawItem {
-  const GpuMesh* gpu;
-  Submesh range;
-  const Material* material;
-  Mat4 model;
-  Mat3 normal;
-  float distance;
-};
-
 // A mesh without submeshes is one range over every index, kept in `whole`.
 std::span<const Submesh> submeshes_of(const Mesh& mesh, Submesh& whole) {
   if (!mesh.submeshes.empty()) return mesh.submeshes;
@@ -126,18 +117,24 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
                                       : (m.has_color("_Color") ? m.color() : Color{0.35f, 0.55f, 0.85f, 1});
   Color horizon = m.has_color("_HorizonColor") ? m.get_color("_HorizonColor") : lerp(top, Color::white(), 0.55f);
   Color ground = m.has_color("_GroundColor") ? m.get_color("_GroundColor") : lerp(top, Color::black(), 0.6f);
-  sky.use();
-  set_matrix(sky, "u_inverse_view_proj", inverse(multiply(projection, view_matrix({}, rotation))));
-  set_rgba(sky, "u_top", top);
-  set_rgba(sky, "u_horizon", horizon);
-  set_rgba(sky, "u_ground", ground);
-  set_vec3(sky, "u_to_sun", sun.direction * -1.0f);
-  set_rgb(sky, "u_sun_color", sun.color);
-  set_rgba(sky, "u_halo", m.has_color("_SunHalo") ? m.get_color("_SunHalo") : Color::clear());
-  set_rgba(sky, "u_stars", m.has_color("_Stars") ? m.get_color("_Stars") : Color::clear());
-  GLuint tex = cache.texture(m.main_texture());
-  glUniform1i(sky.uniform("u_has_texture"), tex ? 1 : 0);
-  glUniform1i(sky.uniform("u_texture"), 0);
+  const Color halo = m.has_color("_SunHalo") ? m.get_color("_SunHalo") : Color::clear();
+  const Color stars = m.has_color("_Stars") ? m.get_color("_Stars") : Color::clear();
+  const GLuint tex = cache.texture(m.main_texture());
+  using namespace sky_features;
+  ProgramVariants::Variant* variant =
+      sky.get((tex ? kTextured : 0) | (halo.a > 0 ? kHalo : 0) | (stars.a > 0 ? kStars : 0));
+  if (!variant) return;
+  GlProgram& p = variant->program;
+  p.use();
+  set_matrix(p, "u_inverse_view_proj", inverse(multiply(projection, view_matrix({}, rotation))));
+  set_rgba(p, "u_top", top);
+  set_rgba(p, "u_horizon", horizon);
+  set_rgba(p, "u_ground", ground);
+  set_vec3(p, "u_to_sun", sun.direction * -1.0f);
+  set_rgb(p, "u_sun_color", sun.color);
+  set_rgba(p, "u_halo", halo);
+  set_rgba(p, "u_stars", stars);
+  glUniform1i(p.uniform("u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindSampler(0, repeat_sampler);
@@ -152,9 +149,44 @@ void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   ++stats.draw_calls;
 }
 
-void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
-                                 const std::function<void()>& between) {
-  std::vector<DrawItem> opaque, blended;
+namespace {
+
+// Opaque items go nearest first so that what they hide fails the depth test
+// before it is shaded. An item is ranked by the far side of its bounds: a
+// small thing by about its own distance, and the ground or a whole road, which
+// reach far past everything standing on them, after what stands on them.
+float far_side(const Sphere& s, Vec3 eye) { return distance(s.center, eye) + s.radius; }
+
+}  // namespace
+
+// The clusters of a big mesh's submesh that reach into view, each run of
+// neighbours in index order as one item ranked by its nearest cluster.
+void Renderer::Impl::add_cluster_items(const FrameRenderer& f, const std::vector<GpuCluster>& clusters,
+                                       const Frustum& view, Vec3 eye, DrawItem item, std::vector<DrawItem>& out) {
+  bool open = false;
+  for (const GpuCluster& c : clusters) {
+    const Sphere s = world_sphere(c.bounds, f.model);
+    if (!view.overlaps(s)) {
+      if (open) out.push_back(item);
+      open = false;
+      continue;
+    }
+    const float d = far_side(s, eye);
+    if (open && item.range.first_index + item.range.index_count == c.range.first_index) {
+      item.range.index_count += c.range.index_count;
+      item.distance = std::min(item.distance, d);
+    } else {
+      if (open) out.push_back(item);
+      item.range = c.range;
+      item.distance = d;
+      open = true;
+    }
+  }
+  if (open) out.push_back(item);
+}
+
+void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, std::vector<DrawItem>& opaque,
+                                        std::vector<DrawItem>& blended) {
   const Frustum view(view_proj);
   for (const FrameRenderer& f : renderers) {
     const MeshRenderer* r = f.renderer;
@@ -163,49 +195,31 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
       ++stats.culled;
       continue;
     }
-    const GpuMesh* gpu = f.gpu;
     const Transform& t = r->transform();
-    const Mat4& model = f.model;
-    Mat3 normal = normal_matrix(t.rotation(), t.lossy_scale());
-    float d = distance(t.position(), eye);
+    const Mat3 normal = normal_matrix(t.rotation(), t.lossy_scale());
     Submesh whole;
     std::span<const Submesh> ranges = submeshes_of(*r->mesh, whole);
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       const Material* m = r->materials[std::min(i, r->materials.size() - 1)].get();
       if (!m) continue;
-      DrawItem item{gpu, ranges[i], m, model, normal, d};
-      (m->color().a < 0.999f ? blended : opaque).push_back(item);
+      if (m->color().a < 0.999f) {
+        blended.push_back({f.gpu, ranges[i], m, f.model, normal, distance(t.position(), eye)});
+      } else if (i < f.gpu->clusters.size()) {
+        add_cluster_items(f, f.gpu->clusters[i], view, eye, {f.gpu, ranges[i], m, f.model, normal, 0}, opaque);
+      } else {
+        opaque.push_back({f.gpu, ranges[i], m, f.model, normal, far_side(f.sphere, eye)});
+      }
     }
   }
-  // Near to far for the opaque ones, so hidden pixels fail the depth test
-  // before they are shaded; far to near for the blended ones.
   std::stable_sort(opaque.begin(), opaque.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  // Far to near for the blended ones, by where each stands.
   std::stable_sort(blended.begin(), blended.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
 
-  scene.use();
-  set_matrix(scene, "u_view_proj", view_proj);
-  set_matrix(scene, "u_shadow_view_proj", shadow_view_proj);
-  set_vec3(scene, "u_eye", eye);
-  set_vec3(scene, "u_sun_direction", sun.direction);
-  set_rgb(scene, "u_sun_color", sun.color);
-  set_rgb(scene, "u_ambient", RenderSettings::ambient_light);
-  int fog_mode = !RenderSettings::fog                               ? 0
-                 : RenderSettings::fog_mode == FogMode::linear      ? 1
-                 : RenderSettings::fog_mode == FogMode::exponential ? 2
-                                                                    : 3;
-  glUniform1i(scene.uniform("u_fog_mode"), fog_mode);
-  set_rgb(scene, "u_fog_color", RenderSettings::fog_color);
-  glUniform3f(scene.uniform("u_fog_params"), RenderSettings::fog_density, RenderSettings::fog_start_distance,
-              RenderSettings::fog_end_distance);
-  glUniform1i(scene.uniform("u_texture"), 0);
-  glUniform1i(scene.uniform("u_shadow_map"), 1);
-  glUniform1i(scene.uniform("u_shadows"), shadows_on ? 1 : 0);
-  glUniform1i(scene.uniform("u_shadow_taps"), std::clamp(QualitySettings::shadow_filter_taps, 1, 9));
-  bind_shadow_map(shadows_on ? shadow.sampled : 0);
-
-  // The nearest projectors light the view.
+// The nearest projectors light the view.
+void Renderer::Impl::gather_projectors(World& world, Vec3 eye) {
   std::vector<Projector*> projectors;
   for (Projector* p : world.find_all<Projector>()) {
     if (p->is_active_and_enabled() && p->intensity > 0 && p->range > 0) projectors.push_back(p);
@@ -213,73 +227,135 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   std::stable_sort(projectors.begin(), projectors.end(), [eye](Projector* a, Projector* b) {
     return distance(a->transform().position(), eye) < distance(b->transform().position(), eye);
   });
-  int count = std::min<int>(static_cast<int>(projectors.size()), Projector::kMaxProjectors);
-  std::vector<float> pos, dir, col, cone;
-  for (int i = 0; i < count; ++i) {
+  ScenePass& pass = scene_pass;
+  pass.projector_count = std::min<int>(static_cast<int>(projectors.size()), Projector::kMaxProjectors);
+  pass.projector_position.clear();
+  pass.projector_direction.clear();
+  pass.projector_color.clear();
+  pass.projector_cone.clear();
+  for (int i = 0; i < pass.projector_count; ++i) {
     const Projector& p = *projectors[static_cast<std::size_t>(i)];
     Vec3 a = p.transform().position(), f = p.transform().forward().normalized();
     Color c = scaled(p.color, p.intensity);
-    pos.insert(pos.end(), {a.x, a.y, a.z});
-    dir.insert(dir.end(), {f.x, f.y, f.z});
-    col.insert(col.end(), {c.r, c.g, c.b});
-    cone.insert(cone.end(), {std::cos(std::clamp(p.spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad), p.range});
+    pass.projector_position.insert(pass.projector_position.end(), {a.x, a.y, a.z});
+    pass.projector_direction.insert(pass.projector_direction.end(), {f.x, f.y, f.z});
+    pass.projector_color.insert(pass.projector_color.end(), {c.r, c.g, c.b});
+    pass.projector_cone.insert(pass.projector_cone.end(),
+                               {std::cos(std::clamp(p.spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad), p.range});
   }
-  glUniform1i(scene.uniform("u_projector_count"), count);
-  if (count > 0) {
-    glUniform3fv(scene.uniform("u_projector_position"), count, pos.data());
-    glUniform3fv(scene.uniform("u_projector_direction"), count, dir.data());
-    glUniform3fv(scene.uniform("u_projector_color"), count, col.data());
-    glUniform2fv(scene.uniform("u_projector_cone"), count, cone.data());
-  }
+}
 
+void Renderer::Impl::begin_scene_pass(World& world, const Mat4& view_proj, Vec3 eye) {
+  ScenePass& pass = scene_pass;
+  ++pass.id;
+  pass.view_proj = view_proj;
+  pass.eye = eye;
+  gather_projectors(world, eye);
+  pass.fog_mode = !RenderSettings::fog                               ? 0
+                  : RenderSettings::fog_mode == FogMode::linear      ? 1
+                  : RenderSettings::fog_mode == FogMode::exponential ? 2
+                                                                     : 3;
+  const int taps = QualitySettings::shadow_filter_taps;
+  pass.shadow_taps = !shadows_on ? 0 : taps < 4 ? 1 : taps < 9 ? 4 : 9;
+}
+
+std::uint32_t Renderer::Impl::scene_key_of(const Material& m, GLuint texture) const {
+  using namespace scene_features;
+  const bool background = m.shader == kBackgroundShader;
+  const bool lit = !background && m.shader != "Unlit";
+  std::uint32_t key = (texture ? kTextured : 0) | (m.shader == kCarBodyShader ? kCarBody : 0);
+  if (!background) key |= static_cast<std::uint32_t>(scene_pass.fog_mode) << kFogShift;
+  if (lit) {
+    key |= kLit | static_cast<std::uint32_t>(scene_pass.projector_count) << kProjectorShift;
+    key |= static_cast<std::uint32_t>(scene_pass.shadow_taps == 0   ? 0
+                                      : scene_pass.shadow_taps == 1 ? 1
+                                      : scene_pass.shadow_taps == 4 ? 2
+                                                                    : 3)
+           << kShadowShift;
+  }
+  return key;
+}
+
+// The per-pass uniforms, once per variant and pass.
+void Renderer::Impl::set_scene_pass_uniforms(GlProgram& p) {
+  const ScenePass& pass = scene_pass;
+  set_matrix(p, "u_view_proj", pass.view_proj);
+  set_matrix(p, "u_shadow_view_proj", shadow_view_proj);
+  set_vec3(p, "u_eye", pass.eye);
+  set_vec3(p, "u_sun_direction", sun.direction);
+  set_rgb(p, "u_sun_color", sun.color);
+  set_rgb(p, "u_ambient", RenderSettings::ambient_light);
+  set_rgb(p, "u_fog_color", RenderSettings::fog_color);
+  glUniform3f(p.uniform("u_fog_params"), RenderSettings::fog_density, RenderSettings::fog_start_distance,
+              RenderSettings::fog_end_distance);
+  glUniform1i(p.uniform("u_texture"), 0);
+  glUniform1i(p.uniform("u_shadow_map"), 1);
+  const int count = pass.projector_count;
+  if (count > 0) {
+    glUniform3fv(p.uniform("u_projector_position"), count, pass.projector_position.data());
+    glUniform3fv(p.uniform("u_projector_direction"), count, pass.projector_direction.data());
+    glUniform3fv(p.uniform("u_projector_color"), count, pass.projector_color.data());
+    glUniform2fv(p.uniform("u_projector_cone"), count, pass.projector_cone.data());
+  }
+}
+
+void Renderer::Impl::set_mesh_state(bool invert_culling) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(invert_culling ? GL_CW : GL_CCW);
+  bind_shadow_map(shadows_on ? shadow.sampled : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, repeat_sampler);
-  auto draw = [&](const DrawItem& item) {
-    const Material& m = *item.material;
-    set_matrix(scene, "u_model", item.model);
-    glUniformMatrix3fv(scene.uniform("u_normal_matrix"), 1, GL_FALSE, item.normal.m);
-    Color main = m.color();
-    set_rgba(scene, "u_color", main);
-    bool car = m.shader == kCarBodyShader;
-    glUniform1i(scene.uniform("u_car_body"), car ? 1 : 0);
-    if (car) {
-      set_rgba(scene, "u_col_out", m.has_color("_ColOut") ? m.get_color("_ColOut") : main);
-      set_rgba(scene, "u_col_in", m.has_color("_ColIn") ? m.get_color("_ColIn") : main);
-    }
-    const bool background = m.shader == kBackgroundShader;
-    glUniform1i(scene.uniform("u_unlit"), background || m.shader == "Unlit" ? 1 : 0);
-    glUniform1i(scene.uniform("u_fogged"), background ? 0 : 1);
-    GLuint tex = cache.texture(m.main_texture());
-    glUniform1i(scene.uniform("u_has_texture"), tex ? 1 : 0);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    draw_range(*item.gpu, item.range);
-    ++stats.draw_calls;
-    stats.triangles += item.range.index_count / 3;
-  };
+  bound_scene_program = nullptr;
+}
+
+void Renderer::Impl::draw_item(const DrawItem& item) {
+  const Material& m = *item.material;
+  const GLuint tex = cache.texture(m.main_texture());
+  ProgramVariants::Variant* variant = scene.get(scene_key_of(m, tex));
+  if (!variant) return;
+  GlProgram& p = variant->program;
+  if (&p != bound_scene_program) {
+    p.use();
+    bound_scene_program = &p;
+  }
+  if (variant->pass != scene_pass.id) {
+    set_scene_pass_uniforms(p);
+    variant->pass = scene_pass.id;
+  }
+  set_matrix(p, "u_model", item.model);
+  glUniformMatrix3fv(p.uniform("u_normal_matrix"), 1, GL_FALSE, item.normal.m);
+  const Color main = m.color();
+  set_rgba(p, "u_color", main);
+  if (m.shader == kCarBodyShader) {
+    set_rgba(p, "u_col_out", m.has_color("_ColOut") ? m.get_color("_ColOut") : main);
+    set_rgba(p, "u_col_in", m.has_color("_ColIn") ? m.get_color("_ColIn") : main);
+  }
+  if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+  draw_range(*item.gpu, item.range);
+  ++stats.draw_calls;
+  stats.triangles += item.range.index_count / 3;
+}
+
+void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
+                                 const std::function<void()>& between) {
+  std::vector<DrawItem> opaque, blended;
+  collect_draw_items(view_proj, eye, opaque, blended);
+  begin_scene_pass(world, view_proj, eye);
+  set_mesh_state(invert_culling);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawItem& item : opaque) draw(item);
+  for (const DrawItem& item : opaque) draw_item(item);
   if (between) {
     between();
-    scene.use();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(invert_culling ? GL_CW : GL_CCW);
-    bind_shadow_map(shadows_on ? shadow.sampled : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, repeat_sampler);
+    set_mesh_state(invert_culling);
   }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : blended) draw(item);
+  for (const DrawItem& item : blended) draw_item(item);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);

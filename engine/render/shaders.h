@@ -28,6 +28,10 @@ void main() {
 }
 )";
 
+// Built in variants (ProgramVariants in gl_program.h): LIT (the sun, the
+// ambient light and PROJECTORS headlights, 0 to 8; SHADOW_TAPS 0 none, 1, 4 or
+// 9), TEXTURED, CAR_BODY (paint by zone) and FOG_MODE (0 none, 1 linear, 2
+// exponential, 3 exponential squared).
 inline constexpr const char* kSceneFragment = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
@@ -37,57 +41,53 @@ in float v_zone;
 uniform vec4 u_color;
 uniform vec4 u_col_out;
 uniform vec4 u_col_in;
-uniform int u_car_body;
-uniform int u_unlit;
-uniform int u_fogged;
-uniform int u_has_texture;
 uniform sampler2D u_texture;
 uniform vec3 u_sun_direction;  // the way the light travels
 uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 uniform vec3 u_eye;
-uniform int u_fog_mode;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 u_fog_color;
 uniform vec3 u_fog_params;  // density, start, end
-uniform int u_projector_count;
 uniform vec3 u_projector_position[8];
 uniform vec3 u_projector_direction[8];
 uniform vec3 u_projector_color[8];
 uniform vec2 u_projector_cone[8];  // cosine of the half angle, range
-uniform int u_shadows;
-uniform int u_shadow_taps;
 // Applied per pixel rather than per vertex: a software renderer sets up each
 // triangle's varyings on one thread but shades pixels on all of them.
 uniform mat4 u_shadow_view_proj;
 uniform sampler2DShadow u_shadow_map;
 out vec4 frag;
 
+#if SHADOW_TAPS > 0
 // 1 tap: the hardware's own 2x2 comparison; 4: four of those around the
 // point; 9: a 3x3 block.
 float sun_visibility() {
-  if (u_shadows == 0) return 1.0;
   vec4 shadow = u_shadow_view_proj * vec4(v_world, 1.0);
   vec3 p = shadow.xyz / shadow.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
   float z = p.z - 0.0015;
-  if (u_shadow_taps < 4) return texture(u_shadow_map, vec3(p.xy, z));
+#if SHADOW_TAPS < 4
+  return texture(u_shadow_map, vec3(p.xy, z));
+#elif SHADOW_TAPS < 9
+  vec2 o = 0.75 / vec2(textureSize(u_shadow_map, 0));
+  return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-o.x, -o.y), z)) +
+                 texture(u_shadow_map, vec3(p.xy + vec2(o.x, -o.y), z)) +
+                 texture(u_shadow_map, vec3(p.xy + vec2(-o.x, o.y), z)) +
+                 texture(u_shadow_map, vec3(p.xy + vec2(o.x, o.y), z)));
+#else
   vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
-  if (u_shadow_taps < 9) {
-    vec2 o = texel * 0.75;
-    return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-o.x, -o.y), z)) +
-                   texture(u_shadow_map, vec3(p.xy + vec2(o.x, -o.y), z)) +
-                   texture(u_shadow_map, vec3(p.xy + vec2(-o.x, o.y), z)) +
-                   texture(u_shadow_map, vec3(p.xy + vec2(o.x, o.y), z)));
-  }
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, z));
   return lit / 9.0;
+#endif
 }
+#endif
 
+#if PROJECTORS > 0
 vec3 projector_light(vec3 n) {
   vec3 sum = vec3(0.0);
-  for (int i = 0; i < u_projector_count; ++i) {
+  for (int i = 0; i < PROJECTORS; ++i) {
     vec3 to_surface = v_world - u_projector_position[i];
     float d = length(to_surface);
     if (d <= 0.0001 || d > u_projector_cone[i].y) continue;
@@ -103,32 +103,47 @@ vec3 projector_light(vec3 n) {
   }
   return sum;
 }
+#endif
 
 void main() {
+#ifdef CAR_BODY
+  vec4 paint = v_zone > 1.5 ? u_col_in : (v_zone > 0.5 ? u_col_out : u_color);
+#else
   vec4 paint = u_color;
-  if (u_car_body != 0) paint = v_zone > 1.5 ? u_col_in : (v_zone > 0.5 ? u_col_out : u_color);
+#endif
   vec4 albedo = paint * v_color;
-  if (u_has_texture != 0) {
-    vec4 t = texture(u_texture, v_uv);
-    // A car body's texture is its decal, laid over the paint where it is opaque.
-    if (u_car_body != 0) albedo.rgb = mix(albedo.rgb, t.rgb, t.a);
-    else albedo *= t;
-  }
+#ifdef TEXTURED
+  vec4 t = texture(u_texture, v_uv);
+#ifdef CAR_BODY
+  albedo.rgb = mix(albedo.rgb, t.rgb, t.a);  // a car body's texture is its decal, laid over the paint where opaque
+#else
+  albedo *= t;
+#endif
+#endif
   vec3 rgb = albedo.rgb;
-  if (u_unlit == 0) {
-    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
-    float sun = max(dot(n, -u_sun_direction), 0.0);
-    if (sun > 0.0) sun *= sun_visibility();  // a face turned from the sun needs no shadow lookup
-    rgb = albedo.rgb * (u_ambient + u_sun_color * sun + projector_light(n));
-  }
-  if (u_fog_mode != 0 && u_fogged != 0) {
-    float d = distance(v_world, u_eye);
-    float f = 1.0;
-    if (u_fog_mode == 1) f = (u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 0.0001);
-    else if (u_fog_mode == 2) f = exp(-u_fog_params.x * d);
-    else f = exp(-(u_fog_params.x * d) * (u_fog_params.x * d));
-    rgb = mix(u_fog_color, rgb, clamp(f, 0.0, 1.0));
-  }
+#ifdef LIT
+  vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+  float sun = max(dot(n, -u_sun_direction), 0.0);
+#if SHADOW_TAPS > 0
+  if (sun > 0.0) sun *= sun_visibility();  // a face turned from the sun needs no shadow lookup
+#endif
+  vec3 light = u_ambient + u_sun_color * sun;
+#if PROJECTORS > 0
+  light += projector_light(n);
+#endif
+  rgb *= light;
+#endif
+#if FOG_MODE > 0
+  float d = distance(v_world, u_eye);
+#if FOG_MODE == 1
+  float f = (u_fog_params.z - d) / max(u_fog_params.z - u_fog_params.y, 0.0001);
+#elif FOG_MODE == 2
+  float f = exp(-u_fog_params.x * d);
+#else
+  float f = exp(-(u_fog_params.x * d) * (u_fog_params.x * d));
+#endif
+  rgb = mix(u_fog_color, rgb, clamp(f, 0.0, 1.0));
+#endif
   frag = vec4(rgb, albedo.a);
 }
 )";
@@ -156,20 +171,21 @@ void main() {
 }
 )";
 
+// Built in variants: TEXTURED (a panorama instead of the gradient), HALO and STARS.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 v_ndc;
 uniform mat4 u_inverse_view_proj;  // of the view without its translation
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_ground;
-uniform int u_has_texture;
 uniform sampler2D u_texture;  // equirectangular panorama
 uniform vec3 u_to_sun;        // unit, towards the directional light
 uniform vec3 u_sun_color;
-uniform vec4 u_halo;   // rgb, size (0 none)
-uniform vec4 u_stars;  // rgb, amount (0 none)
+uniform vec4 u_halo;   // rgb, size (above 0)
+uniform vec4 u_stars;  // rgb, amount (above 0)
 out vec4 frag;
 
+#ifdef STARS
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
   p *= 17.0;
@@ -179,7 +195,7 @@ float hash(vec3 p) {
 // Points of light on a grid of directions: one star in a few cells, of random
 // brightness, twinkle-free so a still frame and the next agree.
 vec3 stars(vec3 dir) {
-  if (u_stars.a <= 0.0 || dir.y <= 0.0) return vec3(0.0);
+  if (dir.y <= 0.0) return vec3(0.0);
   vec3 cell = floor(dir * 180.0);
   float h = hash(cell);
   if (h > u_stars.a * 0.015) return vec3(0.0);
@@ -188,30 +204,35 @@ vec3 stars(vec3 dir) {
   float bright = 0.3 + 0.7 * hash(cell + 7.0);
   return u_stars.rgb * bright * smoothstep(0.3, 0.05, d) * smoothstep(0.0, 0.15, dir.y);
 }
+#endif
 
+#ifdef HALO
 // The glow round the sun (or moon) and its disc.
 vec3 halo(vec3 dir) {
-  if (u_halo.a <= 0.0) return vec3(0.0);
   float c = max(dot(dir, u_to_sun), 0.0);
   float glow = pow(c, mix(400.0, 6.0, u_halo.a)) * 0.9;
   float disc = smoothstep(mix(0.99995, 0.9994, u_halo.a), 1.0, c);
   return u_halo.rgb * glow + max(u_halo.rgb, u_sun_color) * disc;
 }
+#endif
 
 void main() {
   vec4 p = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
   vec3 dir = normalize(p.xyz / p.w);
-  vec3 rgb;
-  if (u_has_texture != 0) {
-    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-    rgb = texture(u_texture, vec2(u, v)).rgb * u_top.rgb;
-  } else if (dir.y >= 0.0) {
-    rgb = mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.6));
-  } else {
-    rgb = mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
-  }
-  rgb += stars(dir) + halo(dir);
+#ifdef TEXTURED
+  float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+  float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+  vec3 rgb = texture(u_texture, vec2(u, v)).rgb * u_top.rgb;
+#else
+  vec3 rgb = dir.y >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.6))
+                          : mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
+#endif
+#ifdef STARS
+  rgb += stars(dir);
+#endif
+#ifdef HALO
+  rgb += halo(dir);
+#endif
   frag = vec4(rgb, 1.0);
 }
 )";
@@ -265,20 +286,22 @@ void main() {
 }
 )";
 
+// Built in variants: MODE 0 colour, 1 picture, 2 glyphs (alpha in the red
+// channel); FILL when a fill may cut the quad.
 inline constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 v_uv;
 in vec2 v_texcoord;
 in vec4 v_color;
-uniform int u_mode;  // 0 colour, 1 picture, 2 glyphs (alpha in the red channel)
 uniform sampler2D u_texture;
-uniform int u_fill_method;  // 0 none, 1 horizontal, 2 vertical, 3 radial360
+uniform int u_fill_method;  // 1 horizontal, 2 vertical, 3 radial360
 uniform int u_fill_origin;
 uniform float u_fill_amount;
 uniform int u_fill_clockwise;
 out vec4 frag;
 
+#ifdef FILL
 bool covers(vec2 uv) {
-  if (u_fill_method == 0 || u_fill_amount >= 1.0) return true;
+  if (u_fill_amount >= 1.0) return true;
   if (u_fill_amount <= 0.0) return false;
   if (u_fill_method == 1) return u_fill_origin == 1 ? uv.x >= 1.0 - u_fill_amount : uv.x <= u_fill_amount;
   if (u_fill_method == 2) return u_fill_origin == 1 ? uv.y >= 1.0 - u_fill_amount : uv.y <= u_fill_amount;
@@ -290,12 +313,18 @@ bool covers(vec2 uv) {
   swept = mod(swept, 360.0);
   return swept <= u_fill_amount * 360.0;
 }
+#endif
 
 void main() {
+#ifdef FILL
   if (!covers(v_uv)) discard;
+#endif
   vec4 c = v_color;
-  if (u_mode == 1) c *= texture(u_texture, v_texcoord);
-  else if (u_mode == 2) c.a *= texture(u_texture, v_texcoord).r;
+#if MODE == 1
+  c *= texture(u_texture, v_texcoord);
+#elif MODE == 2
+  c.a *= texture(u_texture, v_texcoord).r;
+#endif
   if (c.a <= 0.0) discard;
   frag = c;
 }

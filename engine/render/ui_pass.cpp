@@ -45,6 +45,9 @@ float text_scale(const GameObject& o) {
   return 1;
 }
 
+// A fill that leaves part of the quad out needs the variant that decides it per pixel.
+bool cuts(const FillSettings& f) { return f.method != FillMethod::none && f.amount < 1; }
+
 void set_fill(GlProgram& p, const FillSettings& f) {
   glUniform1i(p.uniform("u_fill_method"), static_cast<int>(f.method));
   glUniform1i(p.uniform("u_fill_origin"), f.origin);
@@ -91,11 +94,23 @@ void Renderer::Impl::sync_font_texture() {
 void Renderer::Impl::begin_ui(const Mat4& pixel_to_clip) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  ui.use();
-  glUniformMatrix4fv(ui.uniform("u_pixel_to_clip"), 1, GL_FALSE, pixel_to_clip.data());
-  glUniform1i(ui.uniform("u_texture"), 0);
+  ++ui_pass;
+  ui_pixel_to_clip = pixel_to_clip;
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, clamp_sampler);
+}
+
+GlProgram* Renderer::Impl::use_ui(std::uint32_t key) {
+  ProgramVariants::Variant* variant = ui.get(key);
+  if (!variant) return nullptr;
+  GlProgram& p = variant->program;
+  p.use();
+  if (variant->pass != ui_pass) {
+    glUniformMatrix4fv(p.uniform("u_pixel_to_clip"), 1, GL_FALSE, ui_pixel_to_clip.data());
+    glUniform1i(p.uniform("u_texture"), 0);
+    variant->pass = ui_pass;
+  }
+  return &p;
 }
 
 void Renderer::Impl::end_ui() {
@@ -178,8 +193,7 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
       append_quad(v, c);
     }
     sync_font_texture();
-    set_fill(ui, {});
-    glUniform1i(ui.uniform("u_mode"), 2);
+    if (!use_ui(2)) return;
     glBindTexture(GL_TEXTURE_2D, font_texture);
     glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
     draw_text_quads(v);
@@ -208,8 +222,9 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
   }
   std::vector<UiDrawVertex> v;
   append_quad(v, c);
-  set_fill(ui, fill);
-  glUniform1i(ui.uniform("u_mode"), tex ? 1 : 0);
+  GlProgram* p = use_ui((tex ? 1u : 0u) | (cuts(fill) ? ui_features::kFill : 0u));
+  if (!p) return;
+  if (cuts(fill)) set_fill(*p, fill);
   glBindTexture(GL_TEXTURE_2D, tex);
   draw_text_quads(v);
 }
@@ -240,9 +255,7 @@ void Renderer::Impl::draw_overlay(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   begin_ui(pixel_space(width, height));
-  set_fill(ui, {});
-  glUniform1i(ui.uniform("u_mode"), 0);
-  draw_text_quads(bg);
+  if (use_ui(0)) draw_text_quads(bg);
   std::string joined;
   for (const std::string& line : overlay) joined += line + "\n";
   Rect area{8, 0, static_cast<float>(width), top - 4};
@@ -261,8 +274,7 @@ void Renderer::Impl::draw_overlay(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, font_texture);
-    glUniform1i(ui.uniform("u_mode"), 2);
-    draw_text_quads(v);
+    if (use_ui(2)) draw_text_quads(v);
   }
   end_ui();
 }

@@ -1,6 +1,9 @@
 // The renderer's parts that need no GL: UTF-8 decoding, matrices, texture
-// limits and particle emission.
+// limits, the grouping of big meshes and particle emission.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <set>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -57,6 +60,75 @@ TEST(TextureLimit, UploadSizeFollowsTheMasterTextureLimit) {
   eng::Texture half = eng::downscaled(t, 1);
   EXPECT_NEAR(half.pixel(0, 0).r, 0.75f, 0.01f);
   eng::QualitySettings::reset();
+}
+
+// A mesh of `quads` unit quads in a row along x, `gap` metres apart, in two submeshes.
+eng::Mesh quad_row(int quads, float gap) {
+  eng::Mesh m;
+  for (int i = 0; i < quads; ++i) {
+    const float x = static_cast<float>(i) * gap;
+    const auto base = static_cast<std::uint32_t>(m.vertices.size());
+    for (eng::Vec3 p : {eng::Vec3{x, 0, 0}, eng::Vec3{x + 1, 0, 0}, eng::Vec3{x + 1, 0, 1}, eng::Vec3{x, 0, 1}})
+      m.vertices.push_back({p});
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    if (i == quads / 2) m.end_submesh();
+  }
+  m.end_submesh();
+  return m;
+}
+
+std::multiset<std::array<std::uint32_t, 3>> triangles_in(const std::vector<std::uint32_t>& indices, eng::Submesh r) {
+  std::multiset<std::array<std::uint32_t, 3>> out;
+  for (std::uint32_t t = r.first_index; t < r.first_index + r.index_count; t += 3)
+    out.insert({indices[t], indices[t + 1], indices[t + 2]});
+  return out;
+}
+
+TEST(MeshClusters, ABigMeshIsGroupedBySquareWithinEachSubmeshKeepingEveryTriangleAsWound) {
+  const eng::Mesh row = quad_row(1200, 1.5f);  // 2400 triangles over 1.8 km
+  std::vector<std::uint32_t> indices;
+  const auto clusters = eng::cluster_mesh(row, indices);
+  ASSERT_EQ(clusters.size(), row.submeshes.size());
+  ASSERT_EQ(indices.size(), row.indices.size());
+  for (std::size_t s = 0; s < clusters.size(); ++s) {
+    const eng::Submesh range = row.submeshes[s];
+    SCOPED_TRACE(s);
+    // The same triangles, each with its corners in their order, in the same submesh.
+    EXPECT_EQ(triangles_in(indices, range), triangles_in(row.indices, range));
+    std::uint32_t at = range.first_index;
+    for (const eng::GpuCluster& c : clusters[s]) {
+      EXPECT_EQ(c.range.first_index, at);  // one after another, covering the submesh
+      at += c.range.index_count;
+      for (std::uint32_t i = c.range.first_index; i < c.range.first_index + c.range.index_count; ++i) {
+        const eng::Vec3 p = row.vertices[indices[i]].position;
+        EXPECT_TRUE(p.x >= c.bounds.min.x && p.x <= c.bounds.max.x && p.z >= c.bounds.min.z && p.z <= c.bounds.max.z);
+      }
+      EXPECT_LE(c.bounds.max.x - c.bounds.min.x, eng::kClusterSide + 1.5f);
+    }
+    EXPECT_EQ(at, range.first_index + range.index_count);
+    EXPECT_GT(clusters[s].size(), 10u);
+  }
+}
+
+TEST(MeshClusters, SmallOrCompactMeshesAndBrokenIndicesAreUploadedAsTheyAre) {
+  const struct {
+    const char* what;
+    eng::Mesh mesh;
+  } cases[] = {
+      {"few triangles", quad_row(100, 4)},
+      {"many triangles in one square", quad_row(1200, 0.01f)},
+      {"an index past the vertices",
+       [] {
+         eng::Mesh m = quad_row(1200, 1.5f);
+         m.indices[7] = static_cast<std::uint32_t>(m.vertices.size());
+         return m;
+       }()},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint32_t> indices;
+    EXPECT_TRUE(eng::cluster_mesh(c.mesh, indices).empty()) << c.what;
+    EXPECT_EQ(indices, c.mesh.indices) << c.what;
+  }
 }
 
 class Particles : public ::testing::Test {

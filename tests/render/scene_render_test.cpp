@@ -3,6 +3,8 @@
 // fog, blob shadows and particles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/media/material.h"
 #include "engine/render/blob_shadow.h"
 #include "engine/render/particle_system.h"
@@ -15,6 +17,45 @@ namespace {
 using eng::Color;
 
 class SceneRender : public RenderTest {};
+
+// Every mix of lighting, texture, paint, fog, shadow taps and headlight count
+// the renderer can ask for compiles and links.
+TEST_F(SceneRender, EveryProgramVariantBuilds) {
+  std::string error;
+  EXPECT_TRUE(renderer_->build_every_program(&error)) << error;
+}
+
+// 300 cubes 1.5 m apart along x, the mesh's origin `shift` metres from the first, as one submesh.
+std::shared_ptr<eng::Mesh> cube_row(float shift) {
+  auto row = std::make_shared<eng::Mesh>();
+  auto cube = cube_mesh(1);
+  for (int i = 0; i < 300; ++i) row->append(*cube, {static_cast<float>(i) * 1.5f + shift, 0, 0});
+  row->submeshes.clear();
+  return row;
+}
+
+TEST_F(SceneRender, ABigMeshDrawsTheSamePictureAsItsPiecesAndOnlyThePartsInView) {
+  add_camera({0, 0.3f, -4});
+  add_sun({0.3f, -0.6f, 1}, 0.2f);
+  auto paint = eng::Material::make("grey");
+  paint->set_color({0.8f, 0.7f, 0.6f, 1});
+  // Placed away from its own origin, so its pieces are culled where they stand.
+  eng::GameObject& whole = add_mesh(cube_row(60), paint, {-225 - 60, 0, 0});
+  draw();
+  const eng::Texture big = frame_;
+  const long drawn = renderer_->stats().triangles;
+  EXPECT_GT(drawn, 0);
+  EXPECT_LT(drawn, 300 * 12 / 4) << "the cubes far off to the sides are not drawn";
+
+  whole.set_active(false);
+  auto cube = cube_mesh(1);
+  for (int i = 0; i < 300; ++i) add_mesh(cube, paint, {static_cast<float>(i) * 1.5f - 225, 0, 0});
+  draw();
+  int differ = 0;
+  for (std::size_t i = 0; i < big.rgba.size(); ++i) differ += std::abs(big.rgba[i] - frame_.rgba[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differ, 0);
+  EXPECT_FALSE(near_color(at(kWidth / 2, kHeight / 2), Color::black())) << "the row is in the picture";
+}
 
 TEST_F(SceneRender, RedCubeInFrontOfTheCameraIsRedAtTheCentreAndNotAtTheEdge) {
   add_camera({0, 0, -3});
