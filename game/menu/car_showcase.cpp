@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/vehicle/car_controller.h"
+#include "game/effects/easy_suspension.h"
 #include "game/scenes/build_index.h"
 
 namespace game {
@@ -20,10 +22,17 @@ void videoalert::car_to_show_func() {
     return;
   }
   shown_ = world().instantiate(cars[n], spot->transform().position(), spot->transform().rotation());
+  if (eng::GameObject* car = shown_.get()) make_display_car(*car);
   if (car_to_show != 0) {
     if (eng::Text* t = icon_text.get()) t->set_text("GARAGE");
     if (eng::Image* i = icon.get()) i->sprite = garage;
   }
+}
+
+void videoalert::make_display_car(eng::GameObject& car) {
+  car.set_tag(kShowcaseTag);
+  if (auto* c = car.get<eng::CarController>()) c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
+  car.add<EasySuspension>();
 }
 
 void videoalert::where_to_go() {

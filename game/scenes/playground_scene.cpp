@@ -1,9 +1,10 @@
 // The free-drive playground: a flat lot with a ring of cones, a few crates to
 // knock about, a low wall and a finish gate, and one car to drive. Input is
-// released at once (no countdown here). The driving camera starts as the chase
-// camera; the view button cycles chase, orbit and follow, the camera button
-// (held) lets a finger swing the orbit camera, and the orbit's own button
-// steps through its preset views.
+// released at once (no countdown here); the gear lever stands in D. The driving
+// camera starts as the chase camera; the view button cycles chase, orbit and
+// follow, the camera button (held) lets a finger swing the orbit camera, and
+// the orbit's own button steps through its preset views. The lot opens in a
+// random mood, which the pause panel's slider changes.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -12,20 +13,16 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/vehicle/car_builder.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
-#include "game/garage/camera_orbit.h"
-#include "game/garage/camera_switcher.h"
 #include "game/garage/car_templates.h"
-#include "game/garage/hold_button.h"
 #include "game/garage/modification.h"
-#include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
+#include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/playground_dressing.h"
+#include "game/scenes/playground_screens.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -41,30 +38,6 @@ eng::GameObject& prop(eng::World& world, const std::string& name, eng::Vec3 at, 
   if (mass > 0) o.add<eng::Rigidbody>().set_mass(mass);
   show_prop(o, kind, size);
   return o;
-}
-
-// Pedals and arrows for the mouse or a finger, and the camera buttons.
-void driving_controls(eng::World& world, eng::GameObject& cam) {
-  auto& canvas = eng::ui::canvas(world, "Canvas");
-  using A = eng::ui::Anchors;
-  pedal(canvas, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, A::bottom_right(), {-120, 160},
-        {150, 240});
-  pedal(canvas, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, A::bottom_right(), {-300, 130}, {150, 180});
-  pedal(canvas, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, A::bottom_right(), {-480, 110}, {140, 140});
-  pedal(canvas, "left_btn", "<", eng::DriveButtonKind::left, A::bottom_left(), {120, 120}, {170, 170});
-  pedal(canvas, "right_btn", ">", eng::DriveButtonKind::right, A::bottom_left(), {320, 120}, {170, 170});
-
-  auto& view = eng::ui::button(canvas, "camera_view_btn", "VIEW", A::top_right(), {-110, -70}, {180, 90});
-  eng::ui::bind(view, *cam.get<CameraSwitcher>(), &CameraSwitcher::next_camera);
-  auto& angle = eng::ui::button(canvas, "orbit_angle_btn", "ANGLE", A::top_right(), {-310, -70}, {180, 90});
-  eng::ui::bind(angle, *cam.get<camera_orbit>(), &camera_orbit::changecameraangle);
-  auto& menu = eng::ui::button(canvas, "menu_btn", "MENU", A::top_left(), {110, -70}, {180, 90});
-  auto& opener = world.create("scene_opener").add<OpenScene>();
-  opener.back_index = index_of(BuildIndex::main_menu);  // the back key leaves the free drive too
-  eng::ui::bind(menu, opener, &OpenScene::open_scene, index_of(BuildIndex::main_menu));
-  auto& swing = hold_button(canvas, "camera_btn", "LOOK", A::top_right(), {-510, -70}, {180, 90},
-                            eng::ui::rgb(40, 120, 200, 0.8f));
-  bind(swing, *cam.get<camera_orbit>(), &camera_orbit::cam_press);
 }
 
 }  // namespace
@@ -93,7 +66,8 @@ void build_playground_scene(eng::World& world) {
   car.transform().set_position({0, 1.0f, 0});
 
   eng::GameObject& cam = driving_camera(world);
-  driving_controls(world, cam);
+  eng::GameObject& pause_card = build_playground_screens(world, cam);
+  add_day_night(world, {scene_sun(world), world.find("grass"), art::Backdrop::hills}, &car, &pause_card, {0, 20});
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);
   eng::VehicleTouchControls::canset = true;

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
+#include "engine/media/animator_controller.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
@@ -14,6 +15,7 @@
 #include "game/art/canvas.h"
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
+#include "game/profile/session_state.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/gear_lever.h"
 #include "game/scenes/race_palette.h"
@@ -167,6 +169,56 @@ eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiM
   return p;
 }
 
+// A HUD element grows in from nothing.
+std::shared_ptr<const eng::AnimatorController> grow_in() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState grow{.name = "grow", .length = 0.35f};
+    grow.tracks.push_back(
+        {"", "scale", {{0, eng::Vec3{0.2f, 0.2f, 1}}, {0.25f, eng::Vec3{1.08f, 1.08f, 1}}, {0.35f, eng::Vec3::one()}}});
+    c->add_state(std::move(grow));
+    return c;
+  }();
+  return controller;
+}
+
+// The countdown's first frame ends the opening shot of the grid: the track's
+// name and the race's caption come in (setcimematicfalse).
+std::shared_ptr<const eng::AnimatorController> countdown_opening() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState open{.name = "open", .length = 0.1f};
+    eng::add_event<setcimematicfalse>(open, 0, &setcimematicfalse::setfalse);
+    c->add_state(std::move(open));
+    return c;
+  }();
+  return controller;
+}
+
+// Under the track's name: the career level, or what the race is played for.
+eng::GameObject& race_caption(eng::GameObject& canvas) {
+  const std::string caption = SessionState::isofflinemode
+                                  ? "CAREER LEVEL " + std::to_string(SessionState::ai_level_no)
+                                  : std::string("RACE FOR THE STAKE");
+  return eng::ui::text(canvas, "race_caption", caption, A::top_left(), {250, -105}, {460, 36}, 26,
+                       eng::TextAlignment::middle_left, kGold)
+      .game_object();
+}
+
+void hud_entrance(eng::GameObject& canvas, eng::GameObject& countdown) {
+  auto& reveal = countdown.add<setcimematicfalse>();
+  eng::GameObject* comers[2] = {canvas.find("track_name"), &race_caption(canvas)};
+  for (int i = 0; i < 2; ++i) {
+    if (!comers[i]) continue;
+    eng::Animator& a = comers[i]->add<eng::Animator>(grow_in());
+    a.set_enabled(false);
+    (i == 0 ? reveal.anim1 : reveal.anim2) = a;
+    (i == 0 ? reveal.mypanel : reveal.nextpanel) = *comers[i];
+    comers[i]->set_active(false);
+  }
+  countdown.add<eng::Animator>(countdown_opening());
+}
+
 }  // namespace
 
 void driving_pedals(eng::GameObject& parent) {
@@ -221,6 +273,7 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   build_top_bar(canvas, m);
   eng::GameObject& countdown = build_countdown(world, canvas, m);
   countdown.get<script321>()->gfc = eng::Ref<eng::Component>(m.controls_group.get());
+  hud_entrance(canvas, countdown);
   build_win_panel(canvas, m);
   build_fail_panel(canvas, m);
   build_pause_panel(canvas, m);

@@ -108,6 +108,7 @@ void build_ai_race_scene(eng::World& world) {
   equip_racing_car(world, car);
   equip_racing_car(world, *m.ai_car);
   add_finish_notice(world, built, *countdown.parent());
+  add_start_marker(world, *built.root->children().front());
   world.create("startgame").add<startgame>().isai311panel = countdown;
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
+#include "engine/media/animator_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -22,6 +23,7 @@
 #include "game/effects/ui_effects.h"
 #include "game/effects/ui_switches.h"
 #include "game/menu/promotion_pictures.h"
+#include "game/online/race_props.h"
 #include "game/scenes/race_track_builder.h"
 
 namespace game {
@@ -129,6 +131,19 @@ std::shared_ptr<const eng::AnimatorController> notice_fade() {
     show.tracks.push_back({"text", "graphic_alpha", {{0, 0.0f}, {0.25f, 0.9f}, {1.6f, 0.9f}, {2.0f, 0.0f}}});
     show.tracks.push_back({"", "scale", {{0, Vec3{0.8f, 0.8f, 1}}, {0.25f, Vec3::one()}}});
     c->add_state(std::move(show));
+    return c;
+  }();
+  return controller;
+}
+
+// The start ring breathes round the car.
+std::shared_ptr<const eng::AnimatorController> start_ring_pulse() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState pulse{.name = "pulse", .length = 1, .loop = true};
+    const Vec3 wide{1.08f, 1, 1.08f};
+    pulse.tracks.push_back({"", "scale", {{0, Vec3::one()}, {0.5f, wide}, {1, Vec3::one()}}});
+    c->add_state(std::move(pulse));
     return c;
   }();
   return controller;
@@ -264,6 +279,33 @@ eng::GameObject& add_bay_sign(eng::World& world, eng::GameObject& bay, float hei
   face.add<eng::MeshRenderer>(art::library_mesh("decor/bay_sign", sign_shape), std::vector{material}).cast_shadows =
       false;
   return sign;
+}
+
+// A ring of eight yellow dashes round the car, flat on the road.
+void start_ring_shape(art::MeshBuilder& m) {
+  m.color = {1, 0.82f, 0.1f, 1};
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * eng::kPi / 4;
+    m.rotation = eng::Quat::from_euler({0, a * eng::kRadToDeg, 0});
+    m.box({0, 0, kStartRingRadius}, {1.3f, 0.04f, 0.35f});
+  }
+  m.rotation = {};
+}
+
+eng::GameObject& add_start_marker(eng::World& world, const eng::GameObject& start_pose) {
+  eng::GameObject& marker = world.create("start_marker");
+  marker.transform().set_position_and_rotation(start_pose.transform().position(), start_pose.transform().rotation());
+  marker.add<setposition>();
+  eng::GameObject& ring = world.create("ring", &marker);
+  ring.transform().set_local_position({0, -kStartPoseHeight + 0.03f, 0});
+  ring.add<eng::MeshRenderer>(art::library_mesh("props/start_ring", start_ring_shape),
+                              std::vector<std::shared_ptr<eng::Material>>{art::material("kit")})
+      .cast_shadows = false;
+  ring.add<eng::Animator>(start_ring_pulse());
+  auto& gone = marker.add<noti_destroyer>();
+  gone.isfalseonly = true;
+  gone.DestroyAfter = kStartMarkerSeconds;
+  return marker;
 }
 
 }  // namespace game

@@ -51,6 +51,17 @@ void add_failure_shake(eng::GameObject& card);
 // A warm top-to-bottom gradient on a title.
 void add_title_gradient(eng::Text& title);
 
+// A ring of yellow dashes on the road round the player's car on the grid, for
+// the countdown: it lies round `start_pose` (kStartPoseHeight above the road,
+// as the track builder places the grid's poses)
+// as the race opens, moves onto the car's settled pose once the car has
+// dropped onto its wheels (setposition), and hides itself kStartMarkerSeconds
+// after the race opens, as the countdown lets the cars go.
+inline constexpr float kStartPoseHeight = 0.9f;
+inline constexpr float kStartRingRadius = 2.9f;
+inline constexpr float kStartMarkerSeconds = 4;
+eng::GameObject& add_start_marker(eng::World& world, const eng::GameObject& start_pose);
+
 // A "P" sign floating over a parking bay, always turned to the camera.
 eng::GameObject& add_bay_sign(eng::World& world, eng::GameObject& bay, float height);
 

@@ -22,12 +22,15 @@ struct DemoRoad {
   eng::GameObject* steering_point = nullptr;
   eng::GameObject* finish = nullptr;
   eng::GameObject* chevrons[2] = {nullptr, nullptr};  // the bend's signs
+  eng::GameObject* showcase_spot = nullptr;    // where the result shows the car off
+  eng::GameObject* showcase_camera = nullptr;  // looks at the spot, off until the result
 };
 
 DemoRoad lay_demo_road(eng::World& world, eng::GameObject& root);
 
-// The driving screen and the tutorial canvas, wired to `demo`; fills the
-// triggers' components on `road`.
-void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& road);
+// The driving screen, the tutorial canvas and the result with its car
+// showcase, wired to `demo`; fills the triggers' components on `road`.
+// `car_index` is the roster car that drives.
+void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& road, int car_index);
 
 }  // namespace game

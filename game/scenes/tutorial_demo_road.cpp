@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/material.h"
 #include "engine/media/render_settings.h"
@@ -34,6 +35,9 @@ constexpr float kBrakingAt = 55;   // metres from the start line
 constexpr float kSteeringAt = 90;  // just before the bend
 constexpr float kFinishBeforeEnd = 18;
 constexpr float kStartHeight = 0.9f;  // the car's body centre above the road
+const Vec3 kShowcaseFromFinish{9, 0, 13};  // on the grass beside the road's end
+const Vec3 kShowcaseCamera{3, 2.6f, -10.5f};  // on the road, clear of the finish gate
+constexpr float kShowcaseYaw = 235;           // the car's nose towards the camera's right
 
 // The centre line, about every 2 m.
 std::vector<Vec3> centre_line() {
@@ -169,6 +173,32 @@ eng::GameObject& trigger(eng::World& world, eng::GameObject& root, const std::st
   return t;
 }
 
+// A lit turntable on the grass past the finish, where the result panel shows
+// the car off, and the camera that looks at it (drawn over the driving camera
+// once shown).
+void lay_showcase(eng::World& world, eng::GameObject& root, Vec3 finish, DemoRoad& road) {
+  const Vec3 spot = finish + kShowcaseFromFinish;
+  art::MeshBuilder m;
+  m.color = {0.22f, 0.23f, 0.27f, 1};
+  m.cylinder_y({0, 0.002f, 0}, 3.6f, 0.04f, 48);  // flush with the ground the car stands on
+  m.color = {0.95f, 0.72f, 0.15f, 1};
+  m.cylinder_y({0, 0, 0}, 3.8f, 0.03f, 48);
+  show(world, root, "showcase_stand", m.finish("tutorial/showcase_stand"), spot);
+  road.showcase_spot = &world.create("showcase_spot", &root);
+  road.showcase_spot->transform().set_local_position(spot + Vec3{0, kStartHeight + 0.15f, 0});
+  road.showcase_spot->transform().set_local_euler_angles({0, kShowcaseYaw, 0});
+
+  eng::GameObject& cam = world.create("showcase_camera", &root);
+  cam.transform().set_local_position(spot + kShowcaseCamera);
+  // Aimed west of the car, so it stands right of the result card.
+  cam.transform().look_at(spot + Vec3{-3.5f, 0.5f, 0});
+  auto& c = cam.add<eng::Camera>();
+  c.field_of_view = 40;
+  c.depth = 1;
+  cam.set_active(false);
+  road.showcase_camera = &cam;
+}
+
 // The line the harness's driver takes, on past the finish.
 void lay_route(eng::GameObject& root, const std::vector<Vec3>& line) {
   auto& route = root.add<ParkingRoute>();
@@ -206,6 +236,7 @@ DemoRoad lay_demo_road(eng::World& world, eng::GameObject& root) {
   const Vec3 bend{kBendRadius, 0, kFirstStraight};
   road.chevrons[0] = &chevron(world, root, "chevron_1", bend + Vec3{-kBendRadius - 7, 0, 12}, 135);
   road.chevrons[1] = &chevron(world, root, "chevron_2", bend + Vec3{-12, 0, kBendRadius + 7}, 135);
+  lay_showcase(world, root, finish, road);
   lay_route(root, line);
   return road;
 }

@@ -38,7 +38,7 @@ void build_tutorial_demo(eng::World& world, bool active) {
   eng::VehicleTouchControls::apply_settings();
 
   tutorialdemo& demo = world.create("tutorialdemo", &root).add<tutorialdemo>();
-  build_demo_screens(world, demo, road);
+  build_demo_screens(world, demo, road, car_index);
 }
 
 }  // namespace game

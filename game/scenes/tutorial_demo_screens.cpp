@@ -6,12 +6,21 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
+#include "engine/media/animator_controller.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
+#include "game/art/canvas.h"
+#include "game/effects/animation_events.h"
+#include "game/effects/ui_effects.h"
+#include "game/effects/ui_switches.h"
 #include "game/garage/camera_switcher.h"
+#include "game/garage/car_appearance.h"
+#include "game/garage/garage_builders.h"
+#include "game/menu/car_showcase.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/gear_lever.h"
 #include "game/scenes/main_menu_style.h"
+#include "game/scenes/race_hud.h"
 #include "game/scenes/tutorial_demo_parts.h"
 #include "game/tutorial/demo_triggers.h"
 #include "game/tutorial/sliderlogic.h"
@@ -123,7 +132,9 @@ void build_hints(Screens& s, breakevent& braking_point) {
   s.full = &skip.game_object().add<TextFull>();
   eng::ui::bind(skip, *s.full, &TextFull::filltext);
 
-  eng::GameObject& welcome = popup(s, canvas, "welcome", A::center(), {0, 40}, {1100, 480}, true);
+  // The welcome comes up a moment after the road, so it pops in over the scene.
+  eng::GameObject& welcome = popup(s, canvas, "welcome", A::center(), {0, 40}, {1100, 480}, false);
+  canvas.add<SetFirstAnimation>().firstanimation = welcome;
   eng::ui::text(welcome, "title", "YOUR FIRST DRIVE", A::top(), {0, -80}, {1000, 90}, 64,
                 eng::TextAlignment::middle_center, kHintInk);
   d.seattext = typed(s, welcome, "seattext", "Belt on? The car stands in P, parked.", A::center(), {0, 30},
@@ -168,24 +179,113 @@ void time_the_brake_hint(tutorialdemo& d) {
   hint.get<eng::Animator>()->set_controller(hint_popup_moves(3, setevent::static_type_name(), op));
 }
 
-void build_result(Screens& s) {
+// The result's opening: the showcase camera on, and the driving screen off as
+// the card starts popping in.
+std::shared_ptr<const eng::AnimatorController> result_opening() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState open{.name = "open", .length = 0.1f};
+    eng::add_event<setpanel>(open, 0, &setpanel::activepanel);
+    eng::add_event<barset>(open, 0, &barset::setcanvason);
+    c->add_state(std::move(open));
+    return c;
+  }();
+  return controller;
+}
+
+// The card grows in; as it starts it hides the tutorial's canvas, and as it
+// settles its prize and car lines show.
+std::shared_ptr<const eng::AnimatorController> card_pop_in() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState pop{.name = "pop", .length = 0.3f};
+    pop.tracks.push_back(
+        {"", "scale", {{0, eng::Vec3{0.7f, 0.7f, 1}}, {0.2f, eng::Vec3{1.03f, 1.03f, 1}}, {0.3f, eng::Vec3::one()}}});
+    eng::add_event<barset>(pop, 0, &barset::setcanvason);
+    eng::add_event<AnimationEvents>(pop, 0.25f, &AnimationEvents::twoobjs);
+    c->add_state(std::move(pop));
+    return c;
+  }();
+  return controller;
+}
+
+// A garage door under its roof: the showcase's badge for a car to buy.
+std::shared_ptr<eng::Sprite> garage_picture() {
+  static auto sprite = [] {
+    art::Canvas c(128, 128);
+    const eng::Color ink = eng::Color::white();
+    c.polygon({{10, 58}, {64, 14}, {118, 58}}, ink);
+    c.rect(20, 56, 108, 116, ink);
+    for (int slat = 0; slat < 4; ++slat) {
+      const float y = 66.0f + 12.0f * static_cast<float>(slat);
+      c.rect(32, y, 96, y + 8, rgb(40, 120, 215));
+    }
+    return eng::Sprite::whole(c.take_shared("ui/garage_badge"));
+  }();
+  return sprite;
+}
+
+// The result: the card on the left and, beside it, the car that drove on the
+// showcase stand past the finish, seen by the showcase camera. The card's GO
+// takes the driver straight into the first race (the showcase's own rule).
+void build_result(Screens& s, const DemoRoad& road, int car_index) {
   eng::GameObject& canvas = eng::ui::canvas(s.world, "ResultCanvas", 2);
-  eng::Image& veil = eng::ui::image(canvas, "result", A::stretch(), {}, {}, kDim);
-  eng::GameObject& card = panel(veil.game_object(), "card", A::center(), {}, {1000, 560}).game_object();
-  eng::ui::text(card, "title", "FIRST DRIVE DONE!", A::top(), {0, -80}, {900, 90}, 68,
+  eng::Image& veil = eng::ui::image(canvas, "result", A::stretch(), {}, {}, rgb(6, 8, 12, 0.2f));
+  veil.game_object().add<IgnoreUiRaycastWhenInactive>();
+  eng::GameObject& card = panel(veil.game_object(), "card", A::left(), {520, 0}, {880, 640}).game_object();
+  eng::ui::text(card, "title", "FIRST DRIVE DONE!", A::top(), {0, -80}, {820, 90}, 64,
                 eng::TextAlignment::middle_center, kGold);
-  eng::ui::text(card, "rewards", "+8000 CASH      +1000 XP", A::center(), {0, 40}, {900, 70}, 50);
-  eng::ui::text(card, "next", "Jess is waiting for you with your first car.", A::center(), {0, -40}, {900, 50}, 32,
-                eng::TextAlignment::middle_center, kSubtle);
-  eng::Button& exit = big_button(card, "menu_btn", "BACK TO THE MENU", A::bottom(), {0, 90}, {520, 110}, kGreen, 42);
+  // The prize and the car's line come in together as the card settles.
+  auto& lines = card.add<AnimationEvents>();
+  lines.isline = true;
+  lines.AnimationEventson =
+      eng::ui::text(card, "rewards", "+8000 CASH      +1000 XP", A::top(), {0, -170}, {820, 70}, 48).game_object();
+  lines.AnimationEventson1 = eng::ui::text(card, "car", std::string("You drove the ") + car_display_name(car_index),
+                                           A::top(), {0, -240}, {820, 50}, 32, eng::TextAlignment::middle_center,
+                                           kSubtle)
+                                 .game_object();
+  lines.AnimationEventson->set_active(false);
+  lines.AnimationEventson1->set_active(false);
+  eng::ui::text(card, "next", "Jess is waiting for you with your first car.", A::center(), {0, -20}, {820, 50}, 32);
+  eng::Button& exit = big_button(card, "menu_btn", "BACK TO THE MENU", A::bottom(), {0, 210}, {560, 110}, kGreen, 42);
   eng::ui::bind(exit, s.demo, &tutorialdemo::load_menu);
+
+  eng::ui::text(card, "or", "or try the first career race now", A::bottom(), {0, 130}, {820, 40}, 26,
+                eng::TextAlignment::middle_center, kSubtle);
+  eng::Button& go = big_button(card, "go_btn", "", A::bottom(), {0, 65}, {360, 90}, kBlue, 36);
+  auto& showcase = card.add<videoalert>();
+  showcase.cars = {std::string(garage::car_name(car_index))};
+  if (road.showcase_spot) showcase.car_pos = {eng::Ref<eng::GameObject>(*road.showcase_spot)};
+  showcase.icon = eng::ui::image(go.game_object(), "icon", A::left(), {60, 0}, {64, 64}, eng::Color::white());
+  showcase.icon->sprite = countdown_picture(3);
+  showcase.icon->raycast_target = false;
+  showcase.garage = garage_picture();
+  // The button's own label, moved right of the icon.
+  eng::Text* label = go.game_object().find("label")->get<eng::Text>();
+  label->set_text("RACE");
+  label->game_object().get<eng::RectTransform>()->anchored_position = {36, 0};
+  showcase.icon_text = label;
+  eng::ui::bind(go, s.demo, &tutorialdemo::resume_audio);
+  eng::ui::bind(go, showcase, &videoalert::where_to_go);
+
+  // As the result opens the showcase camera takes the view, the driving screen
+  // goes and the card pops in, which takes the tutorial's hints away too.
+  auto& camera_on = veil.game_object().add<setpanel>();
+  if (road.showcase_camera) camera_on.panel = *road.showcase_camera;
+  auto& card_in = veil.game_object().add<barset>();
+  card_in.parent = s.world.find("Canvas");
+  auto& pop = card.add<eng::Animator>(card_pop_in());
+  pop.set_enabled(false);
+  card_in.anim = pop;
+  card.add<barset>().parent = s.demo.parentpanel;
+  veil.game_object().add<eng::Animator>(result_opening());
   veil.game_object().set_active(false);
   s.demo.result = veil.game_object();
 }
 
 }  // namespace
 
-void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& road) {
+void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& road, int car_index) {
   Screens s{world, demo};
   auto& braking = road.braking_point->add<breakevent>();
   auto& steering = road.steering_point->add<steerevent>();
@@ -193,7 +293,7 @@ void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& r
   build_driving_screen(s, steering);
   build_hints(s, braking);
   time_the_brake_hint(demo);
-  build_result(s);
+  build_result(s, road, car_index);
   demo.steeringobj1 = road.chevrons[0];
   demo.steeringobj2 = road.chevrons[1];
 }

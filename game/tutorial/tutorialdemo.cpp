@@ -112,6 +112,7 @@ void tutorialdemo::register_operations(eng::OperationTable& ops) {
   ops.add("TurnAnimoff", &tutorialdemo::TurnAnimoff);
   ops.add("setfinish", &tutorialdemo::setfinish);
   ops.add("nextanim", &tutorialdemo::nextanim);
+  ops.add("resume_audio", &tutorialdemo::resume_audio);
   ops.add("load_menu", &tutorialdemo::load_menu);
   ops.add("exit_popup", &tutorialdemo::exit_popup);
 }
@@ -177,9 +178,13 @@ void tutorialdemo::nextanim(Obj object) {
   set_shown(parentpanel, false);
 }
 
-void tutorialdemo::load_menu() {
+void tutorialdemo::resume_audio() {
   eng::AudioListener::pause = false;
   if (AdsManager* ads = AdsManager::Instance()) ads->ispause = false;
+}
+
+void tutorialdemo::load_menu() {
+  resume_audio();
   load_scene(world(), BuildIndex::main_menu);
 }
 

@@ -63,6 +63,9 @@ class tutorialdemo : public eng::Component {
   void TurnAnimoff();
   void setfinish();
   void nextanim(Obj object);
+  // The result's ways out: both resume the game audio the finish paused
+  // (and the ad scheduler's pause); load_menu then opens the main menu.
+  void resume_audio();
   void load_menu();
   // Sets "Exit" on popUps[i] (nothing when there is no such pop-up).
   void exit_popup(int i);

@@ -83,7 +83,7 @@ TEST_F(PlaygroundCameras, CameraButtonIsHeldWhileThePointerIsDown) {
 
 TEST_F(PlaygroundCameras, TheOnScreenAcceleratorDrivesTheCarWhileHeld) {
   seconds(1);
-  eng::GameObject& pedal = *world.find("Canvas/accelerator_btn");
+  eng::GameObject& pedal = *world.find("Canvas/driving_controls/accelerator_btn");
   ui->down_object(pedal);
   EXPECT_TRUE(eng::VehicleTouchControls::held(eng::DriveButtonKind::accelerator));
   seconds(3);

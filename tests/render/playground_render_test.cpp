@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "game/effects/day_night_cycle.h"
 #include "game/scenes/scenes.h"
 #include "render_fixture.h"
 
@@ -14,12 +15,16 @@ using render_test::RenderTest;
 class PlaygroundRender : public RenderTest {
  protected:
   static constexpr int kW = 640, kH = 360;
+  static constexpr int kNoon = 7;
 
   void SetUp() override {
     RenderTest::SetUp();
     game::register_templates(*world_);
     game::register_scenes(*world_);
     world_->load_scene_now(8);
+    // The lot opens in a random mood (on its first frame); these pictures are taken at noon.
+    world_->tick(1.0 / 60);
+    if (game::DayNightCycle* cycle = game::DayNightCycle::instance.get()) cycle->apply(kNoon);
     for (int i = 0; i < 30; ++i) world_->tick(1.0 / 60);  // the car settles, the chase camera catches up
   }
 
