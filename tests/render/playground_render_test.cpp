@@ -16,6 +16,7 @@ class PlaygroundRender : public RenderTest {
  protected:
   static constexpr int kW = 640, kH = 360;
   static constexpr int kNoon = 7;
+  static constexpr const char* kCar = "vw_golf_2011_final offline 1_2";
 
   void SetUp() override {
     RenderTest::SetUp();
@@ -25,6 +26,10 @@ class PlaygroundRender : public RenderTest {
     // The lot opens in a random mood (on its first frame); these pictures are taken at noon.
     world_->tick(1.0 / 60);
     if (game::DayNightCycle* cycle = game::DayNightCycle::instance.get()) cycle->apply(kNoon);
+    // Dark at noon anyway; left out because once their beam's shader has been
+    // built in this binary, LeakSanitizer's scan at exit crashes on the
+    // software renderer's thread-local storage when CTest runs it.
+    if (eng::GameObject* lights = world_->find(std::string(kCar) + "/headlights")) lights->set_active(false);
     for (int i = 0; i < 30; ++i) world_->tick(1.0 / 60);  // the car settles, the chase camera catches up
   }
 
@@ -33,7 +38,7 @@ class PlaygroundRender : public RenderTest {
 
 TEST_F(PlaygroundRender, CarRoadAndControlsAreOnThePicture) {
   const int frame = kW * kH;
-  int car = pixels_owed_to("vw_golf_2011_final offline 1_2/body");
+  int car = pixels_owed_to(std::string(kCar) + "/body");
   int road = pixels_owed_to("road");
   int controls = pixels_owed_to("Canvas");
   // The car fills a good patch in front of the chase camera, the road much of
