@@ -1,8 +1,6 @@
 // A garage purchase is one profile transaction: a game killed at any moment
 // never keeps the cash without the item or the item without the cash.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,36 +11,11 @@
 
 #include "engine/prefs/pref_store.h"
 #include "game/profile/pref_keys.h"
+#include "tests/prefs/killed_child.h"
 
 namespace {
 
-struct Child {
-  pid_t pid = -1;
-  int out = -1;
-};
-
-Child spawn_buyer(const std::filesystem::path& dir) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(GARAGE_KILL_CHILD, GARAGE_KILL_CHILD, dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
-long purchases_reported(int fd) {
-  long n = 0;
-  char chunk[4096];
-  ssize_t got;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) n += got;
-  return n;
-}
+using prefs_test::Child;
 
 TEST(GarageKill, APurchaseIsNeverHalfStored) {
   const auto dir = std::filesystem::temp_directory_path() / ("kerbside_garage_kill_" + std::to_string(getpid()));
@@ -53,15 +26,12 @@ TEST(GarageKill, APurchaseIsNeverHalfStored) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(12);
   int runs = 0;
   for (; runs < 24 && std::chrono::steady_clock::now() < deadline; ++runs) {
-    Child child = spawn_buyer(dir);
+    Child child = prefs_test::spawn_child(GARAGE_KILL_CHILD, dir);
     ASSERT_GT(child.pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(wait_us(rng)));
-    kill(child.pid, SIGKILL);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
+    const int status = prefs_test::kill_and_wait(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself with status " << status;
-    purchases += purchases_reported(child.out);
-    close(child.out);
+    purchases += static_cast<long>(prefs_test::output_of(child).size());  // a byte a purchase
 
     eng::PrefStore store;
     store.open(dir);

@@ -2,16 +2,14 @@
 // tears a frame apart and never damages the file.
 #include "engine/prefs/pref_store.h"
 
+#include "killed_child.h"
 #include "temp_dir.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -26,34 +24,13 @@ namespace {
 using prefs_test::TempDirTest;
 using Clock = std::chrono::steady_clock;
 
-struct Child {
-  pid_t pid = -1;
-  int out = -1;  // read end of the child's stdout
-};
+using prefs_test::Child;
 
-Child spawn_writer(const std::filesystem::path& dir) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], STDOUT_FILENO);
-    close(fds[0]);
-    close(fds[1]);
-    execl(PREFS_KILL_CHILD, PREFS_KILL_CHILD, dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  return {pid, fds[0]};
-}
-
-// Last complete 4-byte frame number in the pipe (0 when none).
-std::int32_t last_reported_frame(int fd) {
+// Last complete 4-byte frame number the writer reported (0 when none).
+std::int32_t last_reported_frame(Child& child) {
   std::int32_t last = 0;
-  std::string buffer;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fd, chunk, sizeof chunk)) > 0) buffer.append(chunk, static_cast<std::size_t>(n));
-  for (std::size_t at = 0; at + 4 <= buffer.size(); at += 4) std::memcpy(&last, buffer.data() + at, 4);
+  const std::string reported = prefs_test::output_of(child);
+  for (std::size_t at = 0; at + 4 <= reported.size(); at += 4) std::memcpy(&last, reported.data() + at, 4);
   return last;
 }
 
@@ -140,15 +117,12 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
   std::int32_t previous = 0;
   int done = 0, corrupt = 0, torn = 0, lost = 0, extra = 0;
   for (; done < plan.runs && Clock::now() < deadline; ++done) {
-    Child child = spawn_writer(dir);
+    Child child = prefs_test::spawn_child(PREFS_KILL_CHILD, dir);
     ASSERT_GT(child.pid, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng)));
-    kill(child.pid, SIGKILL);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
+    const int status = prefs_test::kill_and_wait(child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << status;
-    const std::int32_t reported = last_reported_frame(child.out);
-    close(child.out);
+    const std::int32_t reported = last_reported_frame(child);
 
     const Stored s = inspect(file());
     const std::int32_t promised = std::max(previous, reported);
