@@ -4,22 +4,37 @@
 
 #include "engine/core/object.h"
 #include "engine/media/animator.h"
+#include "engine/ui/canvas_group.h"
 
 namespace game {
 
-void register_graphic_alpha_property() {
+namespace {
+
+// A float track applied to the first C on the track's object.
+template <class C, class Apply>
+eng::PropertySetter alpha_of(const char* missing, Apply apply) {
+  return [missing, apply](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
+    auto* c = target.get<C>();
+    const float* alpha = std::get_if<float>(&value);
+    if (!c || !alpha) {
+      error = !c ? missing : "not a float";
+      return false;
+    }
+    apply(*c, *alpha);
+    return true;
+  };
+}
+
+}  // namespace
+
+void register_alpha_properties() {
   static const bool done = [] {
-    eng::Animator::register_property("graphic_alpha",
-                                     [](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
-                                       auto* graphic = target.get<eng::Graphic>();
-                                       const float* alpha = std::get_if<float>(&value);
-                                       if (!graphic || !alpha) {
-                                         error = !graphic ? "no graphic" : "not a float";
-                                         return false;
-                                       }
-                                       graphic->color.a = *alpha;
-                                       return true;
-                                     });
+    eng::Animator::register_property(
+        "graphic_alpha", alpha_of<eng::Graphic>("no graphic", [](eng::Graphic& g, float a) { g.color.a = a; }));
+    eng::Animator::register_property("group_alpha", alpha_of<eng::CanvasGroup>("no canvas group", [](eng::CanvasGroup& g,
+                                                                                                    float a) {
+                                       g.set_alpha(a);
+                                     }));
     return true;
   }();
   (void)done;

@@ -26,9 +26,11 @@
 
 namespace game {
 
-// Registers the animator property "graphic_alpha" (float): the opacity of the
-// first graphic (image or text) on the track's object. Safe to call again.
-void register_graphic_alpha_property();
+// Registers the animator properties that fade things (floats, 0 to 1):
+// "graphic_alpha", the opacity of the first graphic (image or text) on the
+// track's object, and "group_alpha", the opacity of its canvas group (the
+// whole panel under it). Safe to call again.
+void register_alpha_properties();
 
 class border : public eng::Component {
   KB_COMPONENT(border)

@@ -5,6 +5,7 @@
 #include "engine/media/animator.h"
 #include "engine/ui/canvas_group.h"
 #include "game/career/level_manager.h"
+#include "game/effects/ui_effects.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
@@ -22,10 +23,10 @@ constexpr eng::Vec2 kPitch{290, 148};
 
 std::shared_ptr<const eng::AnimatorController> unlock_animation() {
   static auto controller = [] {
-    register_menu_animation_properties();
+    register_alpha_properties();
     auto c = std::make_shared<eng::AnimatorController>();
     eng::AnimatorState open{.name = "unlock", .length = 0.6f};
-    open.tracks.push_back({"", "menu_group_alpha", {{0, 1.0f}, {0.6f, 0.0f}}});
+    open.tracks.push_back({"", "group_alpha", {{0, 1.0f}, {0.6f, 0.0f}}});
     open.tracks.push_back({"padlock", "scale", {{0, eng::Vec3::one()}, {0.6f, eng::Vec3{1.6f, 1.6f, 1}}}});
     c->add_state(std::move(open));
     return c;

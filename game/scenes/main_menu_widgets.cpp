@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
-#include "engine/media/animator.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
@@ -48,24 +46,6 @@ void GenderGrids::show(int gender) {
   for (std::size_t i = 0; i < grids.size(); ++i) {
     if (eng::GameObject* g = grids[i].get()) g->set_active(static_cast<int>(i) == gender);
   }
-}
-
-void register_menu_animation_properties() {
-  static const bool done = [] {
-    eng::Animator::register_property("menu_group_alpha",
-                                     [](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
-                                       auto* group = target.get<eng::CanvasGroup>();
-                                       const float* alpha = std::get_if<float>(&value);
-                                       if (!group || !alpha) {
-                                         error = !group ? "no canvas group" : "not a float";
-                                         return false;
-                                       }
-                                       group->set_alpha(*alpha);
-                                       return true;
-                                     });
-    return true;
-  }();
-  (void)done;
 }
 
 void LoadingPanelLook::on_enable() {

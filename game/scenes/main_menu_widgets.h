@@ -14,10 +14,6 @@
 
 namespace game {
 
-// The animator property "menu_group_alpha" (a float): the canvas group of the
-// track's object. Registered once, before the first track uses it.
-void register_menu_animation_properties();
-
 // Shows the field's text, or its placeholder (dimmed) while empty; a caret
 // while editing.
 class FieldText : public eng::Component {

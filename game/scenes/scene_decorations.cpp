@@ -194,7 +194,7 @@ void dress_race_billboards(eng::World& world, const BuiltTrack& built) {
 }
 
 eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, eng::GameObject& canvas) {
-  register_graphic_alpha_property();
+  register_alpha_properties();
   eng::GameObject& banner = eng::ui::rect(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -200}, {760, 120});
   eng::Image& backing = eng::ui::image(banner, "backing", eng::ui::Anchors::stretch(), {}, {}, Color::white());
   backing.raycast_target = false;

@@ -3,9 +3,9 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_listener.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/canvas_group.h"
 #include "game/ads/ads_manager.h"
 #include "game/career/parking_game_controller.h"
+#include "game/effects/ui_effects.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/build_index.h"
 #include "game/tutorial/sliderlogic.h"
@@ -17,20 +17,10 @@ constexpr float kPopInSeconds = 0.3f;
 constexpr float kPopOutSeconds = 0.25f;
 
 // "shown" (a float) switches the track's object on above 0.5 and off below;
-// "hint_alpha" (a float) is the opacity of its canvas group.
+// "group_alpha" fades its canvas group.
 void register_popup_properties() {
+  register_alpha_properties();
   static const bool done = [] {
-    eng::Animator::register_property("hint_alpha", [](eng::GameObject& target, const eng::PropertyValue& value,
-                                                      std::string& error) {
-      auto* group = target.get<eng::CanvasGroup>();
-      const float* alpha = std::get_if<float>(&value);
-      if (!group || !alpha) {
-        error = !group ? "no canvas group" : "not a float";
-        return false;
-      }
-      group->set_alpha(*alpha);
-      return true;
-    });
     eng::Animator::register_property("shown", [](eng::GameObject& target, const eng::PropertyValue& value,
                                                  std::string& error) {
       const float* on = std::get_if<float>(&value);
@@ -58,14 +48,14 @@ std::shared_ptr<eng::AnimatorController> popup_controller(float hold, std::strin
   c->add_state({.name = "in",
                 .length = kPopInSeconds,
                 .tracks = {track("scale", {{0, eng::Vec3{0.8f, 0.8f, 1}}, {kPopInSeconds, eng::Vec3::one()}}),
-                           track("hint_alpha", {{0, 0.0f}, {kPopInSeconds, 1.0f}})}});
+                           track("group_alpha", {{0, 0.0f}, {kPopInSeconds, 1.0f}})}});
   eng::AnimatorState shown{.name = "shown", .length = hold > 0 ? hold : 1, .loop = hold <= 0};
   if (hold > 0 && hold_event) eng::add_event(shown, hold, type, hold_event, {});
   c->add_state(std::move(shown));
   c->add_state({.name = "out",
                 .length = kPopOutSeconds,
                 .tracks = {track("scale", {{0, eng::Vec3::one()}, {kPopOutSeconds, eng::Vec3{0.8f, 0.8f, 1}}}),
-                           track("hint_alpha", {{0, 1.0f}, {kPopOutSeconds, 0.0f}})}});
+                           track("group_alpha", {{0, 1.0f}, {kPopOutSeconds, 0.0f}})}});
   c->add_state({.name = "gone", .length = 1, .loop = true, .tracks = {track("shown", {{0, 0.0f}})}});
   c->add_transition({.from = "in", .to = "shown", .has_exit_time = true});
   for (const char* from : {"in", "shown"})

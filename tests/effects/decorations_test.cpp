@@ -349,6 +349,24 @@ TEST_F(Decorations, LoadingLineIsOneOfTheFirstTenInBothTexts) {
   EXPECT_EQ(seen.count("line 10"), 0u);
 }
 
+TEST_F(Decorations, FadeTracksSetAGraphicsAndACanvasGroupsOpacity) {
+  game::register_alpha_properties();
+  auto c = std::make_shared<eng::AnimatorController>();
+  c->add_state({.name = "fade",
+                .length = 1,
+                .tracks = {{"", "group_alpha", {{0, 1.0f}, {1, 0.0f}}}, {"label", "graphic_alpha", {{0, 0.0f}, {1, 1.0f}}}}});
+  auto& panel = world.create("panel");
+  auto& group = panel.add<eng::CanvasGroup>();
+  auto& label = world.create("label", &panel).add<eng::Text>();
+  panel.add<eng::Animator>(c);
+  run_seconds(0.25);
+  EXPECT_NEAR(group.alpha, 0.75f, 0.05f);
+  EXPECT_NEAR(label.color.a, 0.25f, 0.05f);
+  run_seconds(1);
+  EXPECT_FLOAT_EQ(group.alpha, 0);
+  EXPECT_FLOAT_EQ(label.color.a, 1);
+}
+
 TEST_F(Decorations, HintTextShowsItsWholeStringWhenEnabled) {
   auto& o = hidden("hint");
   auto& text = o.add<eng::Text>();
