@@ -10,4 +10,10 @@ inline void show_object(const eng::Ref<eng::GameObject>& object, bool on) {
   if (eng::GameObject* o = object.get()) o->set_active(on);
 }
 
+// Whether the object itself is switched on (its parents aside); false when it is gone.
+inline bool object_shown(const eng::Ref<eng::GameObject>& object) {
+  const eng::GameObject* o = object.get();
+  return o && o->active_self();
+}
+
 }  // namespace game

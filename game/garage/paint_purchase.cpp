@@ -15,15 +15,6 @@
 
 namespace game {
 
-void show_object(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->set_active(on);
-}
-
-bool object_shown(const eng::Ref<eng::GameObject>& o) {
-  auto* g = o.get();
-  return g && g->active_self();
-}
-
 namespace {
 
 void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {

@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
+#include "game/effects/show_object.h"
 #include "game/garage/shop_cart.h"
 
 namespace game {
@@ -95,9 +96,6 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
   void fill_paint_line(PaintPurchase& s) const;
 };
 
-// Shows or hides an object held by handle (nothing when it is gone).
-void show_object(const eng::Ref<eng::GameObject>& o, bool on);
-bool object_shown(const eng::Ref<eng::GameObject>& o);
 // Puts a shop pop-up (a sibling of the shop's buttons) just above `button`.
 inline constexpr float kPopupLift = 100;
 void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button);
