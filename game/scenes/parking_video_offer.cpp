@@ -7,6 +7,7 @@
 #include "game/ads/countdown_panel.h"
 #include "game/ads/video_bar.h"
 #include "game/art/canvas.h"
+#include "game/effects/pop_in.h"
 #include "game/effects/ui_effects.h"
 #include "game/scenes/parking_world.h"
 
@@ -23,8 +24,7 @@ std::shared_ptr<const eng::AnimatorController> offer_opening() {
   static auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
     eng::AnimatorState open{.name = "open", .length = kCloseButtonAfter};
-    open.tracks.push_back(
-        {"", "scale", {{0, eng::Vec3{0.6f, 0.6f, 1}}, {0.2f, eng::Vec3{1.04f, 1.04f, 1}}, {0.3f, eng::Vec3::one()}}});
+    open.tracks.push_back(pop_in_track(0.6f, 1.04f, 0.3f));
     eng::add_event<setactive>(open, 0, &setactive::OnEnabled);
     eng::add_event<setactive>(open, kCloseButtonAfter, &setactive::turnon);
     c->add_state(std::move(open));

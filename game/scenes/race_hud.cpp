@@ -13,6 +13,7 @@
 #include "game/ai/ai_manager.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
+#include "game/effects/pop_in.h"
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
 #include "game/profile/session_state.h"
@@ -171,14 +172,7 @@ eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiM
 
 // A HUD element grows in from nothing.
 std::shared_ptr<const eng::AnimatorController> grow_in() {
-  static auto controller = [] {
-    auto c = std::make_shared<eng::AnimatorController>();
-    eng::AnimatorState grow{.name = "grow", .length = 0.35f};
-    grow.tracks.push_back(
-        {"", "scale", {{0, eng::Vec3{0.2f, 0.2f, 1}}, {0.25f, eng::Vec3{1.08f, 1.08f, 1}}, {0.35f, eng::Vec3::one()}}});
-    c->add_state(std::move(grow));
-    return c;
-  }();
+  static auto controller = pop_in_controller(0.2f, 1.08f, 0.35f);
   return controller;
 }
 

@@ -199,6 +199,18 @@ void lay_showcase(eng::World& world, eng::GameObject& root, Vec3 finish, DemoRoa
   road.showcase_camera = &cam;
 }
 
+// The opening shot: the car from ahead and to its right, drawn over the
+// driving camera until the welcome is read.
+eng::GameObject& intro_camera(eng::World& world, eng::GameObject& root, Vec3 car) {
+  eng::GameObject& cam = world.create("intro_camera", &root);
+  cam.transform().set_local_position(car + Vec3{3.6f, 1.4f, 7.5f});
+  cam.transform().look_at(car + Vec3{0.8f, 1.0f, 0});  // high, so the car stands below the welcome
+  auto& c = cam.add<eng::Camera>();
+  c.field_of_view = 45;
+  c.depth = 1;
+  return cam;
+}
+
 // The line the harness's driver takes, on past the finish.
 void lay_route(eng::GameObject& root, const std::vector<Vec3>& line) {
   auto& route = root.add<ParkingRoute>();
@@ -237,6 +249,7 @@ DemoRoad lay_demo_road(eng::World& world, eng::GameObject& root) {
   road.chevrons[0] = &chevron(world, root, "chevron_1", bend + Vec3{-kBendRadius - 7, 0, 12}, 135);
   road.chevrons[1] = &chevron(world, root, "chevron_2", bend + Vec3{-12, 0, kBendRadius + 7}, 135);
   lay_showcase(world, root, finish, road);
+  road.intro_camera = &intro_camera(world, root, road.start->transform().local_position());
   lay_route(root, line);
   return road;
 }

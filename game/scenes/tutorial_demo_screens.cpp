@@ -11,6 +11,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/art/canvas.h"
 #include "game/effects/animation_events.h"
+#include "game/effects/pop_in.h"
 #include "game/effects/ui_effects.h"
 #include "game/effects/ui_switches.h"
 #include "game/garage/camera_switcher.h"
@@ -42,6 +43,7 @@ struct Screens {
   tutorialdemo& demo;
   TextFull* full = nullptr;
   sliderlogic* lever = nullptr;
+  activefade* intro = nullptr;
 };
 
 // A text that types itself out, which the skip control completes.
@@ -143,6 +145,7 @@ void build_hints(Screens& s, breakevent& braking_point) {
                 {1000, 50}, 34, eng::TextAlignment::middle_center, kSubtle);
   eng::Button& ok = big_button(welcome, "ok_btn", "GOT IT", A::bottom(), {0, 90}, {340, 110}, kGreen, 44);
   eng::ui::bind(ok, d, &tutorialdemo::TurnAnimoff);
+  if (s.intro) eng::ui::bind(ok, *s.intro, &activefade::activefadeobj);
 
   d.RacePanel = popup(s, canvas, "race_hint", A::bottom_right(), {-480, 430}, {620, 130}, false);
   d.racetext = typed(s, *d.RacePanel, "racetext", "Hold GAS to drive off", A::stretch(), {}, {}, 40, kHintInk);
@@ -179,6 +182,24 @@ void time_the_brake_hint(tutorialdemo& d) {
   hint.get<eng::Animator>()->set_controller(hint_popup_moves(3, setevent::static_type_name(), op));
 }
 
+// A button grows in from nothing.
+std::shared_ptr<const eng::AnimatorController> button_grow_in() {
+  static auto controller = pop_in_controller(0.2f, 1.06f, 0.3f);
+  return controller;
+}
+
+// Black fading out in a third of a second.
+std::shared_ptr<const eng::AnimatorController> fade_from_black() {
+  static auto controller = [] {
+    auto c = std::make_shared<eng::AnimatorController>();
+    eng::AnimatorState fade{.name = "fade", .length = 0.35f};
+    fade.tracks.push_back({"", "graphic_alpha", {{0, 1.0f}, {0.35f, 0.0f}}});
+    c->add_state(std::move(fade));
+    return c;
+  }();
+  return controller;
+}
+
 // The result's opening: the showcase camera on, and the driving screen off as
 // the card starts popping in.
 std::shared_ptr<const eng::AnimatorController> result_opening() {
@@ -193,16 +214,15 @@ std::shared_ptr<const eng::AnimatorController> result_opening() {
   return controller;
 }
 
-// The card grows in; as it starts it hides the tutorial's canvas, and as it
-// settles its prize and car lines show.
+// The card grows in; as it starts it hides the tutorial's canvas, as it
+// settles its prize and car lines show, and last of all its RACE button.
 std::shared_ptr<const eng::AnimatorController> card_pop_in() {
   static auto controller = [] {
     auto c = std::make_shared<eng::AnimatorController>();
-    eng::AnimatorState pop{.name = "pop", .length = 0.3f};
-    pop.tracks.push_back(
-        {"", "scale", {{0, eng::Vec3{0.7f, 0.7f, 1}}, {0.2f, eng::Vec3{1.03f, 1.03f, 1}}, {0.3f, eng::Vec3::one()}}});
+    eng::AnimatorState pop = pop_in_state("pop", 0.7f, 1.03f, 0.3f);
     eng::add_event<barset>(pop, 0, &barset::setcanvason);
     eng::add_event<AnimationEvents>(pop, 0.25f, &AnimationEvents::twoobjs);
+    eng::add_event<animation_start>(pop, 0.28f, &animation_start::start_canvas);
     c->add_state(std::move(pop));
     return c;
   }();
@@ -267,6 +287,12 @@ void build_result(Screens& s, const DemoRoad& road, int car_index) {
   showcase.icon_text = label;
   eng::ui::bind(go, s.demo, &tutorialdemo::resume_audio);
   eng::ui::bind(go, showcase, &videoalert::where_to_go);
+  // The way on comes last: RACE grows in once the card has settled.
+  auto& last = card.add<animation_start>();
+  last.isend = true;
+  last.canavas_render = go.game_object();
+  go.game_object().add<eng::Animator>(button_grow_in()).set_enabled(false);
+  go.game_object().set_active(false);
 
   // As the result opens the showcase camera takes the view, the driving screen
   // goes and the card pops in, which takes the tutorial's hints away too.
@@ -285,8 +311,26 @@ void build_result(Screens& s, const DemoRoad& road, int car_index) {
 
 }  // namespace
 
+// GOT IT cuts from the opening shot to the driving camera through a short
+// fade from black (activefade; the veil hides itself once faded, disbaleimage).
+activefade* opening_cut(eng::World& world, const DemoRoad& road) {
+  if (!road.intro_camera) return nullptr;
+  eng::GameObject& canvas = eng::ui::canvas(world, "FadeCanvas", 3);
+  eng::Image& veil = eng::ui::image(canvas, "fade", A::stretch(), {}, {}, rgb(0, 0, 0));
+  veil.raycast_target = false;
+  register_graphic_alpha_property();
+  veil.game_object().add<eng::Animator>(fade_from_black());
+  veil.game_object().add<disbaleimage>();
+  veil.game_object().set_active(false);
+  auto& cut = road.intro_camera->add<activefade>();
+  cut.fade = veil.game_object();
+  if (eng::GameObject* cam = world.find("Main Camera")) cut.cameragameplay = *cam;
+  return &cut;
+}
+
 void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& road, int car_index) {
   Screens s{world, demo};
+  s.intro = opening_cut(world, road);
   auto& braking = road.braking_point->add<breakevent>();
   auto& steering = road.steering_point->add<steerevent>();
   road.finish->add<demofinish>();
