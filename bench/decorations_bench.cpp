@@ -2,7 +2,8 @@
 //   - BM_RaceFrame: a frame of the full race scene under way (career level 5:
 //     the reference driver in the player's car racing the computer's, past the
 //     countdown) with its decorations (the roadside billboards, the win panel's
-//     sparkles) and, alternately, with them switched off, so a busy machine
+//     sparkles, the grid's start marker, the HUD's growing track name and
+//     caption) and, alternately, with them switched off, so a busy machine
 //     slows both alike;
 //   - BM_DecorationsFrame: a frame of a world holding only those decorations,
 //     their gradient rebuilt each frame as the renderer does, all effects
@@ -25,6 +26,7 @@
 #include "game/career/parking_autodrive.h"
 #include "game/effects/timed_effects.h"
 #include "game/effects/ui_effects.h"
+#include "game/online/race_props.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scene_decorations.h"
@@ -39,6 +41,11 @@ std::vector<eng::GameObject*> decoration_objects(eng::World& world) {
   std::vector<eng::GameObject*> out;
   for (auto* c : world.find_all<game::changead>(true)) out.push_back(&c->game_object());
   for (auto* c : world.find_all<game::vfxcall>(true)) out.push_back(&c->game_object());
+  // The grid's start marker and the HUD's entrance (the track's name and caption grow in).
+  for (auto* c : world.find_all<game::setposition>(true)) out.push_back(&c->game_object());
+  for (const char* path : {"Canvas/track_name", "Canvas/race_caption"}) {
+    if (eng::GameObject* o = world.find(path)) out.push_back(o);
+  }
   return out;
 }
 
