@@ -318,7 +318,7 @@ activefade* opening_cut(eng::World& world, const DemoRoad& road) {
   eng::GameObject& canvas = eng::ui::canvas(world, "FadeCanvas", 3);
   eng::Image& veil = eng::ui::image(canvas, "fade", A::stretch(), {}, {}, rgb(0, 0, 0));
   veil.raycast_target = false;
-  register_graphic_alpha_property();
+  register_alpha_properties();
   veil.game_object().add<eng::Animator>(fade_from_black());
   veil.game_object().add<disbaleimage>();
   veil.game_object().set_active(false);
