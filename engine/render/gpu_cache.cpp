@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 #include <utility>
 
 #include "engine/media/quality_settings.h"
@@ -28,40 +29,64 @@ void grow(Bounds& b, Vec3 p) {
   b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
 }
 
-// The square of the ground (x, z) under a point.
-std::pair<long, long> square_of(Vec3 p) {
-  return {std::lround(std::floor(p.x / kClusterSide)), std::lround(std::floor(p.z / kClusterSide))};
+// The six directions a triangle's outside is grouped by, in the order the
+// groups of a square are uploaded (down last: the one a camera above skips).
+constexpr Vec3 kFacings[6] = {{0, 1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0, -1, 0}};
+
+// The outside of a triangle: counter-clockwise seen from outside in the
+// renderer's left-handed frame, so against the right-hand rule. Zero when degenerate.
+Vec3 outside_of(Vec3 a, Vec3 b, Vec3 c) {
+  const Vec3 n = cross(b - a, c - a) * -1.0f;
+  const float length = n.length();
+  return length > 1e-12f ? n * (1 / length) : Vec3{};
+}
+
+int facing_of(Vec3 n) {
+  int best = 0;
+  for (int i = 1; i < 6; ++i) {
+    if (dot(n, kFacings[i]) > dot(n, kFacings[best])) best = i;
+  }
+  return best;
 }
 
 // The triangles of one submesh (its indices from `first`, `count` of them)
-// ordered by square, written to `out` at the same place; the groups they make.
+// ordered by square, then facing, written to `out` at the same place; the
+// groups they make.
 std::vector<GpuCluster> cluster_range(const Mesh& mesh, std::uint32_t first, std::uint32_t count,
                                       std::vector<std::uint32_t>& out) {
   struct Triangle {
-    std::pair<long, long> square;
+    std::tuple<long, long, int> key;  // square x, square z, facing
+    Vec3 outside;
     std::uint32_t at;  // its first index
   };
   std::vector<Triangle> triangles;
   triangles.reserve(count / 3);
   for (std::uint32_t t = first; t + 2 < first + count; t += 3) {
-    const Vec3 middle = (mesh.vertices[mesh.indices[t]].position + mesh.vertices[mesh.indices[t + 1]].position +
-                         mesh.vertices[mesh.indices[t + 2]].position) *
-                        (1.0f / 3);
-    triangles.push_back({square_of(middle), t});
+    const Vec3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+               c = mesh.vertices[mesh.indices[t + 2]].position;
+    const Vec3 middle = (a + b + c) * (1.0f / 3);
+    const Vec3 outside = outside_of(a, b, c);
+    triangles.push_back({{std::lround(std::floor(middle.x / kClusterSide)),
+                          std::lround(std::floor(middle.z / kClusterSide)), facing_of(outside)},
+                         outside,
+                         t});
   }
   std::stable_sort(triangles.begin(), triangles.end(),
-                   [](const Triangle& a, const Triangle& b) { return a.square < b.square; });
+                   [](const Triangle& a, const Triangle& b) { return a.key < b.key; });
   std::vector<GpuCluster> clusters;
   std::uint32_t written = first;
   for (std::size_t i = 0; i < triangles.size(); ++i) {
-    if (i == 0 || triangles[i].square != triangles[i - 1].square) clusters.push_back({{written, 0}, empty_bounds()});
+    const Triangle& tri = triangles[i];
+    const Vec3 facing = kFacings[std::get<2>(tri.key)];
+    if (i == 0 || tri.key != triangles[i - 1].key) clusters.push_back({{written, 0}, empty_bounds(), facing, 1});
     GpuCluster& c = clusters.back();
     for (std::uint32_t k = 0; k < 3; ++k) {
-      const std::uint32_t index = mesh.indices[triangles[i].at + k];
+      const std::uint32_t index = mesh.indices[tri.at + k];
       out[written++] = index;
       grow(c.bounds, mesh.vertices[index].position);
     }
     c.range.index_count += 3;
+    c.spread = tri.outside.length() > 0.5f ? std::min(c.spread, dot(tri.outside, facing)) : -1;
   }
   return clusters;
 }
@@ -98,6 +123,23 @@ void upload(GpuMesh& g, const Mesh& mesh) {
 }
 
 }  // namespace
+
+bool faces_away(const GpuCluster& c, Vec3 eye) {
+  if (c.spread <= 0) return false;
+  // Every triangle's outside lies within the angle whose cosine is `spread` of
+  // `facing`, and every point within `radius` of `centre`: the eye is behind
+  // them all when even the outside turned most toward it, at the point
+  // nearest it, still faces away.
+  const Vec3 centre = c.bounds.center();
+  const float radius = c.bounds.size().length() * 0.5f;
+  const Vec3 v = centre - eye;
+  const float d = v.length();
+  if (d <= radius) return false;
+  const float cos_to = dot(c.facing, v) / d;
+  const float sin_to = std::sqrt(std::max(0.0f, 1 - cos_to * cos_to));
+  const float sin_spread = std::sqrt(std::max(0.0f, 1 - c.spread * c.spread));
+  return cos_to * c.spread - sin_to * sin_spread > radius / d;
+}
 
 std::vector<std::vector<GpuCluster>> cluster_mesh(const Mesh& mesh, std::vector<std::uint32_t>& indices) {
   indices = mesh.indices;

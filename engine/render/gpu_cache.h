@@ -11,8 +11,11 @@
 // A big mesh (at least kClusterTriangles triangles over more than two
 // kClusterSide squares, a whole track's road) is uploaded with each submesh's
 // triangles grouped by the kClusterSide square of the ground their middle lies
-// over, every group with its own bounds, so a camera draws only the groups that
-// reach into its view. The CPU copy keeps its order.
+// over and by the one of six directions (up, the four sides, down) their
+// outside faces most, every group with its own bounds and spread of facings,
+// so a camera draws only the groups that reach into its view and that it can
+// see the outside of (a camera high over a track skips every downward face of
+// the road). The CPU copy keeps its order.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -24,11 +27,18 @@
 
 namespace eng {
 
-// A run of one submesh's uploaded indices whose triangles lie together.
+// A run of one submesh's uploaded indices whose triangles lie together and
+// face about the same way.
 struct GpuCluster {
   Submesh range;
   Bounds bounds;  // in the mesh's own frame
+  Vec3 facing;    // the direction the triangles' outsides are grouped by (unit, the mesh's frame)
+  float spread;   // the least cosine between `facing` and a triangle's outside; -1 when any is degenerate
 };
+
+// Whether an eye at `eye` (in the mesh's own frame) sees only the insides of
+// the cluster's triangles, which the renderer culls.
+bool faces_away(const GpuCluster& cluster, Vec3 eye);
 
 inline constexpr std::size_t kClusterTriangles = 2048;
 inline constexpr float kClusterSide = 40;  // metres

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -175,10 +176,10 @@ struct Renderer::Impl {
   // `between` runs after the opaque meshes and before the blended ones (the sky).
   void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                    const std::function<void()>& between = {});
-  void collect_draw_items(const Mat4& view_proj, Vec3 eye, std::vector<DrawItem>& opaque,
+  void collect_draw_items(const Mat4& view_proj, Vec3 eye, bool invert_culling, std::vector<DrawItem>& opaque,
                           std::vector<DrawItem>& blended);
   void add_cluster_items(const FrameRenderer& f, const std::vector<GpuCluster>& clusters, const Frustum& view, Vec3 eye,
-                         DrawItem item, std::vector<DrawItem>& out);
+                         std::optional<Vec3> local_eye, DrawItem item, std::vector<DrawItem>& out);
   void gather_projectors(World& world, Vec3 eye);
   void begin_scene_pass(World& world, const Mat4& view_proj, Vec3 eye);
   std::uint32_t scene_key_of(const Material& m, GLuint texture) const;

@@ -2,6 +2,7 @@
 // particles.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "engine/core/object.h"
@@ -157,16 +158,27 @@ namespace {
 // reach far past everything standing on them, after what stands on them.
 float far_side(const Sphere& s, Vec3 eye) { return distance(s.center, eye) + s.radius; }
 
+// Where the eye is in a mesh's own frame, when the faces the renderer culls
+// there are the insides (not for a mirrored model or a camera that swaps the
+// front faces).
+std::optional<Vec3> eye_in_mesh(const Mat4& model, Vec3 eye, bool invert_culling) {
+  const Vec3 x{model[0], model[1], model[2]}, y{model[4], model[5], model[6]}, z{model[8], model[9], model[10]};
+  if (invert_culling || dot(x, cross(y, z)) <= 0) return std::nullopt;
+  return transform_point(inverse(model), eye);
+}
+
 }  // namespace
 
-// The clusters of a big mesh's submesh that reach into view, each run of
-// neighbours in index order as one item ranked by its nearest cluster.
+// The clusters of a big mesh's submesh that reach into view and show their
+// outsides to `local_eye` (the eye in the mesh's frame; none: every one may),
+// each run of neighbours in index order as one item ranked by its nearest cluster.
 void Renderer::Impl::add_cluster_items(const FrameRenderer& f, const std::vector<GpuCluster>& clusters,
-                                       const Frustum& view, Vec3 eye, DrawItem item, std::vector<DrawItem>& out) {
+                                       const Frustum& view, Vec3 eye, std::optional<Vec3> local_eye, DrawItem item,
+                                       std::vector<DrawItem>& out) {
   bool open = false;
   for (const GpuCluster& c : clusters) {
     const Sphere s = world_sphere(c.bounds, f.model);
-    if (!view.overlaps(s)) {
+    if ((local_eye && faces_away(c, *local_eye)) || !view.overlaps(s)) {
       if (open) out.push_back(item);
       open = false;
       continue;
@@ -185,8 +197,8 @@ void Renderer::Impl::add_cluster_items(const FrameRenderer& f, const std::vector
   if (open) out.push_back(item);
 }
 
-void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, std::vector<DrawItem>& opaque,
-                                        std::vector<DrawItem>& blended) {
+void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool invert_culling,
+                                        std::vector<DrawItem>& opaque, std::vector<DrawItem>& blended) {
   const Frustum view(view_proj);
   for (const FrameRenderer& f : renderers) {
     const MeshRenderer* r = f.renderer;
@@ -199,13 +211,16 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, std::ve
     const Mat3 normal = normal_matrix(t.rotation(), t.lossy_scale());
     Submesh whole;
     std::span<const Submesh> ranges = submeshes_of(*r->mesh, whole);
+    const std::optional<Vec3> local_eye =
+        f.gpu->clusters.empty() ? std::nullopt : eye_in_mesh(f.model, eye, invert_culling);
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       const Material* m = r->materials[std::min(i, r->materials.size() - 1)].get();
       if (!m) continue;
       if (m->color().a < 0.999f) {
         blended.push_back({f.gpu, ranges[i], m, f.model, normal, distance(t.position(), eye)});
       } else if (i < f.gpu->clusters.size()) {
-        add_cluster_items(f, f.gpu->clusters[i], view, eye, {f.gpu, ranges[i], m, f.model, normal, 0}, opaque);
+        add_cluster_items(f, f.gpu->clusters[i], view, eye, local_eye, {f.gpu, ranges[i], m, f.model, normal, 0},
+                          opaque);
       } else {
         opaque.push_back({f.gpu, ranges[i], m, f.model, normal, far_side(f.sphere, eye)});
       }
@@ -342,7 +357,7 @@ void Renderer::Impl::draw_item(const DrawItem& item) {
 void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                                  const std::function<void()>& between) {
   std::vector<DrawItem> opaque, blended;
-  collect_draw_items(view_proj, eye, opaque, blended);
+  collect_draw_items(view_proj, eye, invert_culling, opaque, blended);
   begin_scene_pass(world, view_proj, eye);
   set_mesh_state(invert_culling);
   glDisable(GL_BLEND);

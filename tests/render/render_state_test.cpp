@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <set>
 
 #include "engine/core/object.h"
@@ -70,7 +71,7 @@ eng::Mesh quad_row(int quads, float gap) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     for (eng::Vec3 p : {eng::Vec3{x, 0, 0}, eng::Vec3{x + 1, 0, 0}, eng::Vec3{x + 1, 0, 1}, eng::Vec3{x, 0, 1}})
       m.vertices.push_back({p});
-    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});  // facing up
     if (i == quads / 2) m.end_submesh();
   }
   m.end_submesh();
@@ -104,9 +105,37 @@ TEST(MeshClusters, ABigMeshIsGroupedBySquareWithinEachSubmeshKeepingEveryTriangl
         EXPECT_TRUE(p.x >= c.bounds.min.x && p.x <= c.bounds.max.x && p.z >= c.bounds.min.z && p.z <= c.bounds.max.z);
       }
       EXPECT_LE(c.bounds.max.x - c.bounds.min.x, eng::kClusterSide + 1.5f);
+      // The row's quads face straight up, so every group faces up without spread.
+      EXPECT_EQ(c.facing, (eng::Vec3{0, 1, 0}));
+      EXPECT_NEAR(c.spread, 1, 1e-5f);
     }
     EXPECT_EQ(at, range.first_index + range.index_count);
     EXPECT_GT(clusters[s].size(), 10u);
+  }
+}
+
+TEST(MeshClusters, AGroupFacesAwayOnlyFromAnEyeBehindEveryOneOfItsTriangles) {
+  // A group of 10 m x 10 m round the origin, one metre thick, its faces turned
+  // up to 30 degrees from straight down.
+  const eng::GpuCluster down{{0, 6}, {{-5, -0.5f, -5}, {5, 0.5f, 5}}, {0, -1, 0}, std::cos(30 * eng::kDegToRad)};
+  const struct {
+    const char* where;
+    eng::Vec3 eye;
+    float spread;
+    bool away;
+  } cases[] = {
+      {"high above", {0, 200, 0}, down.spread, true},
+      {"high above and to the side", {150, 300, 0}, down.spread, true},
+      {"above but so far aside that a tilted face may turn to it", {300, 100, 0}, down.spread, false},
+      {"level with it", {100, 0, 0}, down.spread, false},
+      {"below", {0, -50, 0}, down.spread, false},
+      {"inside its bounds", {0, 0, 0}, down.spread, false},
+      {"high above, with a degenerate triangle", {0, 200, 0}, -1, false},
+  };
+  for (const auto& c : cases) {
+    eng::GpuCluster g = down;
+    g.spread = c.spread;
+    EXPECT_EQ(eng::faces_away(g, c.eye), c.away) << c.where;
   }
 }
 

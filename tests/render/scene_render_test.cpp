@@ -34,27 +34,41 @@ std::shared_ptr<eng::Mesh> cube_row(float shift) {
   return row;
 }
 
-TEST_F(SceneRender, ABigMeshDrawsTheSamePictureAsItsPiecesAndOnlyThePartsInView) {
-  add_camera({0, 0.3f, -4});
-  add_sun({0.3f, -0.6f, 1}, 0.2f);
-  auto paint = eng::Material::make("grey");
-  paint->set_color({0.8f, 0.7f, 0.6f, 1});
-  // Placed away from its own origin, so its pieces are culled where they stand.
-  eng::GameObject& whole = add_mesh(cube_row(60), paint, {-225 - 60, 0, 0});
-  draw();
-  const eng::Texture big = frame_;
-  const long drawn = renderer_->stats().triangles;
-  EXPECT_GT(drawn, 0);
-  EXPECT_LT(drawn, 300 * 12 / 4) << "the cubes far off to the sides are not drawn";
+// The row as one mesh draws the picture its cubes draw one by one, from
+// beside it and from high above, leaving out the parts out of view and, from
+// above, the groups of faces turned away (its bottoms): fewer triangles than
+// the cubes one by one, which skip only those out of view.
+TEST_F(SceneRender, ABigMeshDrawsTheSamePictureAsItsPiecesAndOnlyWhatCanBeSeen) {
+  const struct {
+    const char* view;
+    eng::Vec3 eye, look_at;
+    bool fewer;
+  } views[] = {{"beside", {0, 0.3f, -4}, {0, 0.3f, 0}, false}, {"from above", {10, 60, -30}, {0, 0, 0}, true}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view);
+    world_ = std::make_unique<eng::World>();
+    add_camera(v.eye).transform().look_at(v.look_at);
+    add_sun({0.3f, -0.6f, 1}, 0.2f);
+    auto paint = eng::Material::make("grey");
+    paint->set_color({0.8f, 0.7f, 0.6f, 1});
+    // Placed away from its own origin, so its pieces are culled where they stand.
+    eng::GameObject& whole = add_mesh(cube_row(60), paint, {-225 - 60, 0, 0});
+    draw();
+    const eng::Texture big = frame_;
+    const long big_triangles = renderer_->stats().triangles;
+    EXPECT_GT(big_triangles, 0);
 
-  whole.set_active(false);
-  auto cube = cube_mesh(1);
-  for (int i = 0; i < 300; ++i) add_mesh(cube, paint, {static_cast<float>(i) * 1.5f - 225, 0, 0});
-  draw();
-  int differ = 0;
-  for (std::size_t i = 0; i < big.rgba.size(); ++i) differ += std::abs(big.rgba[i] - frame_.rgba[i]) > 2 ? 1 : 0;
-  EXPECT_EQ(differ, 0);
-  EXPECT_FALSE(near_color(at(kWidth / 2, kHeight / 2), Color::black())) << "the row is in the picture";
+    whole.set_active(false);
+    auto cube = cube_mesh(1);
+    for (int i = 0; i < 300; ++i) add_mesh(cube, paint, {static_cast<float>(i) * 1.5f - 225, 0, 0});
+    draw();
+    int differ = 0;
+    for (std::size_t i = 0; i < big.rgba.size(); ++i) differ += std::abs(big.rgba[i] - frame_.rgba[i]) > 2 ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    if (v.fewer) EXPECT_LT(big_triangles, renderer_->stats().triangles);
+    EXPECT_LT(big_triangles, 300 * 12 / 4) << "the cubes far off to the sides are not drawn";
+    EXPECT_FALSE(near_color(at(kWidth / 2, kHeight / 2), Color::black())) << "the row is in the picture";
+  }
 }
 
 TEST_F(SceneRender, RedCubeInFrontOfTheCameraIsRedAtTheCentreAndNotAtTheEdge) {
