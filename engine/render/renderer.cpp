@@ -210,6 +210,7 @@ void Renderer::draw_frame(World& world, int width, int height) {
   if (!r.target.prepare(width, height, QualitySettings::anti_aliasing)) return;
   r.find_sun(world);
   r.find_renderers(world);
+  r.upload_scene_textures();
   r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
   if (r.shadows_on) r.draw_shadow_map(main_camera_aspect(width, height));
   r.target.bind_for_drawing();

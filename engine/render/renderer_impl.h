@@ -61,6 +61,7 @@ struct DrawItem {
   Mat4 model;
   Mat3 normal;
   float distance;  // what the pass sorts by (opaque: the far side of its bounds; blended: its place)
+  Sphere reach;    // round what it draws, in the world
 };
 
 // The feature bits of the scene program's variants (kSceneFragment).
@@ -94,6 +95,8 @@ struct ScenePass {
   int shadow_taps = 0;  // 0 without a shadow map this frame
   int projector_count = 0;
   std::vector<float> projector_position, projector_direction, projector_color, projector_cone;
+  std::vector<Sphere> projector_range;  // round each projector, as far as it reaches
+  std::vector<Vec3> projector_forward;
 };
 
 // A mesh renderer of this frame with what every pass needs of it.
@@ -165,6 +168,10 @@ struct Renderer::Impl {
   // scene_pass.cpp
   void find_sun(World& world);
   void find_renderers(World& world);
+  // The textures of this frame's meshes and sky, uploaded before the first
+  // clear: an upload between draws makes a software renderer draw the frame so
+  // far first.
+  void upload_scene_textures();
 
   // shadow_pass.cpp
   void draw_shadow_map(float aspect);
@@ -182,7 +189,10 @@ struct Renderer::Impl {
                          std::optional<Vec3> local_eye, DrawItem item, std::vector<DrawItem>& out);
   void gather_projectors(World& world, Vec3 eye);
   void begin_scene_pass(World& world, const Mat4& view_proj, Vec3 eye);
-  std::uint32_t scene_key_of(const Material& m, GLuint texture) const;
+  // The variant of `item`'s material; its lit variants include the pass's
+  // projectors only when one of them reaches the item.
+  std::uint32_t scene_key_of(const DrawItem& item, GLuint texture) const;
+  bool lit_by_projectors(const Sphere& reach) const;
   void set_scene_pass_uniforms(GlProgram& p);
   void set_mesh_state(bool invert_culling);
   void draw_item(const DrawItem& item);

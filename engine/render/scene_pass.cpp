@@ -80,6 +80,15 @@ void Renderer::Impl::find_renderers(World& world) {
   }
 }
 
+void Renderer::Impl::upload_scene_textures() {
+  for (const FrameRenderer& f : renderers) {
+    for (const auto& m : f.renderer->materials) {
+      if (m) cache.texture(m->main_texture());
+    }
+  }
+  if (RenderSettings::skybox) cache.texture(RenderSettings::skybox->main_texture());
+}
+
 void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int height) {
   const ViewportRect& vr = camera.rect;
   int x = static_cast<int>(std::lround(std::clamp(vr.x, 0.0f, 1.0f) * static_cast<float>(width)));
@@ -176,25 +185,36 @@ void Renderer::Impl::add_cluster_items(const FrameRenderer& f, const std::vector
                                        const Frustum& view, Vec3 eye, std::optional<Vec3> local_eye, DrawItem item,
                                        std::vector<DrawItem>& out) {
   bool open = false;
+  Bounds run;  // round the spheres of the run's clusters
+  auto close = [&] {
+    if (open) out.push_back(item);
+    open = false;
+  };
   for (const GpuCluster& c : clusters) {
     const Sphere s = world_sphere(c.bounds, f.model);
     if ((local_eye && faces_away(c, *local_eye)) || !view.overlaps(s)) {
-      if (open) out.push_back(item);
-      open = false;
+      close();
       continue;
     }
+    const Vec3 half{s.radius, s.radius, s.radius};
     const float d = far_side(s, eye);
     if (open && item.range.first_index + item.range.index_count == c.range.first_index) {
       item.range.index_count += c.range.index_count;
       item.distance = std::min(item.distance, d);
+      run = {{std::min(run.min.x, s.center.x - s.radius), std::min(run.min.y, s.center.y - s.radius),
+              std::min(run.min.z, s.center.z - s.radius)},
+             {std::max(run.max.x, s.center.x + s.radius), std::max(run.max.y, s.center.y + s.radius),
+              std::max(run.max.z, s.center.z + s.radius)}};
     } else {
-      if (open) out.push_back(item);
+      close();
       item.range = c.range;
       item.distance = d;
+      run = {s.center - half, s.center + half};
       open = true;
     }
+    item.reach = {run.center(), run.size().length() * 0.5f};
   }
-  if (open) out.push_back(item);
+  close();
 }
 
 void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool invert_culling,
@@ -217,12 +237,12 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool in
       const Material* m = r->materials[std::min(i, r->materials.size() - 1)].get();
       if (!m) continue;
       if (m->color().a < 0.999f) {
-        blended.push_back({f.gpu, ranges[i], m, f.model, normal, distance(t.position(), eye)});
+        blended.push_back({f.gpu, ranges[i], m, f.model, normal, distance(t.position(), eye), f.sphere});
       } else if (i < f.gpu->clusters.size()) {
-        add_cluster_items(f, f.gpu->clusters[i], view, eye, local_eye, {f.gpu, ranges[i], m, f.model, normal, 0},
-                          opaque);
+        add_cluster_items(f, f.gpu->clusters[i], view, eye, local_eye,
+                          {f.gpu, ranges[i], m, f.model, normal, 0, f.sphere}, opaque);
       } else {
-        opaque.push_back({f.gpu, ranges[i], m, f.model, normal, far_side(f.sphere, eye)});
+        opaque.push_back({f.gpu, ranges[i], m, f.model, normal, far_side(f.sphere, eye), f.sphere});
       }
     }
   }
@@ -248,6 +268,8 @@ void Renderer::Impl::gather_projectors(World& world, Vec3 eye) {
   pass.projector_direction.clear();
   pass.projector_color.clear();
   pass.projector_cone.clear();
+  pass.projector_range.clear();
+  pass.projector_forward.clear();
   for (int i = 0; i < pass.projector_count; ++i) {
     const Projector& p = *projectors[static_cast<std::size_t>(i)];
     Vec3 a = p.transform().position(), f = p.transform().forward().normalized();
@@ -255,6 +277,8 @@ void Renderer::Impl::gather_projectors(World& world, Vec3 eye) {
     pass.projector_position.insert(pass.projector_position.end(), {a.x, a.y, a.z});
     pass.projector_direction.insert(pass.projector_direction.end(), {f.x, f.y, f.z});
     pass.projector_color.insert(pass.projector_color.end(), {c.r, c.g, c.b});
+    pass.projector_range.push_back({a, p.range});
+    pass.projector_forward.push_back(f);
     pass.projector_cone.insert(pass.projector_cone.end(),
                                {std::cos(std::clamp(p.spot_angle, 1.0f, 179.0f) * 0.5f * kDegToRad), p.range});
   }
@@ -274,14 +298,28 @@ void Renderer::Impl::begin_scene_pass(World& world, const Mat4& view_proj, Vec3 
   pass.shadow_taps = !shadows_on ? 0 : taps < 4 ? 1 : taps < 9 ? 4 : 9;
 }
 
-std::uint32_t Renderer::Impl::scene_key_of(const Material& m, GLuint texture) const {
+// A projector lights nothing beyond its range nor behind it (its cone is under 180 degrees).
+bool Renderer::Impl::lit_by_projectors(const Sphere& reach) const {
+  const ScenePass& pass = scene_pass;
+  for (std::size_t i = 0; i < pass.projector_range.size(); ++i) {
+    const Sphere& p = pass.projector_range[i];
+    const Vec3 to = reach.center - p.center;
+    if (to.length() < reach.radius + p.radius && dot(to, pass.projector_forward[i]) > -reach.radius) return true;
+  }
+  return false;
+}
+
+std::uint32_t Renderer::Impl::scene_key_of(const DrawItem& item, GLuint texture) const {
+  const Material& m = *item.material;
   using namespace scene_features;
   const bool background = m.shader == kBackgroundShader;
   const bool lit = !background && m.shader != "Unlit";
   std::uint32_t key = (texture ? kTextured : 0) | (m.shader == kCarBodyShader ? kCarBody : 0);
   if (!background) key |= static_cast<std::uint32_t>(scene_pass.fog_mode) << kFogShift;
   if (lit) {
-    key |= kLit | static_cast<std::uint32_t>(scene_pass.projector_count) << kProjectorShift;
+    key |= kLit;
+    if (scene_pass.projector_count > 0 && lit_by_projectors(item.reach))
+      key |= static_cast<std::uint32_t>(scene_pass.projector_count) << kProjectorShift;
     key |= static_cast<std::uint32_t>(scene_pass.shadow_taps == 0   ? 0
                                       : scene_pass.shadow_taps == 1 ? 1
                                       : scene_pass.shadow_taps == 4 ? 2
@@ -329,7 +367,7 @@ void Renderer::Impl::set_mesh_state(bool invert_culling) {
 void Renderer::Impl::draw_item(const DrawItem& item) {
   const Material& m = *item.material;
   const GLuint tex = cache.texture(m.main_texture());
-  ProgramVariants::Variant* variant = scene.get(scene_key_of(m, tex));
+  ProgramVariants::Variant* variant = scene.get(scene_key_of(item, tex));
   if (!variant) return;
   GlProgram& p = variant->program;
   if (&p != bound_scene_program) {
