@@ -6,6 +6,10 @@
 // 60 frames a second in real time. Both games simulate the same latency and
 // 2 % loss on what they send (as `net latency MS` and `net loss 2` on both
 // would), so a state takes the latency from one to the other.
+// Two figures for the copy: its body, placed as each state says (what would
+// be drawn without easing), and its eased model (EasedModel, what the race
+// draws). For each, the distance from the true car, and the stutter: how far a
+// frame's step of the drawn car strays from the true car's own step.
 //   net_lag_bench [SECONDS]   (default 10 a case)
 #include <algorithm>
 #include <chrono>
@@ -14,12 +18,14 @@
 #include <cstdlib>
 #include <numeric>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/online/eased_model.h"
 #include "game/online/net_lag.h"
 #include "platform/multiplayer.h"
 #include "tests/server/server_process.h"
@@ -53,6 +59,7 @@ struct Path {
 struct Car {
   eng::Rigidbody* body = nullptr;
   game::Net_Lag* lag = nullptr;
+  eng::GameObject* model = nullptr;  // the drawn part of the copy
 };
 
 // The owner's car is a trigger, so it never pushes the copy it overlaps.
@@ -63,6 +70,11 @@ Car make_car(eng::World& world, const char* name, bool trigger) {
   car.body = &o.add<eng::Rigidbody>();
   car.body->use_gravity = false;
   car.lag = &o.add<game::Net_Lag>();
+  if (!trigger) {
+    o.transform().set_position({0, 0.5f, -100});  // far off, so the first state places it at once
+    car.model = &world.create("model", &o);
+    o.add<game::EasedModel>();
+  }
   return car;
 }
 
@@ -78,8 +90,36 @@ void pump(std::vector<platform::Multiplayer*> clients, Done&& done) {
   std::exit(1);
 }
 
-struct Errors {
+struct Spread {
   double mean = 0, p95 = 0, max = 0;
+};
+
+Spread spread(std::vector<double> v) {
+  Spread out;
+  if (v.empty()) return out;
+  std::sort(v.begin(), v.end());
+  out.mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+  out.p95 = v[v.size() * 95 / 100];
+  out.max = v.back();
+  return out;
+}
+
+// Where a drawn car was, frame by frame, against where the car truly was.
+struct Track {
+  std::vector<double> errors, stutter;
+  bool started = false;
+  Vec3 last, last_truth;
+  void add(Vec3 drawn, Vec3 truth) {
+    errors.push_back(eng::distance(drawn, truth));
+    if (started) stutter.push_back(eng::distance(drawn - last, truth - last_truth));
+    started = true;
+    last = drawn;
+    last_truth = truth;
+  }
+};
+
+struct Errors {
+  Spread body, model, body_stutter, model_stutter;
   int states = 0;
 };
 
@@ -138,7 +178,7 @@ struct Race {
     const Car copy = make_car(world, "copy", false);
     world.tick(kFrame);
 
-    std::vector<double> errors;
+    Track body, model;
     int states = 0;
     bool placed = false;
     const auto start = Clock::now();
@@ -163,20 +203,20 @@ struct Race {
       // moment to compare it with.
       world.tick(kFrame);
       if (placed) {
-        const Vec3 d = copy.body->position() - path.position(t + kFrame);
-        errors.push_back(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        const Vec3 truth = path.position(t + kFrame);
+        body.add(copy.body->position(), truth);
+        model.add(copy.model->transform().position(), truth);
       }
       next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrame));
       std::this_thread::sleep_until(next);
     }
     drain();
-    std::sort(errors.begin(), errors.end());
     Errors out;
     out.states = states;
-    if (errors.empty()) return out;
-    out.mean = std::accumulate(errors.begin(), errors.end(), 0.0) / errors.size();
-    out.p95 = errors[errors.size() * 95 / 100];
-    out.max = errors.back();
+    out.body = spread(body.errors);
+    out.model = spread(model.errors);
+    out.body_stutter = spread(body.stutter);
+    out.model_stutter = spread(model.stutter);
     return out;
   }
 };
@@ -188,14 +228,19 @@ int main(int argc, char** argv) {
   server_test::ServerProcess server;
   Race race(server.port());
   const Path paths[] = {{"straight", false}, {"150 m curve", true}};
-  std::printf("the copy's position error at %.0f m/s, %.0f states a second, %.0f %% loss, metres\n", kSpeed,
-              game::Net_Lag::kSendRate, kLoss * 100);
+  std::printf("the copy at %.0f m/s, %.0f states a second, %.0f %% loss, metres: its distance from the car and\n"
+              "the stutter (a frame's step against the car's own), for the body as placed and the eased model\n",
+              kSpeed, game::Net_Lag::kSendRate, kLoss * 100);
   for (const double latency : {50.0, 150.0}) {
     race.simulate(latency);
     for (const Path& path : paths) {
       const Errors e = race.drive(path, seconds);
-      std::printf("  latency %3.0f ms  %-12s mean %5.2f  p95 %5.2f  max %5.2f  (%d states in %.0f s)\n", latency,
-                  path.name, e.mean, e.p95, e.max, e.states, seconds);
+      std::printf("  latency %3.0f ms  %-12s (%d states in %.0f s)\n", latency, path.name, e.states, seconds);
+      for (const auto& [what, error, stutter] :
+           {std::tuple{"body ", e.body, e.body_stutter}, std::tuple{"model", e.model, e.model_stutter}}) {
+        std::printf("    %s  error mean %5.2f p95 %5.2f max %5.2f   stutter mean %5.3f p95 %5.3f max %5.3f\n", what,
+                    error.mean, error.p95, error.max, stutter.mean, stutter.p95, stutter.max);
+      }
     }
   }
   return 0;

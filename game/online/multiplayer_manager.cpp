@@ -8,13 +8,14 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/ads/ads_manager.h"
+#include "game/online/lobby_widgets.h"
+#include "game/online/online_seat.h"
 #include "game/online/race_cards.h"
 #include "game/online/race_spawner.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
-#include "platform/network.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void MultiPlayer_Manager::awake() {
   SessionState::isaimode = false;
   SessionState::isofflinemode = false;
   identify_number = online::room_client().in_room() && !online::room_client().is_master() ? 1 : 0;
+  OnlineSeat::identify_number = identify_number;  // the race props read it from there
   set_up_calls();
   if (iswinscene) {
     set_up_result();
@@ -176,7 +178,8 @@ void MultiPlayer_Manager::update() {
 }
 
 void MultiPlayer_Manager::race_frame() {
-  show(internetpanel, !platform::network_reachable());
+  show(internetpanel, !Internet::checkinternet());
+  if (!online::room_client().connected() && !gamefinish && !winner_fixed_) show(connectionlost, true);
   if (checkleave && !online::room_client().in_room()) {
     checkleave = false;
     load_scene(world(), BuildIndex::online_lobby);

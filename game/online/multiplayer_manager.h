@@ -27,6 +27,9 @@
 //     however late the first announcement reaches the other instance;
 //   - the opponent gone from the room before the result: "<name> Ran Away",
 //     static userleft, the result 1.5 s later;
+//   - no network: internetpanel shown exactly while Internet::checkinternet()
+//     fails (its watchdog gives the race up after 8 s); the room service lost
+//     while the race is undecided: connectionlost, the way to the lobby;
 //   - leaving (exit_multiplayer): exitevent(the other's number); 2 s later this
 //     player leaves the room and goes to the lobby; the one who stays sees
 //     "You Won " with no payout.
@@ -134,6 +137,10 @@ class MultiPlayer_Manager : public eng::Component {
   // The panel that tells the player who stays that the opponent left by the
   // exit control (the race scene's; the result scene shows its own cards).
   eng::Ref<eng::GameObject> leftpanel;
+  // The race scene's way out once the room service is lost (the server gone,
+  // or the no-connection watchdog gave the race up): shown from then on while
+  // the race is undecided, since no finish can be announced any more.
+  eng::Ref<eng::GameObject> connectionlost;
 
   static void register_operations(eng::OperationTable& ops);
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/object.h"
 #include "engine/physics/rigidbody.h"
+#include "game/online/eased_model.h"
 #include "protocol/wire.h"
 
 namespace game {
@@ -64,18 +65,29 @@ protocol::Bytes Net_Lag::state_record() const {
 std::optional<std::string> Net_Lag::read_state(std::span<const std::uint8_t> record, double send_time, double now) {
   eng::Rigidbody* b = body();
   if (!b) return "the car has no rigid body";
+  const eng::Vec3 was_at = transform().position();
+  const eng::Quat was_facing = transform().rotation();
+  std::optional<std::string> error = apply_state(*b, record, send_time, now);
+  if (transform().position() != was_at || transform().rotation() != was_facing) {
+    if (auto* model = game_object().get<EasedModel>()) model->body_jumped(was_at, was_facing);
+  }
+  return error;
+}
+
+std::optional<std::string> Net_Lag::apply_state(eng::Rigidbody& b, std::span<const std::uint8_t> record,
+                                                double send_time, double now) {
   protocol::Reader in(record);
   const std::optional<eng::Vec3> position = read_vector(in);
   if (!position) return "the state's position is not a vector";
-  b->teleport(*position, b->rotation());
+  b.teleport(*position, b.rotation());
   const std::optional<eng::Quat> rotation = read_quaternion(in);
   if (!rotation) return "the state's rotation is not a quaternion";
-  b->teleport(*position, *rotation);
+  b.teleport(*position, *rotation);
   const std::optional<eng::Vec3> velocity = read_vector(in);
   if (!velocity) return "the state's velocity is not a vector";
-  b->set_velocity(*velocity);
+  b.set_velocity(*velocity);
   const auto lag = static_cast<float>(std::abs(now - send_time));
-  b->teleport(*position + *velocity * lag, *rotation);
+  b.teleport(*position + *velocity * lag, *rotation);
   return std::nullopt;
 }
 

@@ -8,7 +8,8 @@
 // absolute value so a time stamp from a clock running ahead still pushes the
 // copy forward. A copy at rest therefore lands exactly where the owner's car
 // stands, whatever the lag. The body jumps to each state; between messages it
-// moves as the physics carries it.
+// moves as the physics carries it. When the car also has an EasedModel, the
+// jump is told to it, so what is drawn of the car glides after the body.
 //
 // The record, in stream order, each value behind a type byte: the position
 // (vector: x, y, z), the rotation (quaternion: x, y, z, w), the velocity
@@ -58,6 +59,8 @@ class Net_Lag : public eng::Component {
 
  private:
   eng::Rigidbody* body();
+  static std::optional<std::string> apply_state(eng::Rigidbody& b, std::span<const std::uint8_t> record,
+                                                double send_time, double now);
   float since_send_ = 0;
 };
 

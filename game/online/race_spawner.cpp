@@ -11,10 +11,11 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_input.h"
 #include "engine/vehicle/player_car_registry.h"
+#include "game/online/eased_model.h"
+#include "game/online/lobby_widgets.h"
 #include "game/online/net_lag.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
-#include "platform/network.h"
 
 namespace game {
 namespace {
@@ -146,6 +147,7 @@ eng::GameObject* RaceSpawner::make_opponent(const std::string& template_name, co
   if (auto* controller = car->get<eng::CarController>()) controller->can_control = false;
   auto& lag = car->add<Net_Lag>();
   lag.object_id = opponent_object_;
+  car->add<EasedModel>();  // after the car controller, which places the wheels it eases
   opponent_car_ = eng::Ref<eng::GameObject>(*car);
   if (dress_car) dress_car(*car, false);
   return car;
@@ -190,19 +192,24 @@ void SlowInternet::on_enable() {
 
 void SlowInternet::on_disable() {
   cancel_invoke("endgame");
-  if (eng::GameObject* g = gm.get()) g->set_active(false);
   canset = false;
+  if (!gave_up_) show_lost_panel(false);
 }
 
 void SlowInternet::update() {
-  if (platform::network_reachable()) return;
-  if (eng::GameObject* g = gm.get()) g->set_active(false);
+  if (gave_up_ || Internet::checkinternet()) return;
+  show_lost_panel(false);
 }
 
 void SlowInternet::endgame() {
   if (!canset) return;
-  if (eng::GameObject* g = gm.get()) g->set_active(true);
+  gave_up_ = true;
+  show_lost_panel(true);
   online::room_client().disconnect();
+}
+
+void SlowInternet::show_lost_panel(bool on) {
+  if (eng::GameObject* g = gm.get()) g->set_active(on);
 }
 
 }  // namespace game

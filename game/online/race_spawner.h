@@ -13,7 +13,8 @@
 // read by the scene before (the lobby, the result), with the opponent's first
 // state: a copy of the car of the opponent's card. The newest object the
 // opponent owns is its car; state of an older one (a previous race's, still on
-// its way) is ignored. The copy takes no input; its body follows the state.
+// its way) is ignored. The copy takes no input; its body follows the state,
+// and what is drawn of it eases after each jump of the body (EasedModel).
 //
 // setspawn (on each route object): when the route is activated it points the
 // spawner's two spawn points at its pos1 and pos2; when started it shows
@@ -22,10 +23,13 @@
 // Loadingoff: each frame until done, once the scene holds two cars: shows
 // readypanel if isloading is set, hides its own object, and is done.
 //
-// SlowInternet (on the no-connection panel): when shown it arms the 8-second
-// watchdog; if the panel is still shown then, the connection-lost panel gm
-// appears and the service is disconnected. Hidden: gm hidden, disarmed. While
-// the network check fails, gm stays hidden.
+// SlowInternet (on the no-connection notice, shown while the network check
+// Internet::checkinternet() fails): when shown it arms the 8-second watchdog;
+// if the notice is still shown then, the race is given up: the service is
+// disconnected and the connection-lost panel gm appears, and stays, since it is
+// the way out of a race that can no longer go on (the network coming back
+// brings back neither the room nor the race). Before that, hiding the notice
+// disarms the watchdog and keeps gm hidden.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -124,6 +128,10 @@ class SlowInternet : public eng::Component {
   void on_enable() override;
   void on_disable() override;
   void update() override;
+
+ private:
+  void show_lost_panel(bool on);
+  bool gave_up_ = false;
 };
 
 }  // namespace game

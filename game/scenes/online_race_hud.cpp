@@ -11,6 +11,7 @@
 #include "game/art/art.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/race_cards.h"
+#include "game/online/race_props.h"
 #include "game/online/race_spawner.h"
 #include "game/online/race_start.h"
 #include "game/online/room_link.h"
@@ -105,7 +106,7 @@ void internet_panels(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   eng::GameObject& lost = panel(canvas, "connection_lost", {900, 360});
   eng::ui::text(lost, "title", "CONNECTION LOST", A::top(), {0, -80}, {800, 90}, 60, eng::TextAlignment::middle_center,
                 kRed);
-  eng::ui::text(lost, "label", "The race cannot go on without the network", A::center(), {0, 0}, {820, 60}, 36);
+  eng::ui::text(lost, "label", "The race cannot go on without its connection", A::center(), {0, 0}, {820, 60}, 36);
   auto& out = eng::ui::button(lost, "lobby_btn", "LOBBY", A::bottom(), {0, 80}, {280, 100}, kGreen);
   eng::ui::bind(out, m, &MultiPlayer_Manager::endonnonet);
   auto& notice = eng::ui::image(canvas, "internetpanel", A::top(), {0, -150}, {700, 70}, kRed).game_object();
@@ -113,6 +114,23 @@ void internet_panels(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   notice.add<SlowInternet>().gm = eng::Ref<eng::GameObject>(lost);
   notice.set_active(false);
   m.internetpanel = eng::Ref<eng::GameObject>(notice);
+  m.connectionlost = eng::Ref<eng::GameObject>(lost);
+}
+
+// Over the race, never pausing it: the scene puts its TIME & WEATHER row here.
+eng::GameObject& weather_panel(eng::GameObject& canvas, eng::GameObject& race) {
+  eng::GameObject& p = panel(canvas, "weather_panel", {900, 360}, {0, 40});
+  eng::ui::text(p, "title", "TIME & WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center,
+                kGold);
+  eng::ui::text(p, "note", "The race goes on while this is open", A::top(), {0, -115}, {800, 40}, 28,
+                eng::TextAlignment::middle_center, eng::ui::rgb(190, 196, 210));
+  auto& back = eng::ui::button(p, "back_btn", "BACK TO THE RACE", A::bottom(), {0, 70}, {380, 90}, kGreen);
+  eng::ui::bind(back, p.add<noti_destroyer>(), &noti_destroyer::Destruct);
+  auto& open = eng::ui::button(race, "weather_btn", "WEATHER", A::top_right(), {-110, -165}, {180, 80}, kGrey);
+  auto& opener = open.game_object().add<setmeactive>();
+  opener.gc = eng::Ref<eng::GameObject>(p);
+  eng::ui::bind(open, opener, &setmeactive::activegc);
+  return p;
 }
 
 void finish_banner(eng::GameObject& canvas, MultiPlayer_Manager& m) {
@@ -124,7 +142,7 @@ void finish_banner(eng::GameObject& canvas, MultiPlayer_Manager& m) {
 
 }  // namespace
 
-void build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
+OnlineRaceHud build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   auto& race = eng::ui::rect(canvas, "animcanvas", A::stretch(), {}, {});
   auto& controls = eng::ui::rect(race, "driving_controls", A::stretch(), {}, {});
@@ -140,6 +158,11 @@ void build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   left_panel(canvas, m);
   internet_panels(canvas, m);
   finish_banner(canvas, m);
+  OnlineRaceHud hud;
+  hud.weather_panel = &weather_panel(canvas, race);
+  hud.controlbuttons = controls.find("controlbuttons");
+  hud.controls_group = &group;
+  return hud;
 }
 
 }  // namespace game

@@ -1,12 +1,13 @@
 // The online race in build index 4: the route the room's creator drew ("path",
-// 0 to 4, each laid on one of the race tracks), both players' cars on its
-// grid, the opponent's name over its car, and the race screen.
+// 0 to 4, each laid on one of the race tracks) with the race props and
+// billboards the race against the computer has, both players' cars on its grid
+// set up as racers, the opponent's name over its car, a day-night mood picked
+// at random on each game (so the two drivers may race in different weather:
+// the mood is this screen's look, not part of the race), and the race screen.
 #include <algorithm>
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/operations.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
@@ -16,17 +17,23 @@
 #include "game/garage/car_templates.h"
 #include "game/garage/modification.h"
 #include "game/menu/garage_interface.h"
+#include "game/effects/day_night_cycle.h"
+#include "game/online/finish_cinematic.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/name_tag.h"
 #include "game/online/race_cards.h"
 #include "game/online/race_spawner.h"
 #include "game/online/race_start.h"
+#include "game/online/racing_car_setup.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
+#include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/online_race_hud.h"
+#include "game/scenes/race_route_props.h"
 #include "game/scenes/race_starter.h"
 #include "game/scenes/race_track_builder.h"
+#include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
 
 namespace game {
@@ -36,29 +43,8 @@ namespace {
 // city, the coast and the forest.
 constexpr int kRouteTracks[] = {4, 5, 0, 1, 2};
 constexpr int kRoutes = static_cast<int>(std::size(kRouteTracks));
-
-// The finish line reports this instance's own car only, 2 s after it crossed.
-class OwnFinishReport : public eng::Component {
-  KB_COMPONENT(OwnFinishReport)
- public:
-  static void register_operations(eng::OperationTable& ops) { ops.add("setwon", &OwnFinishReport::setwon); }
-  void setwon() {
-    MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get();
-    if (!m) return;
-    m->won_rpc(m->identify_number);
-    m->setofffinish();
-  }
-  void on_trigger_enter(const eng::Contact& c) override {
-    const MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get();
-    if (decided_ || !enabled() || !m || !c.other_root) return;
-    if (c.other_root->tag() != "Player" + std::to_string(m->identify_number)) return;
-    decided_ = true;
-    invoke("setwon", MultiPlayer_Manager::kWonDelay);
-  }
-
- private:
-  bool decided_ = false;
-};
+// Where the TIME & WEATHER row sits on its panel.
+constexpr eng::Vec2 kWeatherRowAt{0, 20};
 
 int local_player() {
   const platform::Multiplayer& room = online::room_client();
@@ -72,17 +58,32 @@ RaceSpawner& spawner(eng::World& world, int route, const BuiltTrack& built) {
   for (const CarTemplate& t : car_templates()) s.selectableVehicles.emplace_back(t.name);
   s.selectedCarIndex = Modification::driven_car(kDefaultGarageCar);
   s.opponent_car_index = [] { return card_of_player(1 - local_player()).car; };
-  s.dress_car = [](eng::GameObject& car, bool mine) {
-    if (mine) return;
-    auto& tag = car.add<NameTag>();
-    tag.label = card_of_player(1 - local_player()).name;
-  };
   auto& stand = built.root->add<setspawn>();
   stand.pathnumber = route;
   stand.pos1 = eng::Ref<eng::GameObject>(*built.root->children()[0]);
   stand.pos2 = eng::Ref<eng::GameObject>(*built.root->children()[1]);
   stand.spawner = s;
   return s;
+}
+
+// Each car once spawned: set up as a racer (ghost look, mini-map, its tag on
+// its colliders), headlights for the night moods, and the opponent's name over
+// the opponent's car.
+void dress_cars(eng::World& world, RaceSpawner& s, DayNightCycle& cycle) {
+  s.dress_car = [&world, mood = eng::Ref<DayNightCycle>(cycle)](eng::GameObject& car, bool mine) {
+    equip_racing_car(world, car).setchild();
+    if (DayNightCycle* c = mood.get()) fit_headlights(car, *c);
+    if (mine) return;
+    car.add<NameTag>().label = card_of_player(1 - local_player()).name;
+  };
+}
+
+// The route's props; the finish line's cinematic reports to the race controller.
+void dress_route_for(eng::World& world, MultiPlayer_Manager& m, const BuiltTrack& built, eng::GameObject& cam,
+                     const OnlineRaceHud& hud) {
+  const RouteLabels labels = build_route_labels(world, cam);
+  const RouteProps props = dress_route(world, built, labels, {&cam, hud.controlbuttons, hud.controls_group});
+  if (props.finish) props.finish->race_controller = eng::Ref<eng::Component>(m);
 }
 
 }  // namespace
@@ -97,7 +98,6 @@ void build_online_race(eng::World& world, bool active) {
   m.spawner = spawner(world, route, built);
   m.finishpoint.resize(kRoutes);
   m.finishpoint[static_cast<std::size_t>(route)] = eng::Ref<eng::GameObject>(*built.finish_line);
-  built.finish_line->add<OwnFinishReport>();
   for (const CarTemplate& t : car_templates()) m.car1.emplace_back(t.name);
   auto& finish_sound = world.create("finish_sound").add<eng::AudioSource>();
   finish_sound.play_on_awake = false;
@@ -113,7 +113,13 @@ void build_online_race(eng::World& world, bool active) {
 
   eng::GameObject& cam = driving_camera(world);
   m.rsscamera = eng::Ref<eng::GameObject>(cam);
-  build_online_race_hud(world, m);
+  const OnlineRaceHud hud = build_online_race_hud(world, m);
+  dress_race_billboards(world, built);
+  DayNightCycle& cycle = add_day_night(
+      world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(kRouteTracks[route])}, nullptr,
+      hud.weather_panel, kWeatherRowAt);
+  dress_cars(world, *m.spawner, cycle);
+  dress_route_for(world, m, built, cam, hud);
   world.create("startgame").add<startgame>();
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::VehicleTouchControls::canset = false;  // until the countdown lets the cars go

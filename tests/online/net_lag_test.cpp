@@ -1,8 +1,10 @@
 // The opponent's copy of a car follows the state the owner sends, pushed
-// forward by the message's age.
+// forward by the message's age; what is drawn of it eases after each jump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <tuple>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/online/eased_model.h"
 #include "game/online/net_lag.h"
 #include "protocol/wire.h"
 
@@ -110,6 +113,73 @@ TEST(NetLag, TheOwnerSendsAtItsRateOnceNumbered) {
   int sent = 0;
   for (int i = 0; i < 50; ++i) sent += lag.send_due(0.02f) ? 1 : 0;
   EXPECT_NEAR(sent, Net_Lag::kSendRate, 1);
+}
+
+// ------------------------------------------------------------ eased model
+
+// The copy with a visible body part and a part that holds a collider (which
+// belongs to the physics and must never be drawn off the body).
+struct EasedCopy : Cars {
+  eng::GameObject* model = nullptr;
+  eng::GameObject* bumper = nullptr;
+  game::EasedModel* eased = nullptr;
+  EasedCopy() {
+    eng::GameObject& car = copy->game_object();
+    model = &world.create("body", &car);
+    model->transform().set_local_position({0, 0.4f, 0.1f});
+    bumper = &world.create("bumper", &car);
+    bumper->add<eng::BoxCollider>().is_trigger = true;
+    eased = &car.add<game::EasedModel>();
+    place({0, 0, 0});
+  }
+  // A state at rest at `at` facing `facing`, then a frame. The owner's car
+  // is put out of the way once it has written the state.
+  void place(Vec3 at, eng::Quat facing = {}) {
+    const protocol::Bytes state = record(at, facing, {});
+    owner->teleport({0, -100, 0}, {});
+    ASSERT_EQ(copy->read_state(state, 0, 0), std::nullopt);
+    world.tick(kFrame);
+  }
+  static constexpr double kFrame = 1.0 / 60;
+  // How far the drawn body stands from where the car's body puts it.
+  float drawn_error() const {
+    return eng::distance(model->transform().position(), copy_body->position() + Vec3{0, 0.4f, 0.1f});
+  }
+};
+
+TEST(EasedModel, AJumpOfTheBodyIsSpreadOverAFewFramesAndEndsOnTheBody) {
+  EasedCopy car;
+  for (int i = 0; i < 30; ++i) car.world.tick(EasedCopy::kFrame);
+  ASSERT_LT(car.drawn_error(), 1e-4f);
+  car.place({1.5f, 0, 0});  // the next state puts the body 1.5 m on
+  expect_near(car.copy_body->position(), {1.5f, 0, 0});
+  std::vector<float> errors{car.drawn_error()};
+  for (int i = 0; i < 40; ++i) {
+    car.world.tick(EasedCopy::kFrame);
+    errors.push_back(car.drawn_error());
+  }
+  EXPECT_GT(errors[0], 1.5f * 0.5f) << "the first frame after the jump keeps most of the gap";
+  EXPECT_LT(errors[0], 1.5f) << "and already closes some of it";
+  for (std::size_t i = 1; i < errors.size(); ++i) EXPECT_LT(errors[i], errors[i - 1] + 1e-6f) << "frame " << i;
+  EXPECT_LT(errors[18], 0.05f) << "nearly gone within a third of a second";
+  EXPECT_LT(errors.back(), 1e-3f);
+  expect_near(car.bumper->transform().position(), car.copy_body->position(), 1e-5f);
+}
+
+TEST(EasedModel, ATurnIsEasedLikeAMove) {
+  EasedCopy car;
+  const eng::Quat turned = eng::Quat::from_euler({0, 40, 0});
+  car.place({0, 0, 0}, turned);
+  const float first = eng::angle_between(car.model->transform().rotation(), turned);
+  EXPECT_GT(first, 20.0f);
+  for (int i = 0; i < 40; ++i) car.world.tick(EasedCopy::kFrame);
+  EXPECT_LT(eng::angle_between(car.model->transform().rotation(), turned), 0.1f);
+}
+
+TEST(EasedModel, AFarJumpIsNotEased) {
+  EasedCopy car;
+  car.place({game::EasedModel::kSnapMetres + 5, 0, 0});
+  EXPECT_LT(car.drawn_error(), 1e-4f) << "a first state or a reset puts the model with the body at once";
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "game/online/eased_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/vehicle/wheel_collider.h"
+#include "engine/vehicle/car_controller.h"
+
+namespace game {
+namespace {
+
+bool holds_a_collider(const eng::GameObject& o) {
+  return !o.get_all_in_children<eng::Collider>(true).empty() ||
+         !o.get_all_in_children<eng::WheelCollider>(true).empty();
+}
+
+}  // namespace
+
+void EasedModel::start() { find_parts(); }
+
+void EasedModel::find_parts() {
+  found_ = true;
+  parts_.clear();
+  std::vector<const eng::GameObject*> wheels;
+  if (const auto* car = game_object().get<eng::CarController>()) {
+    for (const eng::CarWheel& w : car->wheels) {
+      if (const eng::GameObject* v = w.visual.get()) wheels.push_back(v);
+    }
+  }
+  for (eng::GameObject* child : game_object().children()) {
+    if (holds_a_collider(*child)) continue;
+    Part p;
+    p.object = eng::Ref<eng::GameObject>(*child);
+    p.placed_each_frame = std::find(wheels.begin(), wheels.end(), child) != wheels.end();
+    p.position = child->transform().local_position();
+    p.rotation = child->transform().local_rotation();
+    parts_.push_back(p);
+  }
+}
+
+void EasedModel::body_jumped(eng::Vec3 from, eng::Quat from_rotation) {
+  const eng::Transform& body = transform();
+  // Where the model was drawn, as an offset from where the body is now.
+  const eng::Vec3 drawn = from + offset_;
+  const eng::Quat drawn_rotation = turn_ * from_rotation;
+  offset_ = drawn - body.position();
+  turn_ = (drawn_rotation * body.rotation().inverse()).normalized();
+  if (offset_.length() > kSnapMetres) {
+    offset_ = {};
+    turn_ = eng::Quat::identity();
+  }
+}
+
+void EasedModel::late_update() {
+  if (!found_) find_parts();
+  const float dt = world().time().delta_time;
+  const float keep = std::exp(-dt / kEaseSeconds);
+  offset_ = offset_ * keep;
+  turn_ = slerp(eng::Quat::identity(), turn_, keep).normalized();
+  if (offset_.length_squared() < 1e-8f) offset_ = {};
+  draw_parts();
+}
+
+// Each part drawn as if the whole car stood at the body's pose moved by the
+// offset and turned by the turn about the body's origin.
+void EasedModel::draw_parts() {
+  const eng::Transform& body = transform();
+  const eng::Vec3 at = body.position();
+  const eng::Quat facing = body.rotation();
+  // The same move in the car's own frame, for the parts placed by local pose.
+  const eng::Quat local_turn = (facing.inverse() * turn_ * facing).normalized();
+  const eng::Vec3 local_offset = facing.inverse() * offset_;
+  for (const Part& p : parts_) {
+    eng::GameObject* o = p.object.get();
+    if (!o) continue;
+    if (p.placed_each_frame) {
+      const eng::Vec3 w = o->transform().position();
+      o->transform().set_position_and_rotation(at + offset_ + turn_ * (w - at), turn_ * o->transform().rotation());
+    } else {
+      o->transform().set_local_position(local_offset + local_turn * p.position);
+      o->transform().set_local_rotation(local_turn * p.rotation);
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,231 @@
+// The online race (build index 4) wears what the race against the computer
+// wears: the route props, the labels canvas, both cars set up as racers with
+// headlights, a day-night mood with its TIME & WEATHER row, and the finish
+// cinematic that reports this player's own arrival to the race controller.
+// And its no-connection notice follows the online screens' network check.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/app/config.h"
+#include "engine/app/current_config.h"
+#include "engine/media/camera.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/slider.h"
+#include "game/effects/day_night_cycle.h"
+#include "game/online/eased_model.h"
+#include "game/online/finish_cinematic.h"
+#include "game/online/lobby_widgets.h"
+#include "game/online/multiplayer_manager.h"
+#include "game/online/name_tag.h"
+#include "game/online/player_data.h"
+#include "game/online/race_spawner.h"
+#include "game/online/racing_car_setup.h"
+#include "game/online/room_link.h"
+#include "game/online/route_props.h"
+#include "game/scenes/build_index.h"
+#include "game/scenes/scenes.h"
+#include "platform/network.h"
+#include "platform/platform_config.h"
+#include "tests/online/fake_room.h"
+#include "tests/online/props_fixture.h"
+
+namespace {
+
+using game::MultiPlayer_Manager;
+using game::SessionState;
+
+class OnlineRaceScene : public ::testing::Test {
+ protected:
+  eng::PrefStore store;
+  eng::ConfigSchema schema = [] {
+    eng::ConfigSchema s;
+    platform::add_platform_config(s);
+    return s;
+  }();
+  eng::Config config{schema};
+  eng::World world;
+  test::FakeRoom* room = nullptr;
+
+  OnlineRaceScene() {
+    eng::set_current_prefs(&store);
+    eng::set_current_config(&config);
+    eng::Physics::gravity = {0, -9.81f, 0};
+    store.set_int(pref_keys::racedemo, 1);
+    store.set_int(pref_keys::path, 1);
+    game::PlayerData::player1name = "Ada";
+    game::PlayerData::player2name = "Bo";
+    game::register_templates(world);
+    game::register_scenes(world);
+    world.set_scene(game::index_of(game::BuildIndex::online_lobby), [](eng::World&) {});
+  }
+  ~OnlineRaceScene() override {
+    game::online::set_room_client(nullptr);
+    MultiPlayer_Manager::winner = MultiPlayer_Manager::looser = MultiPlayer_Manager::userleft = false;
+    MultiPlayer_Manager::held_events().clear();
+    game::PlayerData::reset_slots_for_tests();
+    game::OnlineSeat::identify_number = 0;
+    SessionState::reset_for_tests();
+    eng::VehicleTouchControls::reset();
+    eng::PlayerCarRegistry::clear();
+    eng::set_current_config(nullptr);
+    eng::set_current_prefs(nullptr);
+  }
+  // This game as player `me` (0 the room's creator) in the online race.
+  void open(int me) {
+    auto fake = std::make_unique<test::FakeRoom>(static_cast<std::uint8_t>(me));
+    room = fake.get();
+    game::online::set_room_client(std::move(fake));
+    world.load_scene_now(game::index_of(game::BuildIndex::online_race));
+    run(0.1);
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 50)); ++i) world.tick(0.02);
+  }
+  MultiPlayer_Manager& manager() const { return *MultiPlayer_Manager::instance.get(); }
+  game::RaceSpawner& spawner() const { return *manager().spawner.get(); }
+  // The opponent's car, as the room announces it.
+  eng::GameObject& opponent(int me) {
+    const std::string& model = spawner().selectableVehicles[3];
+    room->deliver_event(protocol::Message{protocol::ObjectCreated{5, static_cast<std::uint8_t>(1 - me), model,
+                                                                  {{0, 1, 20}, {0, 0, 0, 1}}}});
+    run(0.1);
+    return *spawner().opponent_car();
+  }
+  int sent(std::string_view name) const {
+    int n = 0;
+    for (const auto& c : room->sent) n += c.name == name ? 1 : 0;
+    return n;
+  }
+};
+
+class OnlineRace : public OnlineRaceScene, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OnlineRace, TheRouteCarriesTheRaceProps) {
+  const int me = GetParam();
+  open(me);
+  EXPECT_EQ(game::OnlineSeat::identify_number, me) << "the props know whose car is whose";
+  auto* col = world.find_first<game::COl>();
+  ASSERT_NE(col, nullptr);
+  for (const auto& item : col->items_of_levels) EXPECT_TRUE(item);
+  EXPECT_GE(world.find_all<game::turningindicator>().size(), 2u);
+  EXPECT_EQ(world.find_all<game::triggerend>().size(), 1u);
+  const eng::Canvas* labels = world.find("race_labels")->get<eng::Canvas>();
+  EXPECT_EQ(labels->world_camera.get(), world.find("Main Camera")->get<eng::Camera>());
+  auto* finish = world.find_first<game::finishCinematic>();
+  ASSERT_NE(finish, nullptr);
+  EXPECT_EQ(finish->race_controller.get(), &manager());
+  EXPECT_EQ(&finish->game_object(), manager().finishpoint[1].get()) << "on the route's finish line";
+  EXPECT_TRUE(finish->Handbrake && finish->Left && finish->right);
+}
+
+TEST_P(OnlineRace, BothCarsAreRacersAndOnlyTheOpponentsIsEasedAndNamed) {
+  const int me = GetParam();
+  open(me);
+  eng::GameObject& mine = *spawner().player_car();
+  eng::GameObject& theirs = opponent(me);
+  EXPECT_EQ(mine.tag(), "Player" + std::to_string(me));
+  EXPECT_EQ(theirs.tag(), "Player" + std::to_string(1 - me));
+  for (eng::GameObject* car : {&mine, &theirs}) {
+    ASSERT_NE(car->get<game::setchildcollidertag>(), nullptr);
+    EXPECT_EQ(car->find("ghost_volume")->tag(), car->tag()) << "setchild gave the volume the car's tag";
+    EXPECT_NE(car->find("headlights"), nullptr) << "for the night moods";
+  }
+  EXPECT_TRUE(mine.find("minimap_camera")->active_self());
+  EXPECT_FALSE(theirs.find("minimap_camera")->active_self());
+  ASSERT_NE(theirs.get<game::NameTag>(), nullptr);
+  EXPECT_EQ(theirs.get<game::NameTag>()->label, me == 0 ? "Bo" : "Ada");
+  EXPECT_NE(theirs.get<game::EasedModel>(), nullptr);
+  EXPECT_EQ(mine.get<game::NameTag>(), nullptr);
+  EXPECT_EQ(mine.get<game::EasedModel>(), nullptr) << "this player's own car is drawn where it is";
+}
+
+TEST_P(OnlineRace, ADayNightMoodWithItsSliderOnTheWeatherPanel) {
+  open(GetParam());
+  ASSERT_TRUE(game::DayNightCycle::instance);
+  const game::DayNightCycle& cycle = *game::DayNightCycle::instance.get();
+  eng::GameObject* slider = world.find("Canvas/weather_panel/mood/slider");
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(cycle.slider.get(), slider->get<eng::Slider>());
+  EXPECT_FALSE(world.find("Canvas/weather_panel")->active_self()) << "closed until WEATHER is pressed";
+}
+
+TEST_P(OnlineRace, CrossingTheLineRollsTheCinematicAndAnnouncesThisPlayersWinTwoSecondsLater) {
+  const int me = GetParam();
+  open(me);
+  eng::GameObject& theirs = opponent(me);
+  run(4.5);  // the countdown
+  const eng::GameObject& gate = *manager().finishpoint[1].get();
+  const eng::Vec3 on_line = gate.transform().position() + eng::Vec3{0, 0.9f, 0};
+  theirs.get<eng::Rigidbody>()->teleport(on_line, gate.transform().rotation());
+  run(0.3);
+  EXPECT_FALSE(world.find("CinematicCamera")->active_self()) << "the other car is never looked at";
+  spawner().player_car()->get<eng::Rigidbody>()->teleport(on_line, gate.transform().rotation());
+  run(0.2);
+  EXPECT_TRUE(world.find("CinematicCamera")->active_self());
+  EXPECT_FALSE(world.find("Main Camera")->active_self());
+  EXPECT_EQ(sent("loadwinscene"), 0) << "the announcement waits for the cinematic";
+  run(game::finishCinematic::kOnlineDelay);
+  ASSERT_EQ(sent("loadwinscene"), 1);
+  for (const auto& c : room->sent) {
+    if (c.name == "loadwinscene") EXPECT_EQ(c.args, std::vector<protocol::CallArg>{me});
+  }
+  EXPECT_EQ(sent("setfinishoff"), 1);
+  EXPECT_TRUE(manager().cinematic->active_self()) << "the FINISH! banner";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, OnlineRace, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "creator" : "joiner"; });
+
+// ------------------------------------------------------------ no connection
+
+struct OfflineCase {
+  const char* name;
+  double offline_seconds;  // then the network comes back
+  bool given_up;           // the watchdog ended the race
+};
+
+class NoConnection : public OnlineRaceScene, public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(NoConnection, TheNoticeFollowsTheNetworkCheckAndTheWatchdogLeavesTheWayOutShown) {
+  const OfflineCase c = GetParam();
+  open(0);
+  eng::GameObject& notice = *manager().internetpanel.get();
+  eng::GameObject& lost = *world.find("Canvas/connection_lost");
+  EXPECT_FALSE(notice.active_self());
+  config.set_string(platform::kReachableKey, "false");
+  ASSERT_FALSE(game::Internet::checkinternet());
+  run(0.1);
+  EXPECT_TRUE(notice.active_self());
+  run(c.offline_seconds);
+  config.set_string(platform::kReachableKey, "true");
+  run(0.3);
+  EXPECT_FALSE(notice.active_self()) << "shown exactly while the check fails";
+  EXPECT_EQ(lost.active_self(), c.given_up) << "the way out stays once the race is given up";
+  EXPECT_EQ(room->connected(), !c.given_up);
+  run(2);
+  EXPECT_EQ(lost.active_self(), c.given_up);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outages, NoConnection,
+                         ::testing::Values(OfflineCase{"back_within_the_watchdog", 6, false},
+                                           OfflineCase{"gone_past_the_watchdog", 9, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OnlineRaceScene, ALostRoomServiceLeavesTheWayOutShownUntilTheRaceIsDecided) {
+  open(1);
+  eng::GameObject& lost = *world.find("Canvas/connection_lost");
+  run(1);
+  EXPECT_FALSE(lost.active_self());
+  room->disconnect();  // the server is gone; the network itself is fine
+  run(0.1);
+  EXPECT_FALSE(manager().internetpanel->active_self());
+  EXPECT_TRUE(lost.active_self()) << "no finish can be announced any more";
+  world.find("Canvas/connection_lost/lobby_btn")->get<eng::Button>()->press();
+  run(0.1);
+  EXPECT_EQ(world.active_scene_build_index(), game::index_of(game::BuildIndex::online_lobby));
+}
+
+}  // namespace
