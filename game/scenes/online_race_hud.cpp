@@ -120,7 +120,7 @@ void internet_panels(eng::GameObject& canvas, MultiPlayer_Manager& m) {
 // Over the race, never pausing it: the scene puts its TIME & WEATHER row here.
 eng::GameObject& weather_panel(eng::GameObject& canvas, eng::GameObject& race) {
   eng::GameObject& p = panel(canvas, "weather_panel", {900, 360}, {0, 40});
-  eng::ui::text(p, "title", "TIME & WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center,
+  eng::ui::text(p, "title", "WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center,
                 kGold);
   eng::ui::text(p, "note", "The race goes on while this is open", A::top(), {0, -115}, {800, 40}, 28,
                 eng::TextAlignment::middle_center, eng::ui::rgb(190, 196, 210));

@@ -294,7 +294,7 @@ setchildcollidertag& equip_racing_car(eng::World& world, eng::GameObject& car) {
   auto& cam = map.add<eng::Camera>();
   cam.field_of_view = 60;
   cam.depth = 5;
-  cam.rect = {0.80f, 0.62f, 0.18f, 0.32f};
+  cam.rect = {0.015f, 0.65f, 0.18f, 0.32f};  // top left, clear of the top bar, LEAVE and the gear lever
   cam.clear_color = {0.1f, 0.12f, 0.16f, 1};
   auto& setup = car.add<setchildcollidertag>();
   setup.colliders = eng::Ref<eng::GameObject>(car);

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/config.h"
-#include "engine/app/current_config.h"
 #include "engine/media/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/button.h"
@@ -28,7 +26,6 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/network.h"
-#include "platform/platform_config.h"
 #include "tests/online/fake_room.h"
 #include "tests/online/props_fixture.h"
 
@@ -40,18 +37,13 @@ using game::SessionState;
 class OnlineRaceScene : public ::testing::Test {
  protected:
   eng::PrefStore store;
-  eng::ConfigSchema schema = [] {
-    eng::ConfigSchema s;
-    platform::add_platform_config(s);
-    return s;
-  }();
-  eng::Config config{schema};
+  test::PlatformConfig platform_config;
+  eng::Config& config = platform_config.config;
   eng::World world;
   test::FakeRoom* room = nullptr;
 
   OnlineRaceScene() {
     eng::set_current_prefs(&store);
-    eng::set_current_config(&config);
     eng::Physics::gravity = {0, -9.81f, 0};
     store.set_int(pref_keys::racedemo, 1);
     store.set_int(pref_keys::path, 1);
@@ -70,7 +62,6 @@ class OnlineRaceScene : public ::testing::Test {
     SessionState::reset_for_tests();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
-    eng::set_current_config(nullptr);
     eng::set_current_prefs(nullptr);
   }
   // This game as player `me` (0 the room's creator) in the online race.

@@ -4,6 +4,8 @@
 // a tag and a body collider with a tag of its own.
 #include <gtest/gtest.h>
 
+#include "engine/app/config.h"
+#include "engine/app/current_config.h"
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -15,8 +17,24 @@
 #include "game/online/online_seat.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "platform/platform_config.h"
 
 namespace test {
+
+// The platform's settings as the game's configuration, current while it lives
+// (network.reachable and the rest, so a test can change them).
+struct PlatformConfig {
+  eng::ConfigSchema schema = [] {
+    eng::ConfigSchema s;
+    platform::add_platform_config(s);
+    return s;
+  }();
+  eng::Config config{schema};
+  PlatformConfig() { eng::set_current_config(&config); }
+  ~PlatformConfig() { eng::set_current_config(nullptr); }
+  PlatformConfig(const PlatformConfig&) = delete;
+  PlatformConfig& operator=(const PlatformConfig&) = delete;
+};
 
 class PropsFixture : public ::testing::Test {
  protected:

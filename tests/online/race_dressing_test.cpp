@@ -4,8 +4,6 @@
 // notice of a lost connection in the race that stands in for an online one.
 #include <cmath>
 
-#include "engine/app/config.h"
-#include "engine/app/current_config.h"
 #include "engine/media/camera.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
@@ -22,7 +20,6 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/network.h"
-#include "platform/platform_config.h"
 #include "tests/online/props_fixture.h"
 
 namespace {
@@ -32,17 +29,12 @@ using game::SessionState;
 class DressedRace : public ::testing::Test {
  protected:
   eng::PrefStore store;
-  eng::ConfigSchema schema = [] {
-    eng::ConfigSchema s;
-    platform::add_platform_config(s);
-    return s;
-  }();
-  eng::Config config{schema};
+  test::PlatformConfig platform_config;
+  eng::Config& config = platform_config.config;
   eng::World world;
 
   DressedRace() {
     eng::set_current_prefs(&store);
-    eng::set_current_config(&config);
     eng::Physics::gravity = {0, -9.81f, 0};
     game::register_scenes(world);
   }
@@ -50,7 +42,6 @@ class DressedRace : public ::testing::Test {
     SessionState::reset_for_tests();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
-    eng::set_current_config(nullptr);
     eng::set_current_prefs(nullptr);
   }
   void play_level(int level) {
