@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/ui/ui_builder.h"
+#include "game/online/eased_model.h"
 
 namespace game {
 
@@ -24,8 +25,10 @@ void NameTag::late_update() {
   bool visible = false;
   if (cam) {
     const eng::Transform& view = cam->transform();
-    const eng::Vec3 local =
-        view.rotation().inverse() * (transform().position() + eng::Vec3{0, kHeight, 0} - view.position());
+    // Over what is drawn of the car, which may still be easing after its body.
+    eng::Vec3 at = transform().position() + eng::Vec3{0, kHeight, 0};
+    if (const auto* model = game_object().get<EasedModel>()) at += model->drawn_offset();
+    const eng::Vec3 local = view.rotation().inverse() * (at - view.position());
     const float half_height = std::tan(cam->field_of_view * 0.5f * 3.14159265f / 180);
     constexpr float kAspect = 1920.0f / 1080.0f;
     if (local.z > 0.5f && local.z < kFarthest) {

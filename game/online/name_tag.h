@@ -1,6 +1,7 @@
 #pragma once
 // A name over a car: a label on the race screen's canvas kept above the car as
-// the main camera sees it (2.2 m over its centre), hidden while the car is
+// the main camera sees it (kHeight over its centre, a little above the roof, and
+// over what is drawn of it when its model is eased), hidden while the car is
 // behind the camera or far away.
 #include <string>
 
@@ -16,7 +17,7 @@ namespace game {
 class NameTag : public eng::Component {
   KB_COMPONENT(NameTag)
  public:
-  static constexpr float kHeight = 2.2f;
+  static constexpr float kHeight = 1.9f;
   static constexpr float kFarthest = 250;  // metres
   std::string label;
   std::string canvas_path = "Canvas";
