@@ -123,7 +123,7 @@ eng::GameObject& weather_panel(eng::GameObject& canvas, eng::GameObject& race) {
   eng::ui::text(p, "title", "WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center,
                 kGold);
   eng::ui::text(p, "note", "The race goes on while this is open", A::top(), {0, -115}, {800, 40}, 28,
-                eng::TextAlignment::middle_center, eng::ui::rgb(190, 196, 210));
+                eng::TextAlignment::middle_center, kSoft);
   auto& back = eng::ui::button(p, "back_btn", "BACK TO THE RACE", A::bottom(), {0, 70}, {380, 90}, kGreen);
   eng::ui::bind(back, p.add<noti_destroyer>(), &noti_destroyer::Destruct);
   auto& open = eng::ui::button(race, "weather_btn", "WEATHER", A::top_right(), {-110, -165}, {180, 80}, kGrey);
