@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/vehicle/wheel_collider.h"
 #include "engine/vehicle/car_controller.h"
 
@@ -56,11 +57,16 @@ void EasedModel::body_jumped(eng::Vec3 from, eng::Quat from_rotation) {
 
 void EasedModel::late_update() {
   if (!found_) find_parts();
-  const float dt = world().time().delta_time;
-  const float keep = std::exp(-dt / kEaseSeconds);
+  const eng::Time& time = world().time();
+  const float keep = std::exp(-time.delta_time / kEaseSeconds);
   offset_ = offset_ * keep;
   turn_ = slerp(eng::Quat::identity(), turn_, keep).normalized();
   if (offset_.length_squared() < 1e-8f) offset_ = {};
+  // The physics stands at its last step, up to one step behind the frame's end.
+  const double ahead = std::clamp(time.time + time.delta_time - time.fixed_time, 0.0,
+                                  static_cast<double>(time.fixed_delta_time));
+  const eng::Rigidbody* body = game_object().get<eng::Rigidbody>();
+  lead_ = body ? body->velocity() * static_cast<float>(ahead) : eng::Vec3{};
   draw_parts();
 }
 
@@ -72,13 +78,14 @@ void EasedModel::draw_parts() {
   const eng::Quat facing = body.rotation();
   // The same move in the car's own frame, for the parts placed by local pose.
   const eng::Quat local_turn = (facing.inverse() * turn_ * facing).normalized();
-  const eng::Vec3 local_offset = facing.inverse() * offset_;
+  const eng::Vec3 shift = offset_ + lead_;
+  const eng::Vec3 local_offset = facing.inverse() * shift;
   for (const Part& p : parts_) {
     eng::GameObject* o = p.object.get();
     if (!o) continue;
     if (p.placed_each_frame) {
       const eng::Vec3 w = o->transform().position();
-      o->transform().set_position_and_rotation(at + offset_ + turn_ * (w - at), turn_ * o->transform().rotation());
+      o->transform().set_position_and_rotation(at + shift + turn_ * (w - at), turn_ * o->transform().rotation());
     } else {
       o->transform().set_local_position(local_offset + local_turn * p.position);
       o->transform().set_local_rotation(local_turn * p.rotation);

@@ -9,7 +9,10 @@
 // each frame, so a jump is spread over a few frames (about 95 % of it gone
 // after three time constants) and the model ends exactly on the body. A jump of
 // more than kSnapMetres (the car's first state, a reset) is not eased: the model
-// goes with the body at once.
+// goes with the body at once. The physics moves the body in fixed steps that
+// need not meet the frames (50 steps a second against 60 frames), so the model
+// is also drawn on along the body's velocity by the time the frame's end is
+// ahead of the last step: the car's frame-to-frame steps stay even.
 //
 // The visible parts are the car's direct children that hold no collider: the
 // wheel objects the car controller places on their colliders each frame (this
@@ -37,7 +40,7 @@ class EasedModel : public eng::Component {
   // The body has just jumped; it stood at `from`, `from_rotation` before.
   void body_jumped(eng::Vec3 from, eng::Quat from_rotation);
   // How far what is drawn stands from the body, and how it is turned off it.
-  eng::Vec3 drawn_offset() const { return offset_; }
+  eng::Vec3 drawn_offset() const { return offset_ + lead_; }
   eng::Quat drawn_turn() const { return turn_; }
 
  protected:
@@ -55,7 +58,8 @@ class EasedModel : public eng::Component {
   void draw_parts();
 
   std::vector<Part> parts_;
-  eng::Vec3 offset_;
+  eng::Vec3 offset_;  // the eased part, closing
+  eng::Vec3 lead_;    // this frame's lead over the last physics step
   eng::Quat turn_;
   bool found_ = false;
 };

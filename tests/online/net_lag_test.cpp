@@ -176,6 +176,29 @@ TEST(EasedModel, ATurnIsEasedLikeAMove) {
   EXPECT_LT(eng::angle_between(car.model->transform().rotation(), turned), 0.1f);
 }
 
+TEST(EasedModel, AMovingCarIsDrawnInEvenStepsThoughThePhysicsStepsAreNotTheFrames) {
+  EasedCopy car;
+  const protocol::Bytes state = car.record({0, 0, 0}, {}, {30, 0, 0});
+  car.owner->teleport({0, -100, 0}, {});
+  ASSERT_EQ(car.copy->read_state(state, 0, 0), std::nullopt);
+  for (int i = 0; i < 30; ++i) car.world.tick(EasedCopy::kFrame);  // the jump eased away
+  float body_least = 1e9f, body_most = 0, model_least = 1e9f, model_most = 0;
+  eng::Vec3 body_was = car.copy_body->position(), model_was = car.model->transform().position();
+  for (int i = 0; i < 12; ++i) {
+    car.world.tick(EasedCopy::kFrame);
+    const float body_step = eng::distance(car.copy_body->position(), body_was);
+    const float model_step = eng::distance(car.model->transform().position(), model_was);
+    body_least = std::min(body_least, body_step), body_most = std::max(body_most, body_step);
+    model_least = std::min(model_least, model_step), model_most = std::max(model_most, model_step);
+    body_was = car.copy_body->position();
+    model_was = car.model->transform().position();
+  }
+  EXPECT_LT(body_least, 0.1f) << "50 physics steps a second leave a frame in six without one";
+  EXPECT_GT(body_most, 0.55f);
+  EXPECT_NEAR(model_least, 0.5f, 0.02f) << "30 m/s at 60 frames a second";
+  EXPECT_NEAR(model_most, 0.5f, 0.02f);
+}
+
 TEST(EasedModel, AFarJumpIsNotEased) {
   EasedCopy car;
   car.place({game::EasedModel::kSnapMetres + 5, 0, 0});
