@@ -49,6 +49,9 @@ void EasedModel::body_jumped(eng::Vec3 from, eng::Quat from_rotation) {
   const eng::Quat drawn_rotation = turn_ * from_rotation;
   offset_ = drawn - body.position();
   turn_ = (drawn_rotation * body.rotation().inverse()).normalized();
+  // The state put the body where the car is now, not at the last physics step.
+  const eng::Time& time = world().time();
+  body_ahead_ = time.time - time.fixed_time;
   if (offset_.length() > kSnapMetres) {
     offset_ = {};
     turn_ = eng::Quat::identity();
@@ -62,9 +65,10 @@ void EasedModel::late_update() {
   offset_ = offset_ * keep;
   turn_ = slerp(eng::Quat::identity(), turn_, keep).normalized();
   if (offset_.length_squared() < 1e-8f) offset_ = {};
-  // The physics stands at its last step, up to one step behind the frame's end.
-  const double ahead = std::clamp(time.time + time.delta_time - time.fixed_time, 0.0,
-                                  static_cast<double>(time.fixed_delta_time));
+  // The body stands at its last physics step (moved on by the last state's
+  // placing), up to a step behind the frame's end.
+  const double ahead = std::clamp(time.time + time.delta_time - (time.fixed_time + body_ahead_),
+                                  -static_cast<double>(time.fixed_delta_time), kMostLead);
   const eng::Rigidbody* body = game_object().get<eng::Rigidbody>();
   lead_ = body ? body->velocity() * static_cast<float>(ahead) : eng::Vec3{};
   draw_parts();

@@ -12,7 +12,8 @@
 // goes with the body at once. The physics moves the body in fixed steps that
 // need not meet the frames (50 steps a second against 60 frames), so the model
 // is also drawn on along the body's velocity by the time the frame's end is
-// ahead of the last step: the car's frame-to-frame steps stay even.
+// ahead of the body (its last step, or the moment a state placed it): the car's
+// frame-to-frame steps stay even.
 //
 // The visible parts are the car's direct children that hold no collider: the
 // wheel objects the car controller places on their colliders each frame (this
@@ -36,6 +37,7 @@ class EasedModel : public eng::Component {
  public:
   static constexpr float kEaseSeconds = 0.08f;
   static constexpr float kSnapMetres = 8;
+  static constexpr double kMostLead = 0.05;  // seconds the model is ever drawn on past its body
 
   // The body has just jumped; it stood at `from`, `from_rotation` before.
   void body_jumped(eng::Vec3 from, eng::Quat from_rotation);
@@ -60,6 +62,7 @@ class EasedModel : public eng::Component {
   std::vector<Part> parts_;
   eng::Vec3 offset_;  // the eased part, closing
   eng::Vec3 lead_;    // this frame's lead over the last physics step
+  double body_ahead_ = 0;  // how far the body's time stands past the physics time (set by a state)
   eng::Quat turn_;
   bool found_ = false;
 };
