@@ -42,20 +42,31 @@ void EasedModel::find_parts() {
   }
 }
 
-void EasedModel::body_jumped(eng::Vec3 from, eng::Quat from_rotation) {
+void EasedModel::body_jumped(eng::Vec3 from, eng::Quat from_rotation, eng::Vec3 from_velocity) {
   const eng::Transform& body = transform();
-  // Where the model was drawn, as an offset from where the body is now.
-  const eng::Vec3 drawn = from + offset_;
-  const eng::Quat drawn_rotation = turn_ * from_rotation;
-  offset_ = drawn - body.position();
-  turn_ = (drawn_rotation * body.rotation().inverse()).normalized();
-  // The state put the body where the car is now, not at the last physics step.
   const eng::Time& time = world().time();
+  // Where the model was to be drawn, as an offset from where the body is now
+  // drawn on by its new lead: the state moves nothing that is seen.
+  const eng::Vec3 drawn = from + offset_ + from_velocity * static_cast<float>(lead_seconds());
+  const eng::Quat drawn_rotation = turn_ * from_rotation;
+  // The state put the body where the car is now, not at the last physics step.
   body_ahead_ = time.time - time.fixed_time;
+  const eng::Rigidbody* b = game_object().get<eng::Rigidbody>();
+  const eng::Vec3 lead = b ? b->velocity() * static_cast<float>(lead_seconds()) : eng::Vec3{};
+  offset_ = drawn - body.position() - lead;
+  turn_ = (drawn_rotation * body.rotation().inverse()).normalized();
   if (offset_.length() > kSnapMetres) {
     offset_ = {};
     turn_ = eng::Quat::identity();
   }
+}
+
+// How far the frame's end stands past the body's own time: its last physics
+// step, moved on by the last state's placing.
+double EasedModel::lead_seconds() const {
+  const eng::Time& time = world().time();
+  return std::clamp(time.time + time.delta_time - (time.fixed_time + body_ahead_),
+                    -static_cast<double>(time.fixed_delta_time), kMostLead);
 }
 
 void EasedModel::late_update() {
@@ -65,12 +76,8 @@ void EasedModel::late_update() {
   offset_ = offset_ * keep;
   turn_ = slerp(eng::Quat::identity(), turn_, keep).normalized();
   if (offset_.length_squared() < 1e-8f) offset_ = {};
-  // The body stands at its last physics step (moved on by the last state's
-  // placing), up to a step behind the frame's end.
-  const double ahead = std::clamp(time.time + time.delta_time - (time.fixed_time + body_ahead_),
-                                  -static_cast<double>(time.fixed_delta_time), kMostLead);
   const eng::Rigidbody* body = game_object().get<eng::Rigidbody>();
-  lead_ = body ? body->velocity() * static_cast<float>(ahead) : eng::Vec3{};
+  lead_ = body ? body->velocity() * static_cast<float>(lead_seconds()) : eng::Vec3{};
   draw_parts();
 }
 

@@ -39,8 +39,9 @@ class EasedModel : public eng::Component {
   static constexpr float kSnapMetres = 8;
   static constexpr double kMostLead = 0.05;  // seconds the model is ever drawn on past its body
 
-  // The body has just jumped; it stood at `from`, `from_rotation` before.
-  void body_jumped(eng::Vec3 from, eng::Quat from_rotation);
+  // The body has just jumped; it stood at `from`, `from_rotation` and moved at
+  // `from_velocity` before.
+  void body_jumped(eng::Vec3 from, eng::Quat from_rotation, eng::Vec3 from_velocity);
   // How far what is drawn stands from the body, and how it is turned off it.
   eng::Vec3 drawn_offset() const { return offset_ + lead_; }
   eng::Quat drawn_turn() const { return turn_; }
@@ -58,6 +59,7 @@ class EasedModel : public eng::Component {
   };
   void find_parts();
   void draw_parts();
+  double lead_seconds() const;
 
   std::vector<Part> parts_;
   eng::Vec3 offset_;  // the eased part, closing

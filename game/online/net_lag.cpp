@@ -67,9 +67,10 @@ std::optional<std::string> Net_Lag::read_state(std::span<const std::uint8_t> rec
   if (!b) return "the car has no rigid body";
   const eng::Vec3 was_at = transform().position();
   const eng::Quat was_facing = transform().rotation();
+  const eng::Vec3 was_moving = b->velocity();
   std::optional<std::string> error = apply_state(*b, record, send_time, now);
   if (transform().position() != was_at || transform().rotation() != was_facing) {
-    if (auto* model = game_object().get<EasedModel>()) model->body_jumped(was_at, was_facing);
+    if (auto* model = game_object().get<EasedModel>()) model->body_jumped(was_at, was_facing, was_moving);
   }
   return error;
 }
