@@ -4,8 +4,6 @@
 #include <fmt/format.h>
 
 #include "engine/media/camera.h"
-#include "engine/media/light.h"
-#include "engine/media/render_settings.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
@@ -17,6 +15,7 @@
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
 #include "game/scenes/online_lobby_parts.h"
+#include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
@@ -37,18 +36,14 @@ struct StakeRow {
 };
 constexpr StakeRow kStakes[] = {{500, 1000}, {1000, 2000}, {2500, 5000}, {5000, 10000}};
 
-void light_the_hall(eng::World& world) {
-  auto sky = eng::Material::make("lobby_sky");
-  sky->set_color("_SkyTint", {0.10f, 0.14f, 0.30f, 1});
-  sky->set_color("_HorizonColor", {0.45f, 0.32f, 0.55f, 1});
-  sky->set_color("_GroundColor", {0.10f, 0.10f, 0.14f, 1});
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = false;
-  eng::RenderSettings::ambient_light = {0.45f, 0.45f, 0.52f, 1};
-  auto& sun = world.create("Sun");
-  sun.transform().set_euler_angles({50, 160, 0});
-  sun.add<eng::Light>().intensity = 1.0f;
-}
+// The arena at dusk.
+const SceneLight kHallLight{.sky_name = "lobby_sky",
+                            .sky_tint = {0.10f, 0.14f, 0.30f, 1},
+                            .horizon = {0.45f, 0.32f, 0.55f, 1},
+                            .ground = {0.10f, 0.10f, 0.14f, 1},
+                            .ambient = {0.45f, 0.45f, 0.52f, 1},
+                            .sun_angles = {50, 160, 0},
+                            .sun_intensity = 1.0f};
 
 // The floor and the two plinths the players' cars stand on, raised so the cars
 // show above their cards.
@@ -246,7 +241,7 @@ eng::GameObject& build_searching(Parts& p) {
 void build_online_lobby_scene(eng::World& world) {
   using namespace online_lobby;
   art::build_art();
-  light_the_hall(world);
+  light_scene(world, kHallLight);
   auto& controller = world.create("Net_Master");
   Net_Master& lobby = controller.add<Net_Master>();
   controller.add<Internet>();

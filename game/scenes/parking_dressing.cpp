@@ -5,13 +5,12 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/media/light.h"
-#include "engine/media/render_settings.h"
 #include "engine/physics/collider.h"
 #include "game/art/art.h"
 #include "game/career/hazards.h"
 #include "game/scenes/parking_world.h"
 #include "game/scenes/scene_decorations.h"
+#include "game/scenes/scene_light.h"
 
 namespace game {
 namespace {
@@ -100,22 +99,17 @@ const Look& look_of(ParkingSetting s) {
 }
 
 void light(eng::World& world, const Look& look, eng::GameObject& scene) {
-  auto sky = eng::Material::make(std::string("parking_sky_") + look.name);
-  sky->set_color("_SkyTint", look.sky);
-  sky->set_color("_HorizonColor", look.horizon);
-  sky->set_color("_GroundColor", look.ground_tint);
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = true;
-  eng::RenderSettings::fog_mode = eng::FogMode::linear;
-  eng::RenderSettings::fog_color = look.fog;
-  eng::RenderSettings::fog_start_distance = look.fog_start;
-  eng::RenderSettings::fog_end_distance = look.fog_end;
-  eng::RenderSettings::ambient_light = look.ambient;
-  eng::GameObject& sun = world.create("Sun", &scene);
-  sun.transform().set_euler_angles(look.sun_angles);
-  auto& l = sun.add<eng::Light>();
-  l.color = look.sun;
-  l.intensity = look.sun_intensity;
+  light_scene(world,
+              {.sky_name = std::string("parking_sky_") + look.name,
+               .sky_tint = look.sky,
+               .horizon = look.horizon,
+               .ground = look.ground_tint,
+               .ambient = look.ambient,
+               .sun_angles = look.sun_angles,
+               .sun_intensity = look.sun_intensity,
+               .sun_color = look.sun,
+               .fog = SceneFog{look.fog, look.fog_start, look.fog_end}},
+              &scene);
 }
 
 // Low walls round the apron so no car leaves the lot: one mesh (one draw) and

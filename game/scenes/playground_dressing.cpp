@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/media/light.h"
-#include "engine/media/render_settings.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
 #include "game/art/track_kit.h"
+#include "game/scenes/scene_light.h"
 
 namespace game {
 namespace {
@@ -67,27 +66,16 @@ void solid(eng::GameObject& o, Vec3 size) {
   box.add<eng::BoxCollider>().size = size;
 }
 
-void light_the_day() {
-  auto sky = eng::Material::make("playground_sky");
-  sky->set_color("_SkyTint", {0.30f, 0.52f, 0.86f, 1});
-  sky->set_color("_HorizonColor", {0.78f, 0.85f, 0.92f, 1});
-  sky->set_color("_GroundColor", {0.36f, 0.42f, 0.32f, 1});
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = true;
-  eng::RenderSettings::fog_mode = eng::FogMode::linear;
-  eng::RenderSettings::fog_color = {0.78f, 0.85f, 0.92f, 1};
-  eng::RenderSettings::fog_start_distance = 90;
-  eng::RenderSettings::fog_end_distance = 320;
-  eng::RenderSettings::ambient_light = {0.42f, 0.44f, 0.48f, 1};
-}
-
-void add_sun(eng::World& world) {
-  eng::GameObject& sun = world.create("Sun");
-  sun.transform().set_euler_angles({52, -35, 0});
-  eng::Light& light = sun.add<eng::Light>();
-  light.color = {1.0f, 0.95f, 0.86f, 1};
-  light.intensity = 1.0f;
-}
+// A clear day, hazy far out.
+const SceneLight kDaylight{.sky_name = "playground_sky",
+                           .sky_tint = {0.30f, 0.52f, 0.86f, 1},
+                           .horizon = {0.78f, 0.85f, 0.92f, 1},
+                           .ground = {0.36f, 0.42f, 0.32f, 1},
+                           .ambient = {0.42f, 0.44f, 0.48f, 1},
+                           .sun_angles = {52, -35, 0},
+                           .sun_intensity = 1.0f,
+                           .sun_color = {1.0f, 0.95f, 0.86f, 1},
+                           .fog = SceneFog{{0.78f, 0.85f, 0.92f, 1}, 90, 320}};
 
 }  // namespace
 
@@ -131,8 +119,7 @@ void add_scenery(eng::World& world) {
 
 void dress_playground(eng::World& world) {
   art::build_art();
-  light_the_day();
-  add_sun(world);
+  light_scene(world, kDaylight);
   show_flat(world, "grass", "kit/ground", {kLoopRadius, 0, kStraight / 2}, 0, {2, 1, 2});
   art::RoadStyle style;
   style.width = 9;

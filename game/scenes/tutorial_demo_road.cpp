@@ -10,9 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
-#include "engine/media/light.h"
 #include "engine/media/material.h"
-#include "engine/media/render_settings.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/art/art.h"
@@ -20,6 +18,7 @@
 #include "game/art/rng.h"
 #include "game/art/track_kit.h"
 #include "game/career/parking_autodrive.h"
+#include "game/scenes/scene_light.h"
 #include "game/scenes/tutorial_demo_parts.h"
 
 namespace game {
@@ -67,24 +66,16 @@ eng::GameObject& kit(eng::World& world, eng::GameObject& parent, const std::stri
   return show(world, parent, name, eng::MeshLibrary::instance().find(piece), at, yaw, scale);
 }
 
-void light_the_morning(eng::World& world) {
-  auto sky = eng::Material::make("tutorial_sky");
-  sky->set_color("_SkyTint", {0.36f, 0.56f, 0.86f, 1});
-  sky->set_color("_HorizonColor", {0.86f, 0.88f, 0.90f, 1});
-  sky->set_color("_GroundColor", {0.40f, 0.42f, 0.38f, 1});
-  eng::RenderSettings::skybox = sky;
-  eng::RenderSettings::fog = true;
-  eng::RenderSettings::fog_mode = eng::FogMode::linear;
-  eng::RenderSettings::fog_color = {0.86f, 0.88f, 0.90f, 1};
-  eng::RenderSettings::fog_start_distance = 120;
-  eng::RenderSettings::fog_end_distance = 420;
-  eng::RenderSettings::ambient_light = {0.46f, 0.47f, 0.50f, 1};
-  eng::GameObject& sun = world.create("Sun");
-  sun.transform().set_euler_angles({42, -35, 0});
-  eng::Light& light = sun.add<eng::Light>();
-  light.color = {1, 0.95f, 0.86f, 1};
-  light.intensity = 1.1f;
-}
+// A bright morning with a light haze.
+const SceneLight kMorning{.sky_name = "tutorial_sky",
+                          .sky_tint = {0.36f, 0.56f, 0.86f, 1},
+                          .horizon = {0.86f, 0.88f, 0.90f, 1},
+                          .ground = {0.40f, 0.42f, 0.38f, 1},
+                          .ambient = {0.46f, 0.47f, 0.50f, 1},
+                          .sun_angles = {42, -35, 0},
+                          .sun_intensity = 1.1f,
+                          .sun_color = {1, 0.95f, 0.86f, 1},
+                          .fog = SceneFog{{0.86f, 0.88f, 0.90f, 1}, 120, 420}};
 
 void lay_ground(eng::World& world, eng::GameObject& root) {
   art::MeshBuilder m;
@@ -224,7 +215,7 @@ void lay_route(eng::GameObject& root, const std::vector<Vec3>& line) {
 
 DemoRoad lay_demo_road(eng::World& world, eng::GameObject& root) {
   art::build_art();
-  light_the_morning(world);
+  light_scene(world, kMorning);
   lay_ground(world, root);
   const std::vector<Vec3> line = centre_line();
   std::vector<Vec3> lifted;
