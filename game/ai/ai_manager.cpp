@@ -172,6 +172,7 @@ void AiManager::set_up_fallback() {
   if (eng::GameObject* start = child(root, 1); start && ai_car) place(*ai_car, *start);
   show(ai_car, true);
   istimestop = true;
+  show(clock_onscreen, false);  // a race for the stake has no time limit; a plate stuck at 00:00 would only puzzle
   if (!buttons_list.empty()) show(buttons_list[0], false);
   if (buttons_list.size() > 1) show(buttons_list[1], true);
 }

@@ -53,7 +53,11 @@ void build_top_bar(eng::GameObject& canvas, AiManager& m) {
   auto& ladder = eng::ui::rect(canvas, "ladder_buttons", A::stretch(), {}, {});
   auto& pause = eng::ui::button(ladder, "pause_btn", "II", A::top_right(), {-80, -60}, {110, 90}, kGrey);
   eng::ui::bind(pause, m, &AiManager::btns, std::string("pause"));
+  // The race for a stake has no pause (the opponent would not wait): LEAVE gives the race up and goes back to
+  // the lobby, the stake already gone, as leaving an online race does.
   auto& fallback = eng::ui::rect(canvas, "fallback_buttons", A::stretch(), {}, {});
+  auto& leave = eng::ui::button(fallback, "leave_btn", "LEAVE", A::top_right(), {-100, -60}, {170, 90}, kGrey);
+  eng::ui::bind(leave, m, &AiManager::btns, std::string("home"));
   m.buttons_list = {eng::Ref<eng::GameObject>(ladder), eng::Ref<eng::GameObject>(fallback)};
 }
 
@@ -142,7 +146,7 @@ void build_help(eng::GameObject& canvas) {
   second.set_active(false);
   first.get<setgamebobjecton>()->nextobj = eng::Ref<eng::GameObject>(second);
   second.get<setgamebobjecton>()->slider = eng::Ref<eng::GameObject>(first);  // the next visit starts at page 1
-  auto& open = eng::ui::button(canvas, "help_btn", "?", A::top_right(), {-210, -60}, {110, 90}, kGrey);
+  auto& open = eng::ui::button(canvas, "help_btn", "?", A::top_right(), {-250, -60}, {110, 90}, kGrey);
   auto& show_help = open.game_object().add<setmeactive>();
   show_help.gc = eng::Ref<eng::GameObject>(help);
   eng::ui::bind(open, show_help, &setmeactive::activegc);
