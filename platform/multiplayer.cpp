@@ -85,6 +85,7 @@ class RoomClient final : public Multiplayer {
     return static_cast<std::uint64_t>(std::max(0.0, static_cast<double>(local_micros()) + offset_us_));
   }
   std::uint32_t players_online() const override { return players_online_; }
+  std::uint32_t rooms_on_server() const override { return rooms_on_server_; }
   bool in_room() const override { return in_room_; }
   const RoomJoined& room() const override { return room_; }
   bool is_master() const override { return in_room_ && room_.master == room_.your_number; }
@@ -128,6 +129,7 @@ class RoomClient final : public Multiplayer {
   bool in_room_ = false;
   RoomJoined room_;
   std::uint32_t players_online_ = 0;
+  std::uint32_t rooms_on_server_ = 0;
   std::vector<MultiplayerEvent> events_;
   DelayLine<int> delay_;
   std::uint32_t ping_sequence_ = 0;
@@ -178,7 +180,10 @@ void RoomClient::on_packet(std::span<const std::uint8_t> packet) {
     next_ping_ = 0;
   }
   if (std::holds_alternative<Refused>(*m)) refused_ = true;
-  if (const auto* info = std::get_if<LobbyInfo>(&*m)) players_online_ = info->players_online;
+  if (const auto* info = std::get_if<LobbyInfo>(&*m)) {
+    players_online_ = info->players_online;
+    rooms_on_server_ = info->rooms;
+  }
   track_room(*m);
   events_.emplace_back(std::move(*m));
 }

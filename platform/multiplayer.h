@@ -58,6 +58,8 @@ class Multiplayer {
   // The server's clock in microseconds, as near as the pings tell.
   virtual std::uint64_t server_time() const = 0;
   virtual std::uint32_t players_online() const = 0;
+  // Rooms on the server, as the lobby last said.
+  virtual std::uint32_t rooms_on_server() const = 0;
 
   // The room this player is in, as the server last said.
   virtual bool in_room() const = 0;

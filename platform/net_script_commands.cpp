@@ -65,8 +65,9 @@ std::string describe_connection() {
   if (!mp) return "no connection made";
   std::string room =
       mp->in_room() ? fmt::format("\"{}\" with {} players", mp->room().name, mp->room().players.size()) : "none";
-  return fmt::format("connected={} hosting={} ping={:.1f}ms online={} room={} master={} simulating \"{}\"",
-                     mp->connected(), local_room_server() != nullptr, mp->ping_ms(), mp->players_online(), room,
+  return fmt::format("connected={} hosting={} ping={:.1f}ms online={} rooms={} room={} master={} simulating \"{}\"",
+                     mp->connected(), local_room_server() != nullptr, mp->ping_ms(), mp->players_online(),
+                     mp->rooms_on_server(), room,
                      mp->is_master(), mp->conditions().active() ? protocol::to_string(mp->conditions()) : "nothing");
 }
 
@@ -85,7 +86,8 @@ bool run_real_time_until(eng::ScriptContext& ctx, double seconds, const std::fun
 
 eng::ScriptResult net_until(eng::ScriptContext& ctx) {
   const std::string& what = ctx.arg(2);
-  const std::size_t words = what == "online" ? 3 : 2;
+  const bool counted = what == "online" || what == "rooms";
+  const std::size_t words = counted ? 3 : 2;
   double within = kDefaultUntilSeconds;
   if (ctx.arg_count() == words + 2 && ctx.arg(words + 1) == "within") {
     const auto s = eng::parse_number(ctx.arg(words + 2));
@@ -100,17 +102,19 @@ eng::ScriptResult net_until(eng::ScriptContext& ctx) {
     return eng::script_fail(fmt::format("a connection within {} s", within), describe_connection());
   }
   const auto wanted = eng::parse_int32(ctx.arg(3));
-  if (what != "online" || !wanted) return fail_usage(kNetUsage, ctx);
+  if (!counted || !wanted) return fail_usage(kNetUsage, ctx);
+  const auto figure = [&] { return what == "online" ? mp.players_online() : mp.rooms_on_server(); };
   auto next_ask = Clock::now();
   const bool reached = run_real_time_until(ctx, within, [&] {
     if (mp.connected() && Clock::now() >= next_ask) {
       mp.join_lobby();
       next_ask = Clock::now() + kLobbyAskInterval;
     }
-    return mp.connected() && mp.players_online() == static_cast<std::uint32_t>(*wanted);
+    return mp.connected() && figure() == static_cast<std::uint32_t>(*wanted);
   });
   if (reached) return {};
-  return eng::script_fail(fmt::format("{} players online within {} s", *wanted, within), describe_connection());
+  const char* counted_what = what == "online" ? "players online" : "rooms on the server";
+  return eng::script_fail(fmt::format("{} {} within {} s", *wanted, counted_what, within), describe_connection());
 }
 
 eng::ScriptResult expect_net(eng::ScriptContext& ctx) {

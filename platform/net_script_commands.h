@@ -7,12 +7,14 @@
 //   net connect [NICKNAME] connects as the configuration says (app.version)
 //   net disconnect
 //   net lobby              joins the lobby (and asks for its figures again)
-//   net until connected|online N [within S]
+//   net until connected|online N|rooms N [within S]
 //                          runs frames until the connection is welcomed, or
-//                          until the lobby counts N players online (asked
-//                          again every half second); the frames run at real time,
-//                          since the network does, and it fails after S real
-//                          seconds (default 10)
+//                          until the lobby counts N players online or N rooms
+//                          on the server (asked again every half second); the
+//                          frames run at real time, since the network does,
+//                          and it fails after S real seconds (default 10).
+//                          `rooms` lets a second game stake only once the
+//                          first one's room is there to be joined
 //   expect net connected|hosting true|false
 //                          welcomed; serving online races from this game
 //   expect net ping MIN MAX  the smoothed ping, in milliseconds
@@ -27,7 +29,7 @@ namespace platform {
 
 inline constexpr const char* kNetCommandUsage =
     "net reachable true|false|auto | net latency MS | net jitter MS | net loss PERCENT | net connect [NICKNAME] | "
-    "net disconnect | net lobby | net until connected|online N [within S]";
+    "net disconnect | net lobby | net until connected|online N|rooms N [within S]";
 
 // The words after "net" other than "reachable".
 eng::ScriptResult room_net_command(eng::ScriptContext& ctx);

@@ -102,6 +102,7 @@ class AutoServerClient final : public Multiplayer {
   double ping_ms() const override { return inner_->ping_ms(); }
   std::uint64_t server_time() const override { return inner_->server_time(); }
   std::uint32_t players_online() const override { return inner_->players_online(); }
+  std::uint32_t rooms_on_server() const override { return inner_->rooms_on_server(); }
   bool in_room() const override { return inner_->in_room(); }
   const protocol::RoomJoined& room() const override { return inner_->room(); }
   bool is_master() const override { return inner_->is_master(); }

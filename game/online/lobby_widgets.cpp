@@ -96,7 +96,7 @@ void setnocash::setpos() {
   if (FuelPanel) FuelPanel->set_active(true);
 }
 
-void StakeButton::update() {
+void StakeButton::show_cash() {
   const int cash = eng::prefs().get_int(pref_keys::cash);
   const bool covered = cash >= stake;
   if (hint) hint->set_text(covered ? "WIN " + std::to_string(prize) : "NEED " + std::to_string(stake - cash) + " MORE");

@@ -121,7 +121,12 @@ class StakeButton : public eng::Component {
   eng::Color affordable{}, short_of_cash{};
 
  protected:
-  void update() override;
+  // From the frame the panel shows, not the one after.
+  void on_enable() override { show_cash(); }
+  void update() override { show_cash(); }
+
+ private:
+  void show_cash();
 };
 
 class SearchingDots : public eng::Component {

@@ -73,6 +73,7 @@ class FakeRoom final : public platform::Multiplayer {
   double ping_ms() const override { return 20; }
   std::uint64_t server_time() const override { return now_; }
   std::uint32_t players_online() const override { return 2; }
+  std::uint32_t rooms_on_server() const override { return 1; }
   bool in_room() const override { return in_room_; }
   const protocol::RoomJoined& room() const override { return room_; }
   bool is_master() const override { return in_room_ && room_.master == room_.your_number; }

@@ -58,6 +58,7 @@ class PinnedPing final : public platform::Multiplayer {
   double ping_ms() const override { return ping_; }
   std::uint64_t server_time() const override { return real_->server_time(); }
   std::uint32_t players_online() const override { return real_->players_online(); }
+  std::uint32_t rooms_on_server() const override { return real_->rooms_on_server(); }
   bool in_room() const override { return real_->in_room(); }
   const protocol::RoomJoined& room() const override { return real_->room(); }
   bool is_master() const override { return real_->is_master(); }
