@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "engine/app/current_config.h"
+#include "platform/network.h"
 #include "platform/platform_config.h"
 
 namespace platform {
@@ -34,10 +37,36 @@ std::string country_code(std::string_view override_code, const char* lc_all, con
   return "";
 }
 
-std::string country_code() {
+namespace {
+
+std::string configured_country() {
   const eng::Config& config = eng::config();
-  const std::string override_code = config.find(kCountryKey) ? config.get_string(kCountryKey) : std::string();
-  return country_code(override_code, std::getenv("LC_ALL"), std::getenv("LANG"));
+  return config.find(kCountryKey) ? config.get_string(kCountryKey) : std::string();
+}
+
+std::string describe_variable(const char* name, const char* value) {
+  if (!value || !*value) return fmt::format("{} is not set", name);
+  return fmt::format("{} \"{}\" names no country", name, value);
+}
+
+}  // namespace
+
+std::string country_code() { return country_code(configured_country(), std::getenv("LC_ALL"), std::getenv("LANG")); }
+
+CountryAnswer look_up_country() {
+  if (!network_reachable()) return {true, "", ""};
+  const std::string configured = configured_country();
+  const char* lc_all = std::getenv("LC_ALL");
+  const char* lang = std::getenv("LANG");
+  CountryAnswer answer{false, country_code(configured, lc_all, lang), ""};
+  if (!answer.code.empty()) return answer;
+  if (!configured.empty()) {
+    answer.why_unknown = fmt::format("{} \"{}\" is not two letters", kCountryKey, configured);
+  } else {
+    answer.why_unknown = describe_variable("LC_ALL", lc_all);
+    if (!lc_all || !*lc_all) answer.why_unknown += ", " + describe_variable("LANG", lang);
+  }
+  return answer;
 }
 
 }  // namespace platform

@@ -17,4 +17,16 @@ std::string country_code(std::string_view override_code, const char* lc_all, con
 // The same from the environment and "multiplayer.country" of the config.
 std::string country_code();
 
+// What the country service answers. A real lookup goes over the network, so
+// the stand-in answers with a network error while the device has none
+// (network_reachable()); otherwise with the code above, or with no country
+// and what it read to find none.
+struct CountryAnswer {
+  bool network_error = false;
+  std::string code;         // two letters; "" when no country is known
+  std::string why_unknown;  // with no code and no network error, e.g.
+                            // "LC_ALL is not set, LANG \"C.UTF-8\" names no country"
+};
+CountryAnswer look_up_country();
+
 }  // namespace platform

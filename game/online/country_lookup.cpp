@@ -14,11 +14,13 @@ void Example::register_operations(eng::OperationTable& ops) {
 
 void Example::awake() { instance = eng::Ref<Example>(*this); }
 
-void Example::start() { on_answer(platform::country_code()); }
+void Example::start() { on_answer(platform::look_up_country()); }
 
-void Example::on_answer(const std::string& code) {
-  if (code.empty()) {
-    eng::log::error("You must be connected to internet");
+void Example::on_answer(const platform::CountryAnswer& answer) {
+  const std::string& code = answer.code;
+  if (answer.network_error || code.empty()) {
+    if (answer.network_error) eng::log::error("You must be connected to internet");
+    else eng::log::info("no country for the player's card ({}); multiplayer.country can name one", answer.why_unknown);
     countryname.clear();
     countrycode.clear();
     return;

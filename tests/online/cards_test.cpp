@@ -1,5 +1,6 @@
 // The player cards: what a received card changes and what it must not, the
 // confirmation round, the computer's card and the country on the card.
+#include "engine/core/log.h"
 #include "game/art/pictures.h"
 #include "game/online/countries.h"
 #include "game/online/country_lookup.h"
@@ -86,7 +87,7 @@ TEST_F(Lobby, TheComputersCardIsALevelTwoAhead) {
 
 TEST_F(Lobby, AnUnknownCountryTravelsEmptyAndShowsNoFlag) {
   game::Example& country = *game::Example::instance;
-  country.on_answer("");
+  country.on_answer({false, "", "LANG \"C.UTF-8\" names no country"});
   EXPECT_TRUE(country.countryname.empty());
   PlayerCard c = robin(1);
   c.name.clear();
@@ -96,6 +97,56 @@ TEST_F(Lobby, AnUnknownCountryTravelsEmptyAndShowsNoFlag) {
   EXPECT_FALSE(cards().P_Image->sprite);
   EXPECT_TRUE(active("Canvas/profile_panel") || true);
 }
+
+// The lines a lookup's answer logs, by level.
+class LoggedLines {
+ public:
+  LoggedLines()
+      : id_(eng::log::add_sink([this](eng::log::Level level, std::string_view text) {
+          (level == eng::log::Level::error ? errors : others).emplace_back(text);
+        })) {}
+  ~LoggedLines() { eng::log::remove_sink(id_); }
+  std::vector<std::string> errors, others;
+
+ private:
+  int id_;
+};
+
+struct AnswerCase {
+  std::string name;
+  platform::CountryAnswer answer;
+  std::string country;       // on the card
+  bool connection_error;     // "You must be connected to internet"
+  std::string explained_as;  // in an information line, when not empty
+};
+
+class CountryAnswers : public Lobby, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Only a failed network is reported as one: a locale that names no country
+// says so, and what was read.
+TEST_P(CountryAnswers, LogTheTruthAndLeaveTheCardEmptyWithoutACountry) {
+  game::Example& lookup = *game::Example::instance;
+  LoggedLines log;
+  lookup.on_answer(GetParam().answer);
+  EXPECT_EQ(lookup.countryname, GetParam().country);
+  EXPECT_EQ(lookup.countrycode, GetParam().answer.code);
+  const std::vector<std::string> expected_errors =
+      GetParam().connection_error ? std::vector<std::string>{"You must be connected to internet"}
+                                  : std::vector<std::string>{};
+  EXPECT_EQ(log.errors, expected_errors);
+  const bool explained = std::any_of(log.others.begin(), log.others.end(), [&](const std::string& line) {
+    return line.find(GetParam().explained_as) != std::string::npos && line.find("multiplayer.country") != std::string::npos;
+  });
+  EXPECT_EQ(explained, !GetParam().explained_as.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookup, CountryAnswers,
+    ::testing::Values(AnswerCase{"known", {false, "GB", ""}, "United Kingdom", false, ""},
+                      AnswerCase{"no_network", {true, "", ""}, "", true, ""},
+                      AnswerCase{"locale_names_none", {false, "", "LANG \"C.UTF-8\" names no country"}, "", false,
+                                 "LANG \"C.UTF-8\" names no country"}),
+    [](const auto& info) { return info.param.name; });
 
 struct CountryCase {
   std::string name, code, country;
