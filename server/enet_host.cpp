@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -15,10 +16,13 @@ using Clock = std::chrono::steady_clock;
 
 // Every ENet service walks all of the host's peer slots twice, whatever woke
 // it, so with many players waking for each packet costs more than the
-// packets. Past kBusyEvents a second the server takes its packets in batches
-// at most kBatchInterval apart instead: a state waits at most that long, and
-// an idle server still answers at once.
+// packets. Past kBusyEvents a second from at least kBatchPlayers players the
+// server takes its packets in batches at most kBatchInterval apart instead: a
+// state waits at most that long, and an idle server still answers at once.
+// A few players never batch: their walks are short and a batch would only
+// hold each of their packets back (a call's round trip by up to the interval).
 constexpr double kBusyEvents = 2000;
+constexpr std::size_t kBatchPlayers = 64;
 constexpr auto kBatchInterval = std::chrono::milliseconds(1);
 constexpr auto kRateWindow = std::chrono::milliseconds(100);
 
@@ -40,6 +44,22 @@ class EventRate {
   double rate_ = 0;
 };
 
+// ENet walks host->peerCount slots on every service, and the host is made with
+// room for every player it may ever hold: with a few players the walk over
+// empty slots was most of a call's time in the server. Between services the
+// server lets ENet see only the slots up to the highest one in use (in any
+// state but disconnected), as many again and kSpareSlots more, so a new player
+// finds a free slot (ENet gives the lowest free one). A burst of connections
+// larger than that in one service waits for the client's resend of its
+// connect, by when the slots have doubled, and doubled again.
+constexpr std::size_t kSpareSlots = 64;
+
+void fit_peer_slots(ENetHost& host, std::size_t allocated) {
+  std::size_t in_use = host.peerCount;
+  while (in_use > 0 && host.peers[in_use - 1].state == ENET_PEER_STATE_DISCONNECTED) --in_use;
+  host.peerCount = std::min(allocated, 2 * in_use + kSpareSlots);
+}
+
 std::uint64_t micros_since(std::chrono::steady_clock::time_point start) {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
@@ -55,6 +75,7 @@ struct EnetRoomHost::Impl {
   protocol::DelayLine<PeerId> delay;
   EventRate rate;
   Clock::time_point last_batch = Clock::now();
+  std::size_t allocated_slots = 0;
 
   explicit Impl(const HostSettings& s) : rooms(s.application_version, [this] { return micros_since(start); }) {
     delay.set_conditions(s.conditions);
@@ -121,9 +142,12 @@ EnetRoomHost::EnetRoomHost(const HostSettings& settings) : impl_(std::make_uniqu
   if (!impl_->host)
     throw std::runtime_error("cannot listen on " + settings.bind_address + ":" + std::to_string(settings.port) +
                              " (is another program using the port?)");
+  impl_->allocated_slots = impl_->host->peerCount;
+  fit_peer_slots(*impl_->host, impl_->allocated_slots);
 }
 
 EnetRoomHost::~EnetRoomHost() {
+  if (impl_->host) impl_->host->peerCount = impl_->allocated_slots;  // ENet frees every slot it made
   if (impl_->host) enet_host_destroy(impl_->host);
   enet_deinitialize();
 }
@@ -135,7 +159,8 @@ std::uint16_t EnetRoomHost::port() const {
 }
 
 void EnetRoomHost::serve(std::uint32_t timeout_ms) {
-  if (impl_->rate.busy()) std::this_thread::sleep_until(impl_->last_batch + kBatchInterval);
+  if (impl_->rate.busy() && impl_->peers.size() >= kBatchPlayers)
+    std::this_thread::sleep_until(impl_->last_batch + kBatchInterval);
   impl_->last_batch = Clock::now();
   ENetEvent event;
   // A short wait so the simulator's held packets leave close to their time.
@@ -152,6 +177,7 @@ void EnetRoomHost::serve(std::uint32_t timeout_ms) {
   // before it waits: flushing here too would walk every peer once more per
   // wake-up, the server's largest cost with many players.
   impl_->flush_rooms();
+  fit_peer_slots(*impl_->host, impl_->allocated_slots);
 }
 
 void EnetRoomHost::disconnect_all() {

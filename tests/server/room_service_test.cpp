@@ -271,6 +271,38 @@ TEST_F(RoomService, APeerThatKeepsSendingMalformedPacketsIsDisconnected) {
   connect(a, "after");
 }
 
+// The server shows ENet only the slots near those in use, so a crowd arriving
+// at once must still all get in (some on their connect's resend), and once
+// they have gone a newcomer still finds a slot.
+TEST_F(RoomService, APlayersCrowdConnectingAtOnceAllGetInAndLaterOnesToo) {
+  constexpr std::size_t kCrowd = 500;
+  ASSERT_EQ(enet_initialize(), 0);
+  ENetHost* host = enet_host_create(nullptr, kCrowd, kChannels, 0, 0);
+  ASSERT_NE(host, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = server.port();
+  for (std::size_t i = 0; i < kCrowd; ++i) enet_host_connect(host, &address, kChannels, 0);
+  std::size_t connected = 0, dropped = 0;
+  ENetEvent e;
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (connected + dropped < kCrowd && Clock::now() < deadline) {
+    while (enet_host_service(host, &e, 5) > 0) {
+      connected += e.type == ENET_EVENT_TYPE_CONNECT;
+      dropped += e.type == ENET_EVENT_TYPE_DISCONNECT;
+      if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+    }
+  }
+  EXPECT_EQ(connected, kCrowd);
+  EXPECT_EQ(dropped, 0u);
+  for (std::size_t i = 0; i < host->peerCount; ++i) enet_peer_disconnect_now(&host->peers[i], 0);
+  enet_host_destroy(host);
+  enet_deinitialize();
+
+  Player late;
+  connect(late, "late");
+}
+
 TEST_F(RoomService, SimulatedLatencyShowsInThePing) {
   Player a;
   a.mp->set_conditions({100, 0, 0});
