@@ -192,6 +192,7 @@ void Net_Master::show_ping() {
 }
 
 void Net_Master::slow_connection_exit() {
+  set_active(found, false);
   pingcall = true;
   room_client().leave_room();
   invoke("highping", kSlowExitDelay);
@@ -343,11 +344,18 @@ void Net_Master::as_joiner() {
 }
 
 void Net_Master::infopanelshow() {
+  set_active(found, false);
   set_active(playerinfopanel, true);
   invoke("setroomwaitfalse", kRoomWaitOff);
 }
 
 void Net_Master::setroomwaitfalse() { set_active(Roomwait, false); }
+
+void Net_Master::opponent_found() {
+  set_active(map, false);
+  set_active(connect, false);
+  if (!pingcall && !(playerinfopanel && playerinfopanel->active_self())) set_active(found, true);
+}
 
 void Net_Master::make_display_car(eng::GameObject& car) {
   if (auto* body = car.get<eng::Rigidbody>()) body->set_kinematic(true);
@@ -405,10 +413,7 @@ void Net_Master::setdataonjoin(std::uint8_t sender, const online::PlayerCard& ca
     return;
   }
   if (PlayerData* data = PlayerData::instance.get()) data->receive_card(card);
-  if (card.i == 1) {
-    set_active(map, false);
-    set_active(connect, false);
-  }
+  if (card.i == 1) opponent_found();
   getd = start_routine(confirmation());
 }
 
@@ -425,8 +430,7 @@ void Net_Master::setdata(bool shouldon) {
   if (shouldon) {
     data->setdata1 = true;
     set_active(secondplayerpanel, true);
-    set_active(map, false);
-    set_active(connect, false);
+    opponent_found();
   } else {
     data->setdata2 = true;
   }

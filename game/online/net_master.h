@@ -111,6 +111,10 @@ class Net_Master : public eng::Component {
   bool pingcall = false;
   eng::RoutineHandle aicallco;
   eng::Ref<eng::Text> connection_status;  // why connecting failed, on the connecting overlay
+  // Says the opponent is found when its card ends the search before the card
+  // panel is up (a joiner gets the creator's card at once, the panel 2 s
+  // after joining); gone with the card panel or a slow-connection exit.
+  eng::Ref<eng::GameObject> found;
 
   static inline eng::Ref<Net_Master> instance;
 
@@ -133,6 +137,8 @@ class Net_Master : public eng::Component {
   void setarenafalse();
   void infopanelshow();
   void setroomwaitfalse();
+  // The opponent's card ended the search: the search visuals go, `found` shows.
+  void opponent_found();
   void startscene();
   void highping();
   // Analytics by short key ("bet1".."bet4", "aistart", "multiplayertsart").

@@ -227,9 +227,15 @@ eng::GameObject& build_searching(Parts& p) {
   for (int i = 0; i < 6; ++i) {
     dots.dots.emplace_back(panel(connect, fmt::format("dot_{}", i), Anchors::left(), {20.0f + 48 * i, 0}, {28, 28}, kGrey, 14));
   }
+  auto& found = panel(wait, "found", Anchors::top(), {0, -230}, {900, 150}).game_object();
+  text(found, "title", "OPPONENT FOUND", Anchors::top(), {0, -50}, {860, 60}, 46, TextAlignment::middle_center, kGold);
+  text(found, "line", "The race starts in a few seconds", Anchors::bottom(), {0, 40}, {860, 44}, 32,
+       TextAlignment::middle_center, kSubtle);
+  p.lobby.found = eng::Ref<eng::GameObject>(found);
   p.lobby.map = eng::Ref<eng::GameObject>(map);
   p.lobby.connect = eng::Ref<eng::GameObject>(connect);
   p.lobby.Roomwait = eng::Ref<eng::GameObject>(wait);
+  found.set_active(false);
   map.set_active(false);
   connect.set_active(false);
   wait.set_active(false);
