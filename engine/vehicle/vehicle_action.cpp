@@ -188,6 +188,7 @@ void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt)
   w.grounded_ = grounded;
   w.simulated_steer_angle_ = w.steer_angle;
   w.spin_angle_ = std::fmod(w.spin_angle_ + w.state_.omega * dt * kRadToDeg, 360.0f);
+  w.pose_simulated_ = true;
   w.pose_position_ = top - up * centre_drop;
   w.pose_rotation_ = (steer * q * Quat::angle_axis(w.spin_angle_, Vec3::right())).normalized();
 }

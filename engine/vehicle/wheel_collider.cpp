@@ -33,7 +33,7 @@ bool WheelCollider::get_ground_hit(WheelHit& hit) const {
 }
 
 void WheelCollider::get_world_pose(Vec3& position, Quat& rotation) const {
-  if (!action_) {
+  if (!action_ || !pose_simulated_) {
     position = transform().transform_point(center);
     rotation = transform().rotation();
     return;

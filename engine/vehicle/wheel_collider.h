@@ -97,6 +97,10 @@ class WheelCollider : public Component {
   float effective_sprung_mass_ = 0;
   float simulated_steer_angle_ = 0;
   WheelHit hit_;
+  // The simulated pose; until the car's first simulated step (a car made
+  // kinematic at once, as a display car is, never has one) the pose is the
+  // wheel's place on the car.
+  bool pose_simulated_ = false;
   Vec3 pose_position_;
   Quat pose_rotation_;
 };

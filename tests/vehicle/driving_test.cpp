@@ -245,4 +245,20 @@ INSTANTIATE_TEST_SUITE_P(Wakes, CarSleep,
                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A display car (the lobby's, the result's) is made kinematic before it is
+// ever simulated: its wheels stay on it instead of at the world's origin.
+TEST(DisplayCar, AKinematicCarKeepsItsWheelsOnIt) {
+  Drive d(game::class_spec(game::CarClass::sedan));
+  d.car->transform().set_position({12, 1.2f, -7});
+  d.rb->set_kinematic(true);
+  d.run(0.2f);
+  ASSERT_FALSE(d.ctl->wheels.empty());
+  for (const auto& w : d.ctl->wheels) {
+    ASSERT_TRUE(w.visual);
+    const Vec3 at = w.visual->transform().position();
+    EXPECT_LT((at - d.car->transform().position()).length(), 3.0f)
+        << "a wheel at (" << at.x << ", " << at.y << ", " << at.z << ")";
+  }
+}
+
 }  // namespace
