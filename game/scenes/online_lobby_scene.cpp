@@ -49,11 +49,15 @@ const SceneLight kHallLight{.sky_name = "lobby_sky",
 // show above their cards.
 constexpr float kStandX = 4.6f, kStandTop = 1.2f;
 constexpr float kCarAboveStand = 0.7f;  // a car's origin above the ground it stands on
+// The camera stands at kCameraZ; the floor starts just in front of it (a floor
+// running on behind the camera lost tiles of itself to the software
+// rasteriser's clipping, showing the clear colour along the bottom).
+constexpr float kCameraZ = -16, kFloorNear = kCameraZ + 1, kFloorFar = 40;
 
 void build_stands(eng::World& world, PlayerData& cards) {
   art::MeshBuilder mesh;
   mesh.color = {0.16f, 0.17f, 0.22f, 1};
-  mesh.box({0, -0.05f, 0}, {80, 0.1f, 80});
+  mesh.box({0, -0.05f, (kFloorNear + kFloorFar) / 2}, {80, 0.1f, kFloorFar - kFloorNear});
   for (float x : {-kStandX, kStandX}) {
     mesh.color = {0.22f, 0.24f, 0.30f, 1};
     mesh.box({x, kStandTop / 2 - 0.06f, 0}, {5.0f, kStandTop - 0.12f, 5.0f});
@@ -71,7 +75,7 @@ void build_stands(eng::World& world, PlayerData& cards) {
   for (const CarTemplate& t : car_templates()) cards.cars.emplace_back(t.name);
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
-  cam.transform().set_position({0, 2.6f, -16});
+  cam.transform().set_position({0, 2.6f, kCameraZ});
   cam.transform().set_euler_angles({11, 0, 0});
   cam.add<eng::Camera>().field_of_view = 40;
 }
