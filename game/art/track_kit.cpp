@@ -21,8 +21,10 @@ const Color kYellow{0.95f, 0.80f, 0.10f, 1};
 
 // A box between four corners on the road's surface (left and right at a, then
 // at b, with a to b running forward), from `bottom` to `top` above it. Faces as
-// a two-ring loft.
-void slab(MeshBuilder& m, Vec3 al, Vec3 ar, Vec3 bl, Vec3 br, float bottom, float top) {
+// a two-ring loft; the end faces only where asked, since between two pieces of
+// one unbroken strip they touch and nobody sees them.
+void slab(MeshBuilder& m, Vec3 al, Vec3 ar, Vec3 bl, Vec3 br, float bottom, float top, bool cap_a = true,
+          bool cap_b = true) {
   auto up = [](Vec3 p, float y) { return Vec3{p.x, p.y + y, p.z}; };
   const Vec3 a[4] = {up(al, bottom), up(ar, bottom), up(ar, top), up(al, top)};
   const Vec3 b[4] = {up(bl, bottom), up(br, bottom), up(br, top), up(bl, top)};
@@ -30,8 +32,8 @@ void slab(MeshBuilder& m, Vec3 al, Vec3 ar, Vec3 bl, Vec3 br, float bottom, floa
     const int k = (j + 1) % 4;
     m.quad(a[j], a[k], b[k], b[j]);
   }
-  m.quad(a[0], a[3], a[2], a[1]);
-  m.quad(b[0], b[1], b[2], b[3]);
+  if (cap_a) m.quad(a[0], a[3], a[2], a[1]);
+  if (cap_b) m.quad(b[0], b[1], b[2], b[3]);
 }
 
 // Unit vector to the right of travel at point i (mitred between segments), or
@@ -78,9 +80,13 @@ void strip(MeshBuilder& m, const std::vector<Vec3>& c, const std::vector<Vec3>& 
       const double to_switch = drawing ? on - phase : period - phase;
       const double step = std::min(len - t, std::max(to_switch, 1e-4));
       if (drawing) {
+        // An unbroken strip is one closed tube: end faces only where an open strip starts and stops.
+        const bool dashed = off > 0;
+        const bool starts = dashed || (!closed && i == 0 && t == 0);
+        const bool stops = dashed || (!closed && i + 1 == segments && t + step >= len - 1e-6);
         m.color = paint(static_cast<int>(walked / period));
         slab(m, point(t / len, from), point(t / len, to), point((t + step) / len, from), point((t + step) / len, to),
-             bottom, top);
+             bottom, top, starts, stops);
       }
       t += step;
       walked += step;
