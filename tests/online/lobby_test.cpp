@@ -117,8 +117,9 @@ TEST_F(Lobby, RoomNamesAreTheNicknameAndFourNumbers) {
 TEST_F(Lobby, AloneItCreatesARoomOfTwoAndFallsBackAfter13And7Seconds) {
   reach_the_stakes();
   ASSERT_TRUE(press(stake_button(500)));
-  const double staked = now();
   ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
+  // The creator's clocks start when its room is made, once the server has answered (later on a busy machine).
+  const double staked = now();
   EXPECT_TRUE(game::online::room_client().is_master());
   EXPECT_EQ(lobby().playernumber, 0);
   const protocol::RoomJoined& room = game::online::room_client().room();
@@ -182,6 +183,8 @@ TEST_F(Lobby, TheCreatorNeverStartsTheRaceItself) {
 TEST_F(Lobby, AJoinerAfterThe13SecondCheckDoesNotStopTheFallback) {
   reach_the_stakes();
   ASSERT_TRUE(press(stake_button(500)));
+  ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
+  // The creator's clocks start when its room is made, once the server has answered (later on a busy machine).
   const double staked = now();
   ASSERT_TRUE(run_until([&] { return active("Canvas/main/playerinfopanel/aispawn"); }, 15));
   connect_peer();
