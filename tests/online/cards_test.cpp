@@ -172,9 +172,7 @@ TEST_F(Lobby, CardsAreExchangedAndConfirmedThroughTheServer) {
   reach_the_stakes();
   ASSERT_TRUE(press("Canvas/main/typeroom/betpanel/bet_500"));
   ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
-  connect_peer();
-  peer.client->join_random_room();
-  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  peer_joins();
   peer.client->call(0, "setcars", {std::int32_t{11}, std::int32_t{1}});
   send_peer_card(1);
   ASSERT_TRUE(run_until([&] { return cards().gotdata1 && cards().gotdata2; }, 3));

@@ -195,6 +195,12 @@ class Lobby : public ::testing::Test {
     peer.client->connect("127.0.0.1", server().port(), protocol::kApplicationVersion, nickname);
     ASSERT_TRUE(run_until([&] { return peer.client->connected(); }, 10));
   }
+  // The peer takes the seat in this game's open room.
+  void peer_joins() {
+    connect_peer();
+    peer.client->join_random_room();
+    ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  }
   // The peer sends its card, honest unless told otherwise.
   void send_peer_card(std::int32_t claimed) { peer.client->call(0, "setdataonjoin", robin_card(claimed).to_args()); }
 

@@ -169,9 +169,7 @@ TEST_F(Lobby, TheCreatorNeverStartsTheRaceItself) {
   reach_the_stakes();
   ASSERT_TRUE(press(stake_button(500)));
   ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
-  connect_peer();
-  peer.client->join_random_room();
-  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  peer_joins();
   peer.client->call(0, "setcars", {std::int32_t{7}, std::int32_t{1}});
   run(14);
   EXPECT_TRUE(peer.calls("loadlevel").empty());
@@ -187,9 +185,7 @@ TEST_F(Lobby, AJoinerAfterThe13SecondCheckDoesNotStopTheFallback) {
   // The creator's clocks start when its room is made, once the server has answered (later on a busy machine).
   const double staked = now();
   ASSERT_TRUE(run_until([&] { return active("Canvas/main/playerinfopanel/aispawn"); }, 15));
-  connect_peer();
-  peer.client->join_random_room();
-  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  peer_joins();
   peer.client->call(0, "setcars", {std::int32_t{7}, std::int32_t{1}});
   ASSERT_TRUE(run_until([&] { return left_lobby(); }, 8));
   EXPECT_NEAR(now() - staked, 20, 0.3);
@@ -233,9 +229,7 @@ TEST_P(ClaimedNumbers, CountOnlyWhenTheyAreTheSenders) {
   ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
   run(0.5);
   const int own_car = game::PlayerData::player1car;
-  connect_peer();
-  peer.client->join_random_room();
-  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  peer_joins();
   peer.client->call(0, "setcars", {std::int32_t{11}, c.claimed});
   send_peer_card(c.claimed);
   run(1);
@@ -277,9 +271,7 @@ TEST_F(Lobby, TheOpponentsCarStandsWhileItsOwnerIsInTheRoom) {
   reach_the_stakes();
   ASSERT_TRUE(press(stake_button(500)));
   ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
-  connect_peer();
-  peer.client->join_random_room();
-  ASSERT_TRUE(run_until([&] { return peer.client->in_room(); }));
+  peer_joins();
   const std::string car(game::car_templates()[9].name);
   peer.client->create_object("lobby_floor", {});
   peer.client->create_object(car, {{4.6f, 1.9f, 0}, {0, 0, 0, 1}});
