@@ -57,28 +57,6 @@ void ready_panel(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   m.readypanel = eng::Ref<eng::GameObject>(p);
 }
 
-eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, eng::CanvasGroup& controls,
-                                 const eng::Ref<eng::GameObject>& girl) {
-  auto& p = eng::ui::rect(canvas, "panel321", A::stretch(), {}, {});
-  auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
-  auto& count = p.add<script321>();
-  count._image_123 = picture;
-  for (int i = 0; i < 4; ++i) count.countdown.push_back(countdown_picture(i));
-  auto& beeps = p.add<eng::AudioSource>();
-  beeps.play_on_awake = false;
-  count.sound_321 = beeps;
-  count.clip_321 = {art::clip("count_beep"), art::clip("count_start")};
-  auto& music = world.create("race_music").add<eng::AudioSource>();
-  music.clip = art::clip("music/2");
-  music.loop = true;
-  music.volume = 0.5f;
-  music.set_enabled(false);
-  count.music_player = music;
-  count.gfc = eng::Ref<eng::Component>(controls);
-  if (eng::GameObject* starter = girl.get()) count.girlsexy = eng::Ref<eng::Animator>(starter->get<eng::Animator>());
-  p.set_active(false);
-  return p;
-}
 
 // The opponent ran away: its name on the notice until the result loads.
 void ran_away_notice(eng::GameObject& canvas, MultiPlayer_Manager& m) {
@@ -151,7 +129,9 @@ OnlineRaceHud build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   top_bar(race, m);
   m.animcanvas = eng::Ref<eng::GameObject>(race);
   ready_panel(canvas, m);
-  m.panel321 = eng::Ref<eng::GameObject>(countdown_panel(world, canvas, group, m.girl));
+  eng::GameObject& countdown = countdown_panel(world, canvas, "panel321", "music/2", m.girl);
+  countdown.get<script321>()->gfc = eng::Ref<eng::Component>(group);
+  m.panel321 = eng::Ref<eng::GameObject>(countdown);
   auto& loading = world.create("Loadingoff").add<Loadingoff>();
   loading.readypanel = m.readypanel;
   ran_away_notice(canvas, m);

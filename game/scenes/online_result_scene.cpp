@@ -17,6 +17,7 @@
 #include "game/online/race_props.h"
 #include "game/online/room_link.h"
 #include "game/scenes/race_palette.h"
+#include "game/scenes/result_top_bar.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
 
@@ -78,12 +79,7 @@ void top_bar(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
   m.top_bar_player_name =
       eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
-  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
-  m.cash_value =
-      eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right, kGreen);
-  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-380, 0}, {120, 60}, 30);
-  m.gold_value =
-      eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36, eng::TextAlignment::middle_right, kGold);
+  cash_and_gold(bar, m.cash_value, m.gold_value);
 }
 
 void money(eng::GameObject& canvas, MultiPlayer_Manager& m) {

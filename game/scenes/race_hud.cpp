@@ -152,27 +152,6 @@ void build_help(eng::GameObject& canvas) {
   eng::ui::bind(open, show_help, &setmeactive::activegc);
 }
 
-eng::GameObject& build_countdown(eng::World& world, eng::GameObject& canvas, AiManager& m) {
-  auto& p = eng::ui::rect(canvas, "countdown_panel", A::stretch(), {}, {});
-  auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
-  auto& count = p.add<script321>();
-  count._image_123 = picture;
-  for (int i = 0; i < 4; ++i) count.countdown.push_back(countdown_picture(i));
-  auto& beeps = p.add<eng::AudioSource>();
-  beeps.play_on_awake = false;
-  count.sound_321 = beeps;
-  count.clip_321 = {art::clip("count_beep"), art::clip("count_start")};
-  auto& music_object = world.create("race_music");
-  auto& music = music_object.add<eng::AudioSource>();
-  music.clip = art::clip("music/1");
-  music.loop = true;
-  music.volume = 0.5f;
-  music.set_enabled(false);
-  count.music_player = music;
-  if (m.girl_parent) count.girlsexy = eng::Ref<eng::Animator>(m.girl_parent->get<eng::Animator>());
-  p.set_active(false);
-  return p;
-}
 
 // A HUD element grows in from nothing.
 std::shared_ptr<const eng::AnimatorController> grow_in() {
@@ -261,6 +240,28 @@ std::shared_ptr<eng::Sprite> countdown_picture(int step) {
   return eng::Sprite::whole(c.take_shared("countdown_" + std::to_string(step)));
 }
 
+eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, const std::string& name,
+                                 const std::string& music_clip, const eng::Ref<eng::GameObject>& starter) {
+  auto& p = eng::ui::rect(canvas, name, A::stretch(), {}, {});
+  auto& picture = eng::ui::image(p, "count_image", A::center(), {0, 80}, {300, 300}, Color::white());
+  auto& count = p.add<script321>();
+  count._image_123 = picture;
+  for (int i = 0; i < 4; ++i) count.countdown.push_back(countdown_picture(i));
+  auto& beeps = p.add<eng::AudioSource>();
+  beeps.play_on_awake = false;
+  count.sound_321 = beeps;
+  count.clip_321 = {art::clip("count_beep"), art::clip("count_start")};
+  auto& music = world.create("race_music").add<eng::AudioSource>();
+  music.clip = art::clip(music_clip);
+  music.loop = true;
+  music.volume = 0.5f;
+  music.set_enabled(false);
+  count.music_player = music;
+  if (eng::GameObject* figure = starter.get()) count.girlsexy = eng::Ref<eng::Animator>(figure->get<eng::Animator>());
+  p.set_active(false);
+  return p;
+}
+
 eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
   auto& controls = eng::ui::rect(canvas, "driving_controls", A::stretch(), {}, {});
@@ -269,7 +270,7 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   driving_pedals(buttons);
   m.controlbuttons = eng::Ref<eng::GameObject>(buttons);
   build_top_bar(canvas, m);
-  eng::GameObject& countdown = build_countdown(world, canvas, m);
+  eng::GameObject& countdown = countdown_panel(world, canvas, "countdown_panel", "music/1", m.girl_parent);
   countdown.get<script321>()->gfc = eng::Ref<eng::Component>(m.controls_group.get());
   hud_entrance(canvas, countdown);
   build_win_panel(canvas, m);

@@ -20,6 +20,7 @@
 #include "game/online/race_props.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/race_palette.h"
+#include "game/scenes/result_top_bar.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
@@ -116,12 +117,7 @@ void result_screen(eng::World& world, AiManager& m) {
   m.top_bar_player_icon = eng::ui::image(icon_frame.game_object(), "avatar", A::center(), {}, {72, 72}, Color::white());
   m.top_bar_player_name =
       eng::ui::text(bar, "name", "", A::left(), {480, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
-  eng::ui::text(bar, "cash_label", "CASH", A::right(), {-820, 0}, {120, 60}, 30);
-  m.cash_value =
-      eng::ui::text(bar, "cash", "", A::right(), {-600, 0}, {280, 60}, 36, eng::TextAlignment::middle_right, kGreen);
-  eng::ui::text(bar, "gold_label", "GOLD", A::right(), {-380, 0}, {120, 60}, 30);
-  m.gold_value =
-      eng::ui::text(bar, "gold", "", A::right(), {-160, 0}, {240, 60}, 36, eng::TextAlignment::middle_right, kGold);
+  cash_and_gold(bar, m.cash_value, m.gold_value);
   m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 76,
                                eng::TextAlignment::middle_center, kGold);
   auto& money = eng::ui::image(canvas, "money", A::top(), {0, -270}, {700, 90}, kPanel).game_object();
