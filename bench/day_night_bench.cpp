@@ -5,9 +5,11 @@
 //     (SDL_VIDEODRIVER=offscreen for llvmpipe without X), every frame timed
 //     (tick, draw, glFinish): 60 frames in one mood, then 40 frames that each
 //     move the slider to another mood (every mood comes up four times, the first
-//     time with its pictures going to the GPU), against the frames between.
+//     time with its pictures going to the GPU), against the frames between;
+//     at the game's own quality, "auto", judged over the frames before timing.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <vector>
 
 #include "bench/bench_window.h"
@@ -62,16 +64,24 @@ void BM_RaceSceneMoodChange(benchmark::State& state) {
   eng::Renderer* renderer = bench::Gl::renderer_or_skip(state);
   if (!renderer) return;
   std::vector<double> steady, changes, first_changes, between;
+  bench::Quality quality(-1, renderer->gl_renderer());
   for (auto _ : state) {
     RaceScene scene(renderer);
-    for (int i = 0; i < 60; ++i) steady.push_back(timed_frame(scene.world, *renderer));
+    auto frame = [&](const std::function<void()>& before = {}) {
+      const double ms = timed_frame(scene.world, *renderer, before);
+      quality.judge(ms);
+      return ms;
+    };
+    for (int i = quality.settle_frames(0); i > 0; --i) frame();
+    for (int i = 0; i < 60; ++i) steady.push_back(frame());
     for (int k = 0; k < 40; ++k) {
       const float v = kMoodValues[static_cast<std::size_t>(k) % std::size(kMoodValues)];
-      const double ms = timed_frame(scene.world, *renderer, [&] { scene.slider().set_value(v); });
+      const double ms = frame([&] { scene.slider().set_value(v); });
       (k < 10 ? first_changes : changes).push_back(ms);
-      between.push_back(timed_frame(scene.world, *renderer));
+      between.push_back(frame());
     }
   }
+  state.SetLabel(quality.label());
   state.counters["steady_p50_ms"] = median(steady);
   state.counters["steady_worst_ms"] = worst(steady);
   state.counters["first_change_worst_ms"] = worst(first_changes);
