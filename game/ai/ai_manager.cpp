@@ -19,6 +19,7 @@
 #include "game/ai/manager_steps.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr int kWinCash = 300;
 constexpr int kWinGold = 3;
 constexpr int kWinXp = 30;
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
-
-bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->active_self(); }
 
 // Raises a one-time promotion: pending until shown, never again after.
 bool fire_once(int offer) {
@@ -141,20 +136,20 @@ void AiManager::set_up_ladder() {
   if (const std::string d = ladder_difficulty(level + 1); !d.empty()) SessionState::ai_difficluty = d;
   const auto track = static_cast<std::size_t>(x);
   eng::Ref<eng::GameObject> root = track < offline_paths.size() ? offline_paths[track] : eng::Ref<eng::GameObject>{};
-  show(root, true);
+  set_active(root, true);
   if (track < tracks_name.size()) {
     say(trackno, tracks_name[track]);
     say(track_name_onpanel, tracks_name[track]);
   }
   if (eng::GameObject* start = child(root, 0); start && player_car) place(*player_car, *start);
-  show(clock_onscreen, true);
-  if (!buttons_list.empty()) show(buttons_list[0], true);
-  if (buttons_list.size() > 1) show(buttons_list[1], false);
-  if (x == 2) show(eng::Ref<eng::GameObject>(child(dynamic_hurdles, 1)), true);
-  if (x == 3) show(eng::Ref<eng::GameObject>(child(dynamic_hurdles, 0)), true);
+  set_active(clock_onscreen, true);
+  if (!buttons_list.empty()) set_active(buttons_list[0], true);
+  if (buttons_list.size() > 1) set_active(buttons_list[1], false);
+  if (x == 2) set_active(eng::Ref<eng::GameObject>(child(dynamic_hurdles, 1)), true);
+  if (x == 3) set_active(eng::Ref<eng::GameObject>(child(dynamic_hurdles, 0)), true);
   if (racing_track()) {
     if (eng::GameObject* start = child(root, 1); start && ai_car) place(*ai_car, *start);
-    show(ai_car, true);
+    set_active(ai_car, true);
   }
 }
 
@@ -165,16 +160,17 @@ void AiManager::set_up_fallback() {
   level = std::clamp(SessionState::ai_level_no, 1, kFallbackLevels) - 1;
   const auto l = static_cast<std::size_t>(level);
   eng::Ref<eng::GameObject> root = l < paths.size() ? paths[l] : eng::Ref<eng::GameObject>{};
-  show(root, true);
+  set_active(root, true);
   x = fallback_track(level + 1);
   if (static_cast<std::size_t>(x) < tracks_name.size()) say(trackno, tracks_name[static_cast<std::size_t>(x)]);
   if (eng::GameObject* start = child(root, 0); start && player_car) place(*player_car, *start);
   if (eng::GameObject* start = child(root, 1); start && ai_car) place(*ai_car, *start);
-  show(ai_car, true);
+  set_active(ai_car, true);
   istimestop = true;
-  show(clock_onscreen, false);  // a race for the stake has no time limit; a plate stuck at 00:00 would only puzzle
-  if (!buttons_list.empty()) show(buttons_list[0], false);
-  if (buttons_list.size() > 1) show(buttons_list[1], true);
+  // A race for the stake has no time limit; a plate stuck at 00:00 would only puzzle.
+  set_active(clock_onscreen, false);
+  if (!buttons_list.empty()) set_active(buttons_list[0], false);
+  if (buttons_list.size() > 1) set_active(buttons_list[1], true);
 }
 
 void AiManager::on_enable() {
@@ -192,7 +188,7 @@ void AiManager::update() {
   } else if (ladder()) {
     run_clock();
   } else {
-    show(internetpanel, connection_lost(world().time().unscaled_time));  // the race goes on either way
+    set_active(internetpanel, connection_lost(world().time().unscaled_time));  // the race goes on either way
   }
 }
 
@@ -201,7 +197,7 @@ void AiManager::run_clock() {
   if (racing_track()) {
     istimestop = false;
     if (clock) clock->set_enabled(false);
-    show(clock_onscreen, false);  // an empty clock plate would only puzzle
+    set_active(clock_onscreen, false);  // an empty clock plate would only puzzle
     return;
   }
   if (_time > 0) {
@@ -214,7 +210,7 @@ void AiManager::run_clock() {
   if (_time < 0) {
     _time = 0;
     if (clock) clock->set_enabled(false);
-    show(clock_onscreen, false);
+    set_active(clock_onscreen, false);
   }
   if (_time == 0 && !istimeend) {
     istimeend = true;
@@ -242,7 +238,7 @@ void AiManager::set_controls_interactable(bool on) {
 void AiManager::win_code() {
   if (shown(win_panel)) return;
   const int n = level + 1;
-  show(win_panel, true);
+  set_active(win_panel, true);
   add_int(keys::gold, kWinGold);
   add_int(keys::xp, kWinXp);
   eng::prefs().set_int(keys::xplevel, getxplevel(eng::prefs().get_int(keys::xp)));
@@ -267,16 +263,16 @@ void AiManager::win_code() {
 void AiManager::show_vinyl_promotion() {
   say(label, "GARAGE");
   if (auto* i = icon.get()) i->sprite = garage;
-  show(vinylpanel, true);
+  set_active(vinylpanel, true);
 }
 
 void AiManager::setwon() {
   set_controls_interactable(true);
   if (eng::prefs().get_int(keys::xplevel) >= 3 && !eng::prefs().has_key(keys::multiplepanel1)) {
-    show(multiplayerpanel, true);
+    set_active(multiplayerpanel, true);
     eng::prefs().set_int(keys::multiplepanel1, 1);
   }
-  if (take_pending(17)) show(paintpanel, true);
+  if (take_pending(17)) set_active(paintpanel, true);
   if (take_pending(21)) show_vinyl_promotion();
   if (take_pending(29)) show_vinyl_promotion();
 }
@@ -288,7 +284,7 @@ void AiManager::fail_code() {
   if (n == 25 || n == 26) pending = fire_once(25) || pending;
   if (n == 27 || n == 28) pending = fire_once(27) || pending;
   if (n == 29) pending = fire_once(29) || pending;
-  show(fail_panel, true);
+  set_active(fail_panel, true);
   if (pending) set_controls_interactable(false);
   eng::prefs().set_int(keys::levelstar_n(n), 0);
   hold_player_car(true);
@@ -298,8 +294,8 @@ void AiManager::fail_code() {
 
 void AiManager::setfail() {
   set_controls_interactable(true);
-  if (take_pending(25)) show(carpanel, true);
-  if (take_pending(27)) show(carpanel, true);
+  if (take_pending(25)) set_active(carpanel, true);
+  if (take_pending(27)) set_active(carpanel, true);
 }
 
 void AiManager::sound_to_play(const std::string& name) {
@@ -327,7 +323,7 @@ void AiManager::_panel_move_mode_panel() {
   load_scene(world(), BuildIndex::main_menu);
 }
 
-void AiManager::delay_for_2() { show(player_car, false); }
+void AiManager::delay_for_2() { set_active(player_car, false); }
 
 void AiManager::event_generate() {
   if (CustomEvents* e = CustomEvents::Instance()) e->event_call_name();
@@ -345,7 +341,7 @@ void AiManager::btns(const std::string& name) {
     event_generate();
     time.time_scale = 1;
     if (eng::prefs().get_int(keys::cash) < eng::prefs().get_int(keys::mybet)) {
-      show(betnotification, true);
+      set_active(betnotification, true);
     } else {
       add_int(keys::cash, -eng::prefs().get_int(keys::mybet));
       load_scene(world(), BuildIndex::ai_race);
@@ -369,12 +365,12 @@ void AiManager::btns(const std::string& name) {
     load_scene(world(), BuildIndex::main_menu);
   } else if (name == "resume") {
     time.time_scale = 1;
-    show(pause_panel, false);
+    set_active(pause_panel, false);
     istimestop = false;
     event_generate();
   } else if (name == "pause") {
     istimestop = true;
-    show(pause_panel, true);
+    set_active(pause_panel, true);
     time.time_scale = 0;
     event_generate();
   } else if (name == "restart") {
@@ -423,7 +419,7 @@ void FinishStatus::player_finished(AiManager& m) {
 void FinishStatus::computer_finished(AiManager& m) {
   onetime = true;
   player_win = false;
-  show(m.controlbuttons, false);
+  set_active(m.controlbuttons, false);
   auto* ai = m.ai_car ? m.ai_car->get<AIVehicle>() : nullptr;
   if (!m.ladder()) {
     AiManager::win = false;

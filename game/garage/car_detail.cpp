@@ -10,15 +10,12 @@
 #include "game/garage/car_performance.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/modification.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->set_active(on);
-}
 
 void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (auto* text = t.get()) text->set_text(s);
@@ -148,7 +145,7 @@ void CarDetail::set_car_details() {
   set_text(current_vehicle_no, vehicle_no);
   Modification* garage = Modification::instance.get();
   if (garage::car_owned(on_display())) {
-    if (garage) show(garage->start_button, true);
+    if (garage) set_active(garage->start_button, true);
     return;
   }
   show_price_parts();
@@ -158,10 +155,10 @@ void CarDetail::show_price_parts() {
   Modification* garage = Modification::instance.get();
   if (!garage) return;
   auto parts = [&](bool p0, bool p1on, bool p2, bool p4) {
-    show(garage->buy_button_child_0, p0);
-    show(garage->buy_button_child_1, p1on);
-    show(garage->buy_button_child_2, p2);
-    show(garage->buy_button_child_4, p4);
+    set_active(garage->buy_button_child_0, p0);
+    set_active(garage->buy_button_child_1, p1on);
+    set_active(garage->buy_button_child_2, p2);
+    set_active(garage->buy_button_child_4, p4);
   };
   if (ispricecash) {
     set_text(current_vehicle_price_cash, price_value_cash);

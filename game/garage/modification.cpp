@@ -16,16 +16,13 @@
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/paint_purchase.h"
 #include "game/menu/menu_manager.h"
+#include "game/menu/object_toggles.h"
 #include "game/menu/setting.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->set_active(on);
-}
 
 int tutorial_flag() { return eng::prefs().get_int(pref_keys::tutorial); }
 
@@ -144,9 +141,9 @@ void Modification::show_car(int i) {
 }
 
 void Modification::show_ownership(bool owned) {
-  show(buy_button, !owned);
-  show(start_button, owned);
-  show(locked_obj, !owned);
+  set_active(buy_button, !owned);
+  set_active(start_button, owned);
+  set_active(locked_obj, !owned);
 }
 
 void Modification::enter_garage() {
@@ -250,12 +247,12 @@ void Modification::refuse(garage::Outcome outcome) {
       kids[2]->set_active(outcome == garage::Outcome::short_gold);
     }
   }
-  show(back_btn, false);
+  set_active(back_btn, false);
 }
 
 void Modification::close_refusal() {
-  show(out_of_cash_gold_panel, false);
-  show(back_btn, true);
+  set_active(out_of_cash_gold_panel, false);
+  set_active(back_btn, true);
 }
 
 void Modification::check_rewarded_to_get_car() {
@@ -282,7 +279,7 @@ void Modification::check_car_unlocked_not() {
 
 void Modification::open_bar(int bar, const std::string& trigger) {
   if (auto* anim = customize_bar_anim.get()) anim->set_trigger(trigger);
-  for (std::size_t k = 0; k < customize_bars.size(); ++k) show(customize_bars[k], static_cast<int>(k) == bar);
+  for (std::size_t k = 0; k < customize_bars.size(); ++k) set_active(customize_bars[k], static_cast<int>(k) == bar);
 }
 
 void Modification::paint_bar_open() { open_bar(0, "paint_in"); }

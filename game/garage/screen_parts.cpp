@@ -4,6 +4,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/ads/ads_manager.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (auto* text = t.get()) text->set_text(s);
-}
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->set_active(on);
 }
 
 void catch_pointer(const eng::Ref<eng::Image>& image, bool on) {
@@ -147,17 +144,17 @@ void sliderchange::start() {
 }
 
 void sliderchange::increased(float /*value*/) {
-  show(myimage, true);
-  show(otherimage, false);
+  set_active(myimage, true);
+  set_active(otherimage, false);
   auto* lever = dynamic_cast<GearCounter*>(sll.get());
   if (isdirect) {
     if (lever) lever->counter = 1;
-    show(breaks, false);
-    show(gas, true);
+    set_active(breaks, false);
+    set_active(gas, true);
   } else {
     if (lever) lever->counter = -1;
-    show(breaks, true);
-    show(gas, false);
+    set_active(breaks, true);
+    set_active(gas, false);
   }
   catch_pointer(mycollider, false);
   catch_pointer(other1, true);

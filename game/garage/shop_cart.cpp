@@ -1,15 +1,12 @@
 #include "game/garage/shop_cart.h"
 
 #include <string>
+#include "game/menu/object_toggles.h"
 
 namespace game {
 
 namespace {
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (auto* g = o.get()) g->set_active(on);
-}
-bool shown(const eng::Ref<eng::GameObject>& o) { return o && o->active_self(); }
 void set_text(const eng::Ref<eng::Text>& t, int value) {
   if (auto* text = t.get()) text->set_text(std::to_string(value));
 }
@@ -20,28 +17,28 @@ bool CartSide::buy_line_in_cart() const { return shown(buy_line); }
 bool CartSide::charge_line_in_cart() const { return shown(charge_line); }
 
 bool take_out_buy_line(const CartSide& mine, const CartSide& other, bool car_owned) {
-  show(mine.buy_line, false);
-  show(mine.buy_minus, false);
+  set_active(mine.buy_line, false);
+  set_active(mine.buy_minus, false);
   const bool other_left = other.buy_line_in_cart();
   if (other_left) {
-    show(mine.buy_btn, true);
+    set_active(mine.buy_btn, true);
   } else {
-    show(mine.buy_btn, false);
-    show(mine.total_row, false);
-    show(mine.cash_icon, true);
+    set_active(mine.buy_btn, false);
+    set_active(mine.total_row, false);
+    set_active(mine.cash_icon, true);
     if (auto* t = mine.per_item_price.get()) t->set_enabled(false);
   }
   const bool pending = other_left || mine.charge_line_in_cart() || other.charge_line_in_cart();
-  show(mine.next_, car_owned && !pending);
+  set_active(mine.next_, car_owned && !pending);
   return other_left;
 }
 
 void put_in_charge_line(const CartSide& mine, const CartSide& other) {
-  show(mine.charge_line, true);
-  show(mine.charge_minus, true);
-  show(mine.checkout, true);
-  show(mine.charge_popup, false);
-  show(mine.next_, false);
+  set_active(mine.charge_line, true);
+  set_active(mine.charge_minus, true);
+  set_active(mine.checkout, true);
+  set_active(mine.charge_popup, false);
+  set_active(mine.next_, false);
   set_text(mine.per_item_cost, mine.charge);
   const bool both = other.charge_line_in_cart();
   const int total = both ? mine.charge + other.charge : mine.charge;
@@ -50,13 +47,13 @@ void put_in_charge_line(const CartSide& mine, const CartSide& other) {
 }
 
 void take_out_charge_line(const CartSide& mine, const CartSide& other) {
-  show(mine.charge_line, false);
-  show(mine.charge_minus, false);
+  set_active(mine.charge_line, false);
+  set_active(mine.charge_minus, false);
   if (other.charge_line_in_cart()) {
     set_text(other.total_per_item_cost, other.charge);
   } else {
-    show(mine.checkout, false);
-    show(mine.charge_popup, false);
+    set_active(mine.checkout, false);
+    set_active(mine.charge_popup, false);
   }
 }
 

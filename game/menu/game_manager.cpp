@@ -2,16 +2,11 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 
 namespace game {
-namespace {
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->set_active(on);
-}
-}  // namespace
-
 void GameManager::register_operations(eng::OperationTable& ops) {
   ops.add("tutorial_session_check", &GameManager::tutorial_session_check);
   ops.add("tutorial_race_on", &GameManager::tutorial_race_on);
@@ -43,24 +38,24 @@ void GameManager::set_car() {
 void GameManager::tutorial_session_check() {
   if (eng::prefs().get_int(pref_keys::gameplaytutorail) != 0) return;
   eng::prefs().set_int(pref_keys::gameplaytutorail, 1);
-  show(tutorial_panel, true);
+  set_active(tutorial_panel, true);
 }
 
-void GameManager::tutorial_race_on() { show(tutorial_panel_race, true); }
+void GameManager::tutorial_race_on() { set_active(tutorial_panel_race, true); }
 
 void GameManager::tutorial_race_of_brake_on() {
-  show(tutorial_panel_race, false);
-  show(tutorial_panel_brake, true);
+  set_active(tutorial_panel_race, false);
+  set_active(tutorial_panel_brake, true);
 }
 
 void GameManager::tutorial_brake_of_steering_on() {
-  show(tutorial_panel_brake, false);
-  show(tutorial_panel_steering, true);
+  set_active(tutorial_panel_brake, false);
+  set_active(tutorial_panel_steering, true);
 }
 
 void GameManager::tutorial_panel_of() {
-  show(tutorial_panel_steering, false);
-  show(tutorial_panel, false);
+  set_active(tutorial_panel_steering, false);
+  set_active(tutorial_panel, false);
 }
 
 void GameManager::camera_rot_game_play(bool ispressed) { move_camera = ispressed; }

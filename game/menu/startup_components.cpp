@@ -6,15 +6,13 @@
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
+#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {
 namespace {
 constexpr int kTipChoices = 15;
 
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->set_active(on);
-}
 }  // namespace
 
 void loadingpercen::register_operations(eng::OperationTable& ops) { ops.add("_tips_set", &loadingpercen::_tips_set); }
@@ -38,13 +36,13 @@ void lateload::register_operations(eng::OperationTable& ops) {
 void lateload::img_fade_out() {
   if (eng::Animator* a = cam_first.get()) a->set_enabled(true);
   if (eng::Animator* a = img.get()) a->set_enabled(true);
-  if (isfirstcam) show(previouscam, false);
-  show(nextcam, true);
+  if (isfirstcam) set_active(previouscam, false);
+  set_active(nextcam, true);
 }
 
 void lateload::nextfade() {
   game_object().set_active(false);
-  show(hasnext ? nextfadeobj : ui_car_purchase, true);
+  set_active(hasnext ? nextfadeobj : ui_car_purchase, true);
 }
 
 void lateload::sound_play() {

@@ -14,6 +14,7 @@
 #include "engine/vehicle/car_network_sync.h"
 #include "engine/vehicle/player_car_input.h"
 #include "game/ads/ads_manager.h"
+#include "game/menu/object_toggles.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/race_cards.h"
 #include "game/online/room_link.h"
@@ -36,10 +37,6 @@ void add_int(std::string_view key, int amount) { eng::prefs().set_int(key, eng::
 
 void raise_updatecash() {
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
-}
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
 }
 
 // A card whose XP text is not a number shows level 1.
@@ -109,9 +106,9 @@ void MultiPlayer_Manager::money_labels() {
 }
 
 void MultiPlayer_Manager::hide_win_effects() {
-  show(winvfx, false);
-  show(winvfximg, false);
-  show(trophyvfx, false);
+  set_active(winvfx, false);
+  set_active(winvfximg, false);
+  set_active(trophyvfx, false);
 }
 
 void MultiPlayer_Manager::wonit() {
@@ -191,7 +188,7 @@ void MultiPlayer_Manager::result_cards(int w, bool silence) {
 
 void MultiPlayer_Manager::setdecision() {
   if (eng::prefs().get_int(keys::cash) < eng::prefs().get_int(keys::mybet)) {
-    show(betnotification, true);
+    set_active(betnotification, true);
     return;
   }
   online::send_room_call("takedecsion", {identify_number});
@@ -200,7 +197,7 @@ void MultiPlayer_Manager::setdecision() {
 void MultiPlayer_Manager::takedecsion(int sender, int i) {
   if (!claimed_by_sender("takedecsion", sender, i)) return;
   countercaller = start_routine(rematch_countdown());
-  if (i != identify_number) show(identify_number == winnernumber ? notifyreplay1 : notifyreplay, true);
+  if (i != identify_number) set_active(identify_number == winnernumber ? notifyreplay1 : notifyreplay, true);
   (i != 0 ? decision2 : decision1) = true;
   if (decision1 && decision2) reload();
 }
@@ -259,7 +256,7 @@ void MultiPlayer_Manager::setnotnow(int sender, int i) {
   if (!claimed_by_sender("setnotnow", sender, i)) return;
   if (i == identify_number) return;
   if (!(identify_number == 0 ? player1ready : player2ready)) return;
-  show(identify_number == winnernumber ? notnow1 : notnow2, true);
+  set_active(identify_number == winnernumber ? notnow1 : notnow2, true);
   stop_routine(countercaller);
   rematch_button_dead();
 }

@@ -17,6 +17,7 @@
 #include "game/analytics/custom_events.h"
 #include "game/garage/modification.h"
 #include "game/menu/garage_interface.h"
+#include "game/menu/object_toggles.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
 #include "game/online/player_data.h"
@@ -30,10 +31,6 @@ namespace {
 
 namespace keys = pref_keys;
 using online::room_client;
-
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->set_active(on);
-}
 
 void raise_updatecash() {
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;

@@ -14,6 +14,7 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/art/art.h"
+#include "game/menu/object_toggles.h"
 #include "game/online/countries.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
@@ -29,9 +30,6 @@ void say(const eng::Ref<eng::Text>& t, const std::string& s) {
 }
 void show(const eng::Ref<eng::Image>& image, const std::shared_ptr<eng::Sprite>& sprite) {
   if (image && sprite) image->sprite = sprite;
-}
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (o) o->set_active(on);
 }
 std::string level_label(int level) { return "LEVEL " + std::to_string(level); }
 

@@ -7,20 +7,13 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
+#include "game/menu/object_toggles.h"
 #include "game/online/online_seat.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
 
 namespace game {
-
-namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
-
-}  // namespace
 
 void noti_destroyer::register_operations(eng::OperationTable& ops) { ops.add("Destruct", &noti_destroyer::Destruct); }
 
@@ -62,16 +55,16 @@ void offinmultiplayer::start() {
 
 void setmeactive::register_operations(eng::OperationTable& ops) { ops.add("activegc", &setmeactive::activegc); }
 
-void setmeactive::activegc() { show(gc, true); }
+void setmeactive::activegc() { set_active(gc, true); }
 
 void setgamebobjecton::register_operations(eng::OperationTable& ops) { ops.add("Onme", &setgamebobjecton::Onme); }
 
 void setgamebobjecton::Onme() {
   if (isend) {
-    show(slider, true);
+    set_active(slider, true);
     if (eng::GameObject* parent = game_object().parent()) parent->set_active(false);
   } else {
-    show(nextobj, true);
+    set_active(nextobj, true);
     game_object().set_active(false);
   }
 }
@@ -83,8 +76,8 @@ void setcimematicfalse::register_operations(eng::OperationTable& ops) {
 void setcimematicfalse::setfalse() {
   for (const auto& a : {anim1, anim2})
     if (eng::Animator* anim = a.get()) anim->set_enabled(true);
-  show(mypanel, true);
-  show(nextpanel, true);
+  set_active(mypanel, true);
+  set_active(nextpanel, true);
 }
 
 }  // namespace game

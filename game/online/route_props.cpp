@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "game/ai/ai_manager.h"
+#include "game/menu/object_toggles.h"
 #include "game/online/online_seat.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
@@ -14,10 +15,6 @@
 namespace game {
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
 
 bool tagged(const eng::Ref<eng::GameObject>& o, const std::string& tag) { return o && o->tag() == tag; }
 
@@ -30,17 +27,17 @@ int route() { return eng::prefs().get_int(pref_keys::path); }
 }  // namespace
 
 void COl::switch_items(std::size_t hide, std::size_t show_it) {
-  if (hide < items_of_levels.size()) show(items_of_levels[hide], false);
-  if (show_it < items_of_levels.size()) show(items_of_levels[show_it], true);
+  if (hide < items_of_levels.size()) set_active(items_of_levels[hide], false);
+  if (show_it < items_of_levels.size()) set_active(items_of_levels[show_it], true);
 }
 
 void COl::finale() {
   for (std::size_t i : {8u, 12u})
-    if (i < items_of_levels.size()) show(items_of_levels[i], true);
+    if (i < items_of_levels.size()) set_active(items_of_levels[i], true);
   for (std::size_t i : {9u, 10u, 11u, 13u})
-    if (i < items_of_levels.size()) show(items_of_levels[i], false);
+    if (i < items_of_levels.size()) set_active(items_of_levels[i], false);
   if (!is_active_scene(world(), BuildIndex::ai_result)) return;
-  if (AiManager* m = AiManager::instance.get(); m && m->brakezones.size() > 8) show(m->brakezones[8], false);
+  if (AiManager* m = AiManager::instance.get(); m && m->brakezones.size() > 8) set_active(m->brakezones[8], false);
 }
 
 void COl::online_switches(int r) {
@@ -119,7 +116,7 @@ void Particlestrigger::on_trigger_exit(const eng::Contact& c) {
 }
 
 void triggerend::on_trigger_enter(const eng::Contact& c) {
-  if (tagged(c.other_object, OnlineSeat::car_tag())) show(finish, true);
+  if (tagged(c.other_object, OnlineSeat::car_tag())) set_active(finish, true);
 }
 
 }  // namespace game
