@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
@@ -19,7 +20,6 @@
 #include "game/ai/manager_steps.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/art/art.h"
@@ -10,7 +11,6 @@
 #include "game/garage/car_performance.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/modification.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/garage/modification.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
@@ -16,7 +17,6 @@
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/paint_purchase.h"
 #include "game/menu/menu_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/menu/setting.h"
 #include "game/profile/pref_keys.h"
 

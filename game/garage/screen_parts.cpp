@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/object_toggles.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ads_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 

@@ -1,7 +1,8 @@
 #include "game/garage/shop_cart.h"
 
 #include <string>
-#include "game/menu/object_toggles.h"
+
+#include "engine/core/object_toggles.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/menu/car_flip.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/prefs/prefs.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 

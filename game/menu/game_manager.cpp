@@ -1,8 +1,8 @@
 #include "game/menu/game_manager.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 

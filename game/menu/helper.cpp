@@ -1,11 +1,11 @@
 #include "game/menu/helper.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_events.h"
 #include "game/garage/garagecamer.h"
 #include "game/menu/menu_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/current_config.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -19,7 +20,6 @@
 #include "game/menu/garage_interface.h"
 #include "game/menu/helper.h"
 #include "game/menu/load_scene.h"
-#include "game/menu/object_toggles.h"
 #include "game/menu/setting.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/main_menu_ladder.h"

@@ -1,12 +1,12 @@
 #include "game/menu/startup_components.h"
 
 #include "engine/core/log.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

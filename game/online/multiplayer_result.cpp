@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
@@ -14,7 +15,6 @@
 #include "engine/vehicle/car_network_sync.h"
 #include "engine/vehicle/player_car_input.h"
 #include "game/ads/ads_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/race_cards.h"
 #include "game/online/room_link.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
@@ -17,7 +18,6 @@
 #include "game/analytics/custom_events.h"
 #include "game/garage/modification.h"
 #include "game/menu/garage_interface.h"
-#include "game/menu/object_toggles.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
 #include "game/online/player_data.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
@@ -14,7 +15,6 @@
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/ads/ads_manager.h"
 #include "game/art/art.h"
-#include "game/menu/object_toggles.h"
 #include "game/online/countries.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"

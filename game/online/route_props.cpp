@@ -1,12 +1,12 @@
 #include "game/online/route_props.h"
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "game/ai/ai_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/online/online_seat.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"

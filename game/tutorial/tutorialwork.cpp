@@ -1,11 +1,11 @@
 #include "game/tutorial/tutorialwork.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/garage/modification.h"
 #include "game/menu/car_showcase.h"
 #include "game/menu/menu_manager.h"
-#include "game/menu/object_toggles.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/xp_levels.h"
 #include "game/scenes/build_index.h"
