@@ -16,6 +16,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/reward_type.h"
 #include "game/ai/ai_vehicle.h"
+#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
 #include "game/ai/manager_steps.h"
 #include "game/analytics/analytics_events.h"
@@ -386,6 +387,7 @@ void FinishStatus::on_trigger_enter(const eng::Contact& c) {
   AiManager* m = AiManager::instance.get();
   eng::GameObject* root = c.other_root.get();
   if (!m || !root || onetime) return;
+  if (!finishes_lap(c, game_object(), halfway.get())) return;
   if (root->tag() == "Player") player_finished(*m);
   if (root->tag() == "AI") computer_finished(*m);
 }

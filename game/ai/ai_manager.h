@@ -43,6 +43,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "engine/core/operations.h"
+#include "game/ai/lap_gate.h"
 
 namespace eng {
 class AudioClip;
@@ -159,11 +160,15 @@ class AiManager : public eng::Component {
   bool shown_result_ = false;
 };
 
-// The finish line's trigger. The first body of the player's car decides the
-// race once; the computer's car fails a ladder level or loses the fallback race.
+// The finish line's trigger. The first body of the player's car to finish its
+// lap (lap_gate.h: over the line in the race direction, halfway passed) decides
+// the race once; the computer's car doing so fails a ladder level or loses the
+// fallback race. Any other arrival, a car rolling or reversing back onto the
+// line from the grid behind it included, decides nothing.
 class FinishStatus : public eng::Component {
   KB_COMPONENT(FinishStatus)
  public:
+  eng::Ref<HalfwayGate> halfway;  // the route's halfway line
   bool decided() const { return onetime; }
   bool player_won() const { return player_win; }
 

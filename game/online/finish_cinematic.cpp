@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/vehicle/touch_controls.h"
+#include "game/ai/lap_gate.h"
 #include "game/online/online_seat.h"
 #include "game/profile/session_state.h"
 
@@ -52,7 +53,7 @@ void finishCinematic::roll_cameras() {
 }
 
 void finishCinematic::on_trigger_enter(const eng::Contact& c) {
-  if (decided_ || !enabled()) return;
+  if (decided_ || !enabled() || !finishes_lap(c, game_object(), halfway.get())) return;
   if (against_computer()) {
     if (!c.other_root || c.other_root->tag() != kPlayerTag) return;
     decided_ = true;

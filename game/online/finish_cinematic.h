@@ -2,7 +2,10 @@
 // finishCinematic: the finish line's cinematic, on the finish trigger of every
 // race. When created it becomes `instance` and finds the on-screen handbrake,
 // steer-left and steer-right buttons (unless the scene gave them). The first
-// arrival of the car it watches decides, once:
+// arrival of the car it watches that finishes the car's lap (lap_gate.h: over
+// the line in the race direction after the route's halfway line) decides,
+// once; a car rolling or reversing onto the line from the grid behind it, or
+// one not yet halfway round, decides nothing:
 //   - against the computer or in the career (isaimode or isofflinemode), a body
 //     whose root is tagged "Player": the cinematic camera on, the gameplay camera
 //     off, handbrake and steer-right held, winner 0, and 1 s later setwon: the
@@ -23,6 +26,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/ai/lap_gate.h"
 
 namespace eng {
 class CanvasGroup;
@@ -48,6 +52,7 @@ class finishCinematic : public eng::Component {
   static inline eng::Ref<finishCinematic> instance;
   int count = 1;
   int winner = 0;
+  eng::Ref<HalfwayGate> halfway;  // the route's halfway line
   // The online race's controller and its cinematic object.
   eng::Ref<eng::Component> race_controller;
   eng::Ref<eng::GameObject> cinematic;

@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
+#include "game/ai/lap_gate.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
 #include "game/art/mesh_builder.h"
@@ -38,6 +39,12 @@ constexpr float kSlowZoneLength = 24;  // metres of slow motion
 constexpr float kGantryHeight = 6.5f;
 constexpr float kMarkerHeight = 40;  // the mini-map marker, out of the chase camera's view
 constexpr float kMapHeight = 70;
+// The halfway line reaches over the verges either side of the road (a car
+// running wide there still counts as passing) and well above and below the
+// road's surface, where a verge climbs or falls away.
+constexpr float kHalfwayVerge = 12;
+constexpr float kHalfwayHeight = 12;
+constexpr float kHalfwayBelow = 5;
 
 const Color kArrow = eng::ui::rgb(250, 196, 40);
 
@@ -183,6 +190,17 @@ void lay_scenery_switch(eng::World& world, eng::GameObject& props, const TrackLi
   out.scenery_switch = &col;
 }
 
+void lay_halfway_gate(eng::World& world, eng::GameObject& props, const TrackLine& line, RouteProps& out) {
+  const LinePoint p = line.at(line.length / 2);
+  eng::GameObject& o = world.create("halfway", &props);
+  o.transform().set_position(p.position + Vec3{0, kHalfwayHeight / 2 - kHalfwayBelow, 0});
+  o.transform().set_euler_angles({0, yaw_of(p.forward), 0});
+  auto& box = o.add<eng::BoxCollider>();
+  box.size = {road_span(line) + 2 * kHalfwayVerge, kHalfwayHeight, 2};
+  box.is_trigger = true;
+  out.halfway = &o.add<HalfwayGate>();
+}
+
 eng::GameObject& cinematic_camera(eng::World& world) {
   eng::GameObject& cam = world.create("CinematicCamera");
   cam.add<eng::Camera>().field_of_view = 42;
@@ -204,6 +222,7 @@ void lay_finish(eng::World& world, eng::GameObject& props, const BuiltTrack& tra
   out.cinematic_camera = &cinematic_camera(world);
   if (!track.finish_line) return;
   auto& finish = track.finish_line->add<finishCinematic>();
+  if (out.halfway) finish.halfway = eng::Ref<HalfwayGate>(*out.halfway);
   finish.CinematicCamera = eng::Ref<eng::GameObject>(*out.cinematic_camera);
   if (controls.gameplay_camera) finish.gameplaycamera = eng::Ref<eng::GameObject>(*controls.gameplay_camera);
   if (controls.controlbuttons) finish.controlbuttons = eng::Ref<eng::GameObject>(*controls.controlbuttons);
@@ -254,6 +273,7 @@ RouteProps dress_route(eng::World& world, const BuiltTrack& track, const RouteLa
   eng::GameObject& props = world.create("props", track.root);
   out.root = &props;
   lay_scenery_switch(world, props, track.line, out);
+  lay_halfway_gate(world, props, track.line, out);
   lay_turn_arrows(world, props, track.line, labels, out);
   // Slow motion changes when a car meets the sliding blocks, so tracks with blocks have none.
   if (!track.hurdles || track.hurdles->children().empty()) {

@@ -3,7 +3,8 @@
 // race against the computer, build index 5, and the online race, build index 4):
 //   - the halfway gantry: a route scenery switch (COl) whose fourteen lamps are
 //     its items_of_levels (red shown, green hidden, pair by pair; lamps 8 and 12
-//     wait for the finale);
+//     wait for the finale), and under it the halfway line (HalfwayGate) a car
+//     must have passed for its arrival at the finish to count;
 //   - a turn arrow trigger (turningindicator) at the braking point of every
 //     corner, showing the left or right arrow of the labels canvas, and one past
 //     the corner showing the blank;
@@ -14,7 +15,7 @@
 //     "FINISH" label;
 //   - the finish cinematic (finishCinematic) on the gate's trigger, with its own
 //     camera: a side camera (Look_At, settransform) that stays off until the
-//     finish.
+//     finish, and the halfway line to check arrivals against.
 // The labels canvas is drawn by the gameplay camera (setcam), so it goes when the
 // cinematic camera takes over.
 #include <vector>
@@ -31,6 +32,7 @@ class World;
 namespace game {
 
 class COl;
+class HalfwayGate;
 class finishCinematic;
 class setchildcollidertag;
 
@@ -53,6 +55,7 @@ struct RouteControls {
 struct RouteProps {
   eng::GameObject* root = nullptr;  // "props", under the track's root
   COl* scenery_switch = nullptr;
+  HalfwayGate* halfway = nullptr;
   std::vector<eng::GameObject*> turn_triggers;
   std::vector<eng::GameObject*> particle_zones;  // the confetti, then the slow-motion zone if any
   finishCinematic* finish = nullptr;

@@ -17,6 +17,7 @@
 #include "game/ai/ai_manager.h"
 #include "game/ai/ai_vehicle.h"
 #include "game/ai/computer_car.h"
+#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
 #include "game/art/art.h"
 #include "game/garage/car_templates.h"
@@ -79,7 +80,7 @@ void build_ai_race_scene(eng::World& world) {
   const int track = ladder ? ladder_track(level) : fallback_track(level);
   BuiltTrack built = build_race_track(world, track);
   dress_race_billboards(world, built);
-  built.finish_line->add<FinishStatus>();
+  auto& finish = built.finish_line->add<FinishStatus>();
 
   auto& m = world.create("AiManager").add<AiManager>();
   fill_tables(m);
@@ -104,7 +105,8 @@ void build_ai_race_scene(eng::World& world) {
   add_day_night(world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(track)}, &car,
                 m.pause_panel.get());
   const RouteLabels labels = build_route_labels(world, cam);
-  dress_route(world, built, labels, {&cam, m.controlbuttons.get(), m.controls_group.get()});
+  const RouteProps props = dress_route(world, built, labels, {&cam, m.controlbuttons.get(), m.controls_group.get()});
+  if (props.halfway) finish.halfway = eng::Ref<HalfwayGate>(*props.halfway);
   equip_racing_car(world, car);
   equip_racing_car(world, *m.ai_car);
   add_finish_notice(world, built, *countdown.parent());
