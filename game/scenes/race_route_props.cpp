@@ -40,11 +40,12 @@ constexpr float kGantryHeight = 6.5f;
 constexpr float kMarkerHeight = 40;  // the mini-map marker, out of the chase camera's view
 constexpr float kMapHeight = 70;
 // The halfway line reaches over the verges either side of the road (a car
-// running wide there still counts as passing) and well above and below the
-// road's surface, where a verge climbs or falls away.
+// running wide there still passes) and a little below the road's surface, where
+// a verge falls away. It stays about car-high: a car put down deep inside a
+// trigger twice as tall (12 m) was never reported as touching it.
 constexpr float kHalfwayVerge = 12;
-constexpr float kHalfwayHeight = 12;
-constexpr float kHalfwayBelow = 5;
+constexpr float kHalfwayHeight = 6;
+constexpr float kHalfwayBelow = 1.5f;
 
 const Color kArrow = eng::ui::rgb(250, 196, 40);
 

@@ -18,6 +18,7 @@
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "tests/ai/lap_end.h"
 #include "tests/ads/ads_fixture.h"
 
 namespace {
@@ -48,9 +49,8 @@ class CareerWinAdverts : public ads_test::SchedulerTest {
     AiManager& m = *AiManager::instance.get();
     if (m.ai_car) m.ai_car->set_active(false);
     run_seconds(4.5);
-    eng::GameObject* gate = world.find_first<game::FinishStatus>()->game_object().parent();
-    m.player_car->get<eng::Rigidbody>()->teleport(gate->transform().position() + eng::Vec3{0, 0.9f, 0},
-                                                  gate->transform().rotation());
+    test::finish_lap(world, *m.player_car, world.find_first<game::FinishStatus>()->game_object(),
+                     [this] { world.tick(0.02); });
     const int before = first_network().shown("interstitial");
     run_seconds(2.7);  // the win panel, 2.5 s after the line
     EXPECT_TRUE(m.win_panel->active_self()) << "level " << level;

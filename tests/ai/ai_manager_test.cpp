@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -22,6 +24,7 @@
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "tests/ai/lap_end.h"
 
 namespace {
 
@@ -66,13 +69,10 @@ class CareerRace : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 50)); ++i) world.tick(0.02);
   }
   bool shown(const eng::Ref<eng::GameObject>& o) const { return o && o->active_in_hierarchy(); }
-  eng::GameObject* finish_line() const { return world.find_first<game::FinishStatus>()->game_object().parent(); }
-  // Puts a car on the finish line, as if it had just driven onto it.
+  eng::GameObject& finish_trigger() const { return world.find_first<game::FinishStatus>()->game_object(); }
+  // Drives a car over the halfway line and onto the finish line, as at the end of its lap.
   void cross(eng::GameObject& car) {
-    eng::GameObject* gate = finish_line();
-    car.get<eng::Rigidbody>()->teleport(gate->transform().position() + eng::Vec3{0, 0.9f, 0},
-                                        gate->transform().rotation());
-    run(0.1);
+    test::finish_lap(world, car, finish_trigger(), [this] { world.tick(0.02); });
   }
   int pref(std::string_view key) const { return eng::prefs().get_int(key); }
 };
@@ -186,6 +186,42 @@ TEST_F(CareerRace, TheComputerFirstFailsWithMassacreAndTheLaterPlayerCrossingCha
   EXPECT_EQ(pref(keys::cash), 0);
   EXPECT_EQ(pref(keys::level1), 0);
 }
+
+// Arrivals at the finish that are not the end of a lap, on Pine Ridge (level 3),
+// whose start straight falls towards the line behind the grid: each is a list of
+// (line, metres past it) steps, the car standing still at each.
+struct WrongArrival {
+  const char* name;
+  std::vector<std::pair<bool, float>> steps;  // true: the halfway line, false: the finish line
+};
+
+class CareerFinish : public CareerRace, public ::testing::WithParamInterface<WrongArrival> {};
+
+TEST_P(CareerFinish, AnArrivalThatIsNotTheEndOfALapDecidesNothingAndTheLapStillCounts) {
+  play(3);
+  run(5);
+  eng::GameObject& car = *manager()->player_car;
+  const eng::GameObject& halfway = world.find_first<game::HalfwayGate>()->game_object();
+  for (const auto& [on_halfway, metres] : GetParam().steps) {
+    test::stand_by(car, on_halfway ? halfway : finish_trigger(), metres);
+    run(0.2);  // a trigger may hear of a car leaving a few steps late
+  }
+  run(3);
+  EXPECT_FALSE(world.find_first<game::FinishStatus>()->decided());
+  EXPECT_FALSE(shown(manager()->win_panel));
+  cross(car);
+  run(3);
+  EXPECT_TRUE(shown(manager()->win_panel)) << "the lap driven after it counts";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PineRidge, CareerFinish,
+    ::testing::Values(WrongArrival{"rolled_back_off_the_grid", {{false, 8}, {false, 2.5f}}},
+                      WrongArrival{"driven_on_before_halfway", {{false, -8}, {false, -2.5f}}},
+                      WrongArrival{"reversed_on_after_halfway", {{true, -8}, {true, 0}, {true, 8}, {false, 8}, {false, 2.5f}}},
+                      WrongArrival{"halfway_and_back_again",
+                                   {{true, -8}, {true, 0}, {true, 8}, {true, 0}, {true, -8}, {false, -8}, {false, -2.5f}}}),
+    [](const ::testing::TestParamInfo<WrongArrival>& info) { return std::string(info.param.name); });
 
 TEST_F(CareerRace, TheFirstWinOfLevelFiveShowsAnInterstitialAndSwitchesOnTheEveryThirdRule) {
   play(5);

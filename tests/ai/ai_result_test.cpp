@@ -20,6 +20,7 @@
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "tests/ai/lap_end.h"
 
 namespace {
 
@@ -55,11 +56,9 @@ class StandInRace : public ::testing::Test {
   AiManager& manager() const { return *AiManager::instance.get(); }
   int pref(std::string_view key) const { return eng::prefs().get_int(key); }
   int scene() const { return world.active_scene_build_index(); }
+  // Drives a car over the halfway line and onto the finish line, as at the end of its lap.
   void cross(eng::GameObject& car) {
-    eng::GameObject* gate = world.find_first<game::FinishStatus>()->game_object().parent();
-    car.get<eng::Rigidbody>()->teleport(gate->transform().position() + eng::Vec3{0, 0.9f, 0},
-                                        gate->transform().rotation());
-    run(0.1);
+    test::finish_lap(world, car, world.find_first<game::FinishStatus>()->game_object(), [this] { world.tick(0.02); });
   }
   void show_result(bool won) {
     SessionState::isaimode = true;

@@ -26,6 +26,7 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/network.h"
+#include "tests/ai/lap_end.h"
 #include "tests/online/fake_room.h"
 #include "tests/online/props_fixture.h"
 
@@ -109,6 +110,8 @@ TEST_P(OnlineRace, TheRouteCarriesTheRaceProps) {
   ASSERT_NE(finish, nullptr);
   EXPECT_EQ(finish->race_controller.get(), &manager());
   EXPECT_EQ(&finish->game_object(), manager().finishpoint[1].get()) << "on the route's finish line";
+  ASSERT_NE(world.find_first<game::HalfwayGate>(), nullptr);
+  EXPECT_EQ(finish->halfway.get(), world.find_first<game::HalfwayGate>()) << "checked against the halfway line";
   EXPECT_TRUE(finish->Handbrake && finish->Left && finish->right);
 }
 
@@ -148,13 +151,12 @@ TEST_P(OnlineRace, CrossingTheLineRollsTheCinematicAndAnnouncesThisPlayersWinTwo
   open(me);
   eng::GameObject& theirs = opponent(me);
   run(4.5);  // the countdown
-  const eng::GameObject& gate = *manager().finishpoint[1].get();
-  const eng::Vec3 on_line = gate.transform().position() + eng::Vec3{0, 0.9f, 0};
-  theirs.get<eng::Rigidbody>()->teleport(on_line, gate.transform().rotation());
+  const eng::GameObject& line = *manager().finishpoint[1].get();
+  auto tick = [this] { world.tick(0.02); };
+  test::finish_lap(world, theirs, line, tick);
   run(0.3);
   EXPECT_FALSE(world.find("CinematicCamera")->active_self()) << "the other car is never looked at";
-  spawner().player_car()->get<eng::Rigidbody>()->teleport(on_line, gate.transform().rotation());
-  run(0.2);
+  test::finish_lap(world, *spawner().player_car(), line, tick);
   EXPECT_TRUE(world.find("CinematicCamera")->active_self());
   EXPECT_FALSE(world.find("Main Camera")->active_self());
   EXPECT_EQ(sent("loadwinscene"), 0) << "the announcement waits for the cinematic";

@@ -20,6 +20,7 @@
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/network.h"
+#include "tests/ai/lap_end.h"
 #include "tests/online/props_fixture.h"
 
 namespace {
@@ -53,6 +54,23 @@ class DressedRace : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(std::lround(seconds * 50)); ++i) world.tick(0.02);
   }
   game::AiManager& manager() const { return *game::AiManager::instance.get(); }
+  // The halfway line reaches over the verges: no other stretch of the track may
+  // run through it, or a car there would pass (or unpass) halfway.
+  static void expect_halfway_line_spans_only_its_own_road(const game::HalfwayGate& gate, int track) {
+    const game::TrackLine line = game::sample_line(game::race_tracks()[static_cast<std::size_t>(track)]);
+    const eng::Transform& t = gate.game_object().transform();
+    const eng::Vec3 size = gate.game_object().get<eng::BoxCollider>()->size;
+    EXPECT_GT(size.x, line.width + 20) << "over the verges either side";
+    for (const game::LinePoint& p : line.points) {
+      const eng::Vec3 d = p.position - t.position();
+      const bool inside = std::abs(eng::dot(d, t.right())) < size.x / 2 + 2 &&
+                          std::abs(eng::dot(d, t.forward())) < size.z / 2 + 2;
+      const float from_halfway = std::abs(p.s - line.length / 2);
+      if (inside) {
+        EXPECT_LT(from_halfway, 10) << "track " << track << " at " << p.s << " m";
+      }
+    }
+  }
 };
 
 TEST_F(DressedRace, EveryTrackCarriesItsProps) {
@@ -73,7 +91,13 @@ TEST_F(DressedRace, EveryTrackCarriesItsProps) {
     EXPECT_EQ(world.find_all<game::triggerend>().size(), 1u);
     auto* finish = world.find_first<game::finishCinematic>();
     ASSERT_NE(finish, nullptr);
-    EXPECT_NE(finish->game_object().get<game::FinishStatus>(), nullptr) << "on the finish trigger";
+    auto* status = finish->game_object().get<game::FinishStatus>();
+    ASSERT_NE(status, nullptr) << "on the finish trigger";
+    auto* halfway = world.find_first<game::HalfwayGate>();
+    ASSERT_NE(halfway, nullptr);
+    EXPECT_EQ(finish->halfway.get(), halfway) << "arrivals are checked against the route's halfway line";
+    EXPECT_EQ(status->halfway.get(), halfway);
+    expect_halfway_line_spans_only_its_own_road(*halfway, track);
     EXPECT_TRUE(finish->Handbrake && finish->right && finish->Left);
     // Both cars, the computer's standing by unseen on a solo track.
     EXPECT_EQ(world.find_all<game::setchildcollidertag>(true).size(), 2u);
@@ -97,9 +121,7 @@ TEST_F(DressedRace, CrossingTheLineHandsTheViewToTheCinematicCamera) {
   play_level(1);
   run(4.2);  // the countdown
   eng::GameObject& car = *manager().player_car;
-  const eng::GameObject& gate = world.find_first<game::FinishStatus>()->game_object();
-  car.get<eng::Rigidbody>()->teleport(gate.transform().position() + eng::Vec3{0, 0.9f, 0}, gate.transform().rotation());
-  run(0.1);
+  test::finish_lap(world, car, world.find_first<game::FinishStatus>()->game_object(), [this] { world.tick(0.02); });
   eng::GameObject* cinematic = world.find("CinematicCamera");
   ASSERT_NE(cinematic, nullptr);
   EXPECT_TRUE(cinematic->active_self());
