@@ -1,9 +1,12 @@
 #include "engine/render/gpu_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/media/quality_settings.h"
@@ -97,12 +100,13 @@ void upload(GpuMesh& g, const Mesh& mesh) {
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
   }
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
   std::vector<std::uint32_t> indices;
   g.clusters = cluster_mesh(mesh, indices);
+  const std::vector<Vertex> vertices = shared_vertices(mesh.vertices, indices);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
@@ -123,6 +127,37 @@ void upload(GpuMesh& g, const Mesh& mesh) {
 }
 
 }  // namespace
+
+std::vector<Vertex> shared_vertices(const std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices) {
+  using Key = std::array<std::uint32_t, 13>;  // every field's bits: position, normal, uv, colour, paint zone
+  auto key_of = [](const Vertex& v) {
+    Key k{};
+    const float fields[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                              v.uv.x,       v.uv.y,       v.color.r,    v.color.g,  v.color.b,  v.color.a};
+    std::memcpy(k.data(), fields, sizeof(fields));
+    k[12] = v.paint_zone;
+    return k;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = 1469598103934665603ull;
+      for (std::uint32_t w : k) h = (h ^ w) * 1099511628211ull;
+      return h;
+    }
+  };
+  std::unordered_map<Key, std::uint32_t, KeyHash> first_of;
+  first_of.reserve(vertices.size());
+  std::vector<std::uint32_t> moved(vertices.size(), 0);
+  std::vector<Vertex> out;
+  out.reserve(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    auto [it, fresh] = first_of.try_emplace(key_of(vertices[i]), static_cast<std::uint32_t>(out.size()));
+    if (fresh) out.push_back(vertices[i]);
+    moved[i] = it->second;
+  }
+  for (std::uint32_t& i : indices) i = i < moved.size() ? moved[i] : i;
+  return out;
+}
 
 bool faces_away(const GpuCluster& c, Vec3 eye) {
   if (c.spread <= 0) return false;

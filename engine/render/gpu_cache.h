@@ -82,6 +82,13 @@ class GpuCache {
 // they are and no groups for a mesh that is not big.
 std::vector<std::vector<GpuCluster>> cluster_mesh(const Mesh& mesh, std::vector<std::uint32_t>& indices);
 
+// The vertices a mesh is uploaded with: each distinct vertex once (the corners
+// a flat face's triangles share, which the builders write once per triangle),
+// with `indices` renumbered to them; an index out of range is left as it is.
+// A software rasteriser shades each uploaded vertex once per draw, so fewer
+// copies is less work per frame.
+std::vector<Vertex> shared_vertices(const std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices);
+
 // The pixels a texture is uploaded with at the given texture limit (each side
 // halved `limit` times, never below 1, by averaging).
 Texture downscaled(const Texture& texture, int limit);

@@ -160,6 +160,29 @@ TEST(MeshClusters, SmallOrCompactMeshesAndBrokenIndicesAreUploadedAsTheyAre) {
   }
 }
 
+TEST(MeshUpload, EachDistinctVertexIsUploadedOnceAndEveryTriangleKeepsItsCorners) {
+  // A quad written as two triangles of three vertices each, as the mesh
+  // builder writes faces, and a red triangle on one of its corners.
+  eng::Mesh m;
+  const eng::Vec3 p[4] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  for (int corner : {0, 1, 2, 0, 2, 3}) m.vertices.push_back({p[corner]});
+  for (eng::Vec3 q : {p[2], eng::Vec3{2, 0, 1}, eng::Vec3{2, 0, 2}})
+    m.vertices.push_back({q, {0, 1, 0}, {}, {1, 0, 0, 1}});
+  for (std::uint32_t i = 0; i < 9; ++i) m.indices.push_back(i);
+  m.indices.push_back(99);  // out of range: left for the draw to skip, as before
+  std::vector<std::uint32_t> indices = m.indices;
+  const std::vector<eng::Vertex> shared = eng::shared_vertices(m.vertices, indices);
+  EXPECT_EQ(shared.size(), 4u + 3u);  // the red corner is not the quad's
+  ASSERT_EQ(indices.size(), m.indices.size());
+  for (std::size_t i = 0; i < 9; ++i) {
+    const eng::Vertex& was = m.vertices[m.indices[i]];
+    const eng::Vertex& is = shared[indices[i]];
+    EXPECT_EQ(is.position, was.position) << i;
+    EXPECT_EQ(is.color.r, was.color.r) << i;
+  }
+  EXPECT_EQ(indices[9], 99u);
+}
+
 class Particles : public ::testing::Test {
  protected:
   eng::World world;
