@@ -9,6 +9,17 @@ using eng::Vec3;
 
 namespace {
 float span(float lo, float hi, float v) { return hi - lo > 1e-6f ? (v - lo) / (hi - lo) : 0; }
+
+// Every corner turns counter-clockwise, none straight: a fan from any point
+// then covers the ring with no degenerate triangle (one would leave an edge open).
+bool convex(const std::vector<Vec2>& points) {
+  const std::size_t k = points.size();
+  for (std::size_t j = 0; j < k; ++j) {
+    const Vec2 a = points[j], b = points[(j + 1) % k], c = points[(j + 2) % k];
+    if ((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x) <= 0) return false;
+  }
+  return true;
+}
 }  // namespace
 
 Vec2 MeshBuilder::uv_of(Vec3 p, Vec3 n) const {
@@ -77,19 +88,24 @@ void MeshBuilder::loft(const std::vector<Ring>& rings, const std::vector<std::ui
     }
   }
   zone = base_zone;
-  auto centre = [&](const Ring& r) {
-    Vec2 sum;
-    for (Vec2 p : r.points) sum = sum + p;
-    return Vec3{sum.x / static_cast<float>(k), sum.y / static_cast<float>(k), r.z};
-  };
-  const Ring& back = rings.front();
-  const Ring& front = rings.back();
-  const Vec3 cb = centre(back), cf = centre(front);
-  for (std::size_t j = 0; j < k; ++j) {
-    const std::size_t jn = (j + 1) % k;
-    triangle(cb, at(back, jn), at(back, j));
-    triangle(cf, at(front, j), at(front, jn));
+  cap(rings.front(), false);
+  cap(rings.back(), true);
+}
+
+// A convex ring's cap is a fan from its first point (k - 2 triangles, a box's
+// end two); any other ring's is a fan from its centre (k triangles).
+void MeshBuilder::cap(const Ring& r, bool front) {
+  const std::size_t k = r.points.size();
+  auto at = [&](std::size_t j) { return Vec3{r.points[j].x, r.points[j].y, r.z}; };
+  auto face = [&](Vec3 a, Vec3 b, Vec3 c) { front ? triangle(a, b, c) : triangle(a, c, b); };
+  if (convex(r.points)) {
+    for (std::size_t j = 1; j + 1 < k; ++j) face(at(0), at(j), at(j + 1));
+    return;
   }
+  Vec2 sum;
+  for (Vec2 p : r.points) sum = sum + p;
+  const Vec3 centre{sum.x / static_cast<float>(k), sum.y / static_cast<float>(k), r.z};
+  for (std::size_t j = 0; j < k; ++j) face(centre, at(j), at((j + 1) % k));
 }
 
 void MeshBuilder::cylinder_x(Vec3 c, float radius, float width, int segments) {

@@ -57,6 +57,7 @@ class MeshBuilder {
 
  private:
   eng::Vec2 uv_of(eng::Vec3 p, eng::Vec3 normal) const;
+  void cap(const Ring& ring, bool front);
   eng::Vec3 place(eng::Vec3 p) const { return rotation * p + offset; }
   eng::Mesh mesh_;
 };

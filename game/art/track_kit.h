@@ -26,8 +26,11 @@ struct RoadStyle {
 };
 
 // A road along `centre` (points in order, at least two; their height lifts the
-// road off the ground).
-// Submeshes: 0 asphalt, 1 kerbs (red and white blocks), 2 painted lines.
+// road off the ground). Where the line runs straight and even the points between
+// are dropped (within a centimetre), so a finely sampled straight is one piece.
+// Submeshes: 0 asphalt, 1 kerbs (red and white blocks of about 1.5 m, a whole
+// number of them to each piece of line, sloping down from the asphalt's edge),
+// 2 painted lines.
 std::shared_ptr<eng::Mesh> build_road(std::string name, const std::vector<eng::Vec3>& centre,
                                       const RoadStyle& style = {});
 

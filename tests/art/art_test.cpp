@@ -413,6 +413,27 @@ TEST_F(ArtTest, RoadsFollowTheirCentreLineWithKerbsAndDashedLines) {
   EXPECT_EQ(mesh_problems(*loop), "");
 }
 
+TEST_F(ArtTest, AStraightEvenStretchOfRoadIsBuiltAsOnePieceHoweverFinelyItsLineIsSampled) {
+  auto line_along_z = [](int points, float rise) {
+    std::vector<eng::Vec3> line;
+    for (int i = 0; i < points; ++i) {
+      const float u = static_cast<float>(i) / static_cast<float>(points - 1);
+      line.push_back({0, rise * u * u, 40 * u});
+    }
+    return line;
+  };
+  const auto ends = art::build_road("test/ends", line_along_z(2, 0));
+  const auto sampled = art::build_road("test/sampled", line_along_z(11, 0));
+  EXPECT_EQ(mesh_problems(*sampled), "");
+  EXPECT_EQ(sampled->triangle_count(), ends->triangle_count());
+  EXPECT_NEAR(sampled->bounds().size().z, 40, 1e-3f);
+  // A line that curves up keeps its points: the road follows it.
+  const auto hill = art::build_road("test/hill", line_along_z(11, 4));
+  EXPECT_EQ(mesh_problems(*hill), "");
+  EXPECT_GT(hill->triangle_count(), ends->triangle_count());
+  EXPECT_NEAR(hill->bounds().max.y, 4 + 0.06f, 1e-3f);  // the kerb tops at the far end
+}
+
 TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
   eng::World world;
   eng::GameObject& car = world.create("car");
