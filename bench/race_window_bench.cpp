@@ -1,22 +1,27 @@
-// The race against the computer as the player gets it, at 1280x720 in a hidden
-// window (run with SDL_VIDEODRIVER=offscreen for llvmpipe without X): career
-// level 5 (Stadium Oval) and level 6 (Night Circuit), the reference driver on
-// the player's car and the computer racing it, every frame the world's tick
-// and the renderer's frame up to glFinish, at the game's default quality
-// ("auto", judged over the first frames as the game does) and at each preset.
+// The career race as the player gets it, at 1280x720 in a hidden window (run
+// with SDL_VIDEODRIVER=offscreen for llvmpipe without X): career levels 1 to 6,
+// one on each of the six tracks (1 Downtown Blocks, 2 Harbour Coast, 3 Pine
+// Ridge, 4 Canyon Run, alone against the clock; 5 Stadium Oval and 6 Night
+// Circuit, against the computer's car), the reference driver on the player's
+// car, every frame the world's tick and the renderer's frame up to glFinish, at
+// the game's default quality ("auto", judged over the first frames as the game
+// does) and at each preset.
 //   - view 0: the game's own chase camera behind the player's car;
 //   - view 1: a camera high over the track with the whole track in view (every
 //     road piece, barrier and scenery prop in the frustum at once).
 // Reported: frames per second, the median and 99th-percentile frame, the
 // triangles drawn, the preset in force, and where a frame goes with the
 // processor time it costs (bench_window.h). KERBSIDE_BENCH_FRAMES sets how many
-// frames are timed (600 by default; fewer while profiling).
+// frames are timed (600 by default; fewer while profiling); with
+// KERBSIDE_BENCH_SHOTS=DIR each case's last frame is saved in DIR to look at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "bench/bench_window.h"
 #include "engine/core/object.h"
@@ -76,6 +81,14 @@ void look_at_whole_track(eng::World& world, int track) {
   over.transform().look_at(middle);
 }
 
+// The case's last frame as DIR/level_L_view_V_quality_Q.png, to look at what was timed.
+void save_last_frame(const eng::Renderer& renderer, const std::string& dir, const benchmark::State& state) {
+  const std::string file = dir + "/level_" + std::to_string(state.range(0)) + "_view_" +
+                           std::to_string(state.range(1)) + "_quality_" + std::to_string(state.range(2)) + ".png";
+  std::string error;
+  if (!renderer.save_screenshot(file, &error)) std::fprintf(stderr, "race_window_bench: %s\n", error.c_str());
+}
+
 void BM_RaceWindowed(benchmark::State& state) {
   eng::Renderer* renderer = Gl::renderer_or_skip(state);
   if (!renderer) return;
@@ -103,6 +116,7 @@ void BM_RaceWindowed(benchmark::State& state) {
       if (frame + 1 == static_cast<int>(4.1 / kFrame)) game::AiManager::instance->player_car->add<game::AutoDrive>();
     });
     state.SetLabel(quality.label());
+    if (const char* dir = std::getenv("KERBSIDE_BENCH_SHOTS")) save_last_frame(*renderer, dir, state);
   }
   game::AutoDrive::release_controls();
   game::SessionState::reset_for_tests();
@@ -110,10 +124,10 @@ void BM_RaceWindowed(benchmark::State& state) {
   eng::VehicleTouchControls::reset();
   eng::set_current_prefs(nullptr);
 }
-// Arguments: level (5 Stadium Oval, 6 Night Circuit), view (0 chase, 1 whole
+// Arguments: level (1 to 6, the tracks above), view (0 chase, 1 whole
 // track), quality (-1 the game's "auto", else the preset 0 low, 1 medium, 2 high).
 BENCHMARK(BM_RaceWindowed)
-    ->ArgsProduct({{5, 6}, {0, 1}, {-1, 0, 1, 2}})
+    ->ArgsProduct({{1, 2, 3, 4, 5, 6}, {0, 1}, {-1, 0, 1, 2}})
     ->ArgNames({"level", "view", "quality"})
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
