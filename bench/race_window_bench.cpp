@@ -28,6 +28,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/media/camera.h"
+#include "engine/media/render_settings.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
@@ -56,8 +57,8 @@ const int kMeasuredFrames = [] {
 constexpr int kWarmUpFrames = 60;
 
 // A camera over the middle of the track, high enough for the whole loop to fit
-// the frame, looking down at it from the south.
-void look_at_whole_track(eng::World& world, int track) {
+// the frame, looking down at it from the south. Returns its height.
+float look_at_whole_track(eng::World& world, int track) {
   const game::TrackLine line = game::sample_line(game::race_tracks()[static_cast<std::size_t>(track)]);
   eng::Vec3 lo{1e9f, 0, 1e9f}, hi{-1e9f, 0, -1e9f};
   for (const game::LinePoint& p : line.points) {
@@ -79,6 +80,16 @@ void look_at_whole_track(eng::World& world, int track) {
   cam.far_clip_plane = height * 2;
   over.transform().set_position(middle + eng::Vec3{0, height * 0.94f, -height * 0.34f});
   over.transform().look_at(middle);
+  return height;
+}
+
+// The race's haze is set for a driver's eye and would hide the whole track from
+// up there: it starts just past the track instead, still shaded in every pixel
+// as in the game (the mood of the day may set it again, so it is put back every frame).
+void haze_beyond(float distance) {
+  eng::RenderSettings::fog_start_distance = distance;
+  eng::RenderSettings::fog_end_distance = distance * 2;
+  eng::RenderSettings::fog_density = 0.1f / distance;
 }
 
 // The case's last frame as DIR/level_L_view_V_quality_Q.png, to look at what was timed.
@@ -109,10 +120,11 @@ void BM_RaceWindowed(benchmark::State& state) {
     game::SessionState::isofflinemode = true;
     game::SessionState::ai_level_no = level;
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
-    if (whole_track) look_at_whole_track(world, game::ladder_track(level));
+    const float height = whole_track ? look_at_whole_track(world, game::ladder_track(level)) : 0;
     // The countdown, and the judged frames of "auto": the race is under way when timing starts.
     const int settle = std::max(static_cast<int>(4.5 / kFrame), quality.settle_frames(kWarmUpFrames));
-    bench::time_frames(state, world, *renderer, quality, settle, [](int frame) {
+    bench::time_frames(state, world, *renderer, quality, settle, [height](int frame) {
+      if (height > 0) haze_beyond(height * 1.3f);
       if (frame + 1 == static_cast<int>(4.1 / kFrame)) game::AiManager::instance->player_car->add<game::AutoDrive>();
     });
     state.SetLabel(quality.label());
