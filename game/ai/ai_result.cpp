@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
@@ -84,8 +85,7 @@ void AiManager::woncode() {
 }
 
 void AiManager::loosecode() {
-  for (const auto& o : {winvfx, winvfximg, trophyvfx})
-    if (eng::GameObject* g = o.get()) g->set_active(false);
+  for (const auto& o : {winvfx, winvfximg, trophyvfx}) eng::set_active(o, false);
   say(prizetext, std::to_string(eng::prefs().get_int(keys::mybet)));
   eng::prefs().set_int(keys::wonstreak, 0);
   eng::prefs().set_int(keys::iswinner, 0);

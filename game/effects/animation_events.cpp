@@ -1,7 +1,7 @@
 #include "game/effects/animation_events.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/media/audio_source.h"
-#include "game/effects/show_object.h"
 
 namespace game {
 
@@ -19,16 +19,16 @@ void AnimationEvents::startsound() {
 }
 
 void AnimationEvents::checkbox() {
-  if (ischeck) show_object(checkboxtick, true);
+  if (ischeck) eng::set_active(checkboxtick, true);
 }
 
 void AnimationEvents::twoobjs() {
   if (!isline) return;
-  show_object(AnimationEventson, true);
-  show_object(AnimationEventson1, true);
+  eng::set_active(AnimationEventson, true);
+  eng::set_active(AnimationEventson1, true);
 }
 
-void AnimationEvents::Animationevent() { show_object(AnimationEventson, true); }
+void AnimationEvents::Animationevent() { eng::set_active(AnimationEventson, true); }
 
 void ReverseAnimations::register_operations(eng::OperationTable& ops) {
   ops.add("TurnAnimationOn", &ReverseAnimations::TurnAnimationOn);
@@ -50,8 +50,8 @@ void ReverseAnimations::TurnAnimationOn() {
 void ReverseAnimations::NextPhase() {
   if (!isEnd) return;
   set_reverse(false);
-  show_object(Nexpanel, true);
-  show_object(thispanel, false);
+  eng::set_active(Nexpanel, true);
+  eng::set_active(thispanel, false);
   isEnd = false;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
-#include "game/effects/show_object.h"
 
 namespace game {
 
@@ -19,14 +19,14 @@ void vfxcall::start() {
 
 eng::Routine vfxcall::show_after(std::size_t i) {
   co_await eng::wait_seconds(timeron[i]);
-  if (isfirst) show_object(lightpoint, true);
-  show_object(vfxs[i], true);
+  if (isfirst) eng::set_active(lightpoint, true);
+  eng::set_active(vfxs[i], true);
   start_routine(hide_after(i));
 }
 
 eng::Routine vfxcall::hide_after(std::size_t i) {
   co_await eng::wait_seconds(timeroff[i]);
-  show_object(vfxs[i], false);
+  eng::set_active(vfxs[i], false);
 }
 
 void AlertOFF::register_operations(eng::OperationTable& ops) { ops.add("Destruct", &AlertOFF::Destruct); }

@@ -1,35 +1,35 @@
 #include "game/effects/ui_switches.h"
 
+#include "engine/core/object_toggles.h"
 #include "engine/media/camera.h"
-#include "game/effects/show_object.h"
 
 namespace game {
 
 void SetFirstAnimation::register_operations(eng::OperationTable& ops) {
   ops.add("show_first_animation", &SetFirstAnimation::show_first_animation);
 }
-void SetFirstAnimation::show_first_animation() { show_object(firstanimation, true); }
+void SetFirstAnimation::show_first_animation() { eng::set_active(firstanimation, true); }
 
 void SetText::register_operations(eng::OperationTable& ops) { ops.add("settext", &SetText::settext); }
-void SetText::settext() { show_object(textofimage, true); }
+void SetText::settext() { eng::set_active(textofimage, true); }
 
 void setpanel::register_operations(eng::OperationTable& ops) { ops.add("activepanel", &setpanel::activepanel); }
-void setpanel::activepanel() { show_object(panel, true); }
+void setpanel::activepanel() { eng::set_active(panel, true); }
 
 void openit::register_operations(eng::OperationTable& ops) {
   ops.add("open", &openit::open);
   ops.add("close", &openit::close);
 }
-void openit::open() { show_object(childs, true); }
-void openit::close() { show_object(childs, false); }
+void openit::open() { eng::set_active(childs, true); }
+void openit::close() { eng::set_active(childs, false); }
 
-void Pyrotechnic_Firework::start() { show_object(FireworkFX, true); }
+void Pyrotechnic_Firework::start() { eng::set_active(FireworkFX, true); }
 
 void activefade::register_operations(eng::OperationTable& ops) { ops.add("activefadeobj", &activefade::activefadeobj); }
 void activefade::activefadeobj() {
-  show_object(fade, true);
+  eng::set_active(fade, true);
   if (auto* camera = game_object().get<eng::Camera>()) camera->set_enabled(false);
-  show_object(cameragameplay, true);
+  eng::set_active(cameragameplay, true);
   game_object().set_active(false);
 }
 
@@ -38,7 +38,7 @@ void animation_start::register_operations(eng::OperationTable& ops) {
 }
 void animation_start::start_canvas() {
   if (!isend) return;
-  show_object(canavas_render, true);
+  eng::set_active(canavas_render, true);
   if (eng::GameObject* canvas = canavas_render.get()) {
     if (auto* animator = canvas->get<eng::Animator>()) animator->set_enabled(true);
   }
@@ -47,7 +47,7 @@ void animation_start::start_canvas() {
 void barset::register_operations(eng::OperationTable& ops) { ops.add("setcanvason", &barset::setcanvason); }
 void barset::setcanvason() {
   if (eng::Animator* a = anim.get()) a->set_enabled(true);
-  show_object(parent, false);
+  eng::set_active(parent, false);
 }
 
 void disbaleimage::register_operations(eng::OperationTable& ops) { ops.add("hide_self", &disbaleimage::hide_self); }
@@ -66,7 +66,7 @@ void setblink::on_disable() {
 
 void TurnOn::on_trigger_enter(const eng::Contact& contact) {
   eng::GameObject* root = contact.other_root.get();
-  if (root && root->compare_tag("Player")) show_object(obj, true);
+  if (root && root->compare_tag("Player")) eng::set_active(obj, true);
 }
 
 }  // namespace game

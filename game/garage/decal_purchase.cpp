@@ -62,8 +62,8 @@ DecalPurchase& DecalPurchase::shop() {
   return s ? *s : *this;
 }
 
-bool DecalPurchase::decal_line_in_cart() const { return object_shown(cart_point_add_decal); }
-bool DecalPurchase::charge_line_in_cart() const { return object_shown(cart_detail_items_charges); }
+bool DecalPurchase::decal_line_in_cart() const { return eng::shown(cart_point_add_decal); }
+bool DecalPurchase::charge_line_in_cart() const { return eng::shown(cart_detail_items_charges); }
 
 void DecalPurchase::refresh_icons() {
   std::string_view name = garage::car_name(on_display());
@@ -111,9 +111,9 @@ void DecalPurchase::decal_change(int d) {
   decal_no = d;
   if (ispurchase) {
     if (garage) garage->temp_decals_final(d);
-    show_object(s.add_cart_purchase_btn, true);
-    show_object(s.appl_charges_to_add_btn, false);
-    show_object(s.apply_charges_check_out_btn, false);
+    eng::set_active(s.add_cart_purchase_btn, true);
+    eng::set_active(s.appl_charges_to_add_btn, false);
+    eng::set_active(s.apply_charges_check_out_btn, false);
     if (paints) paints->minus_paint_charges_details();
     decal_btn_clicked();
     return;
@@ -122,7 +122,7 @@ void DecalPurchase::decal_change(int d) {
   val = d;
   if (isapplycost) {
     s.minus_values();
-    show_object(s.cash_icon, false);
+    eng::set_active(s.cash_icon, false);
     if (garage) garage->decals_final(d);
     garage::store_decal(on_display(), d);
     return;
@@ -130,26 +130,26 @@ void DecalPurchase::decal_change(int d) {
   if (garage) garage->temp_decals_final(d);
   if (paints && paints->paint_line_in_cart()) paints->minus_values();
   s.minus_values();
-  show_object(s.add_cart_purchase_btn, false);
-  show_object(s.appl_charges_to_add_btn, true);
+  eng::set_active(s.add_cart_purchase_btn, false);
+  eng::set_active(s.appl_charges_to_add_btn, true);
   place_above(s.appl_charges_to_add_btn, game_object());
 }
 
 void DecalPurchase::add_to_cart_purchase() {
   DecalPurchase& s = shop();
-  show_object(s.total_price_final, true);
-  show_object(s.cash_icon, true);
+  eng::set_active(s.total_price_final, true);
+  eng::set_active(s.cash_icon, true);
   if (auto* t = s.per_item_price.get()) t->set_enabled(true);
   set_text(s.per_item_price, garage::price_text(garage::decal_price(decal_no)));
-  show_object(s.buy_cart_btn, true);
+  eng::set_active(s.buy_cart_btn, true);
   set_text(s.buy_cart_btn_text, "BUY");
   set_text(s.display_text_price_decal, garage::decal_name(decal_no));
   set_decal_icon(s.decal_icon, decal_no);
   val = decal_no;
-  show_object(s.cart_point_add_decal, true);
-  show_object(s.cart_point_minus_decal, true);
-  show_object(s.next_, false);
-  show_object(s.add_cart_purchase_btn, false);
+  eng::set_active(s.cart_point_add_decal, true);
+  eng::set_active(s.cart_point_minus_decal, true);
+  eng::set_active(s.next_, false);
+  eng::set_active(s.add_cart_purchase_btn, false);
   s.total_price_display_all();
 }
 
@@ -184,7 +184,7 @@ void DecalPurchase::minus_values() {
   } else {
     total_cart_price = 0;
   }
-  show_object(s.add_cart_purchase_btn, false);
+  eng::set_active(s.add_cart_purchase_btn, false);
 }
 
 void DecalPurchase::get_apply_charges_() {

@@ -49,7 +49,7 @@ class GarageCartFrame : public eng::Component {
       b->set_enabled(shown > 0);
       if (auto* r = eng::rect_of(b->game_object())) r->size_delta.y = 250 + kLineStep * static_cast<float>(shown);
     }
-    show_object(title, shown > 0);
+    eng::set_active(title, shown > 0);
   }
   static constexpr float kLineStep = 68;
 

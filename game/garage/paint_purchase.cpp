@@ -68,8 +68,8 @@ PaintPurchase& PaintPurchase::shop() {
   return s ? *s : *this;
 }
 
-bool PaintPurchase::paint_line_in_cart() const { return object_shown(cart_point_add_paint); }
-bool PaintPurchase::charge_line_in_cart() const { return object_shown(cart_detail_items_charges); }
+bool PaintPurchase::paint_line_in_cart() const { return eng::shown(cart_point_add_paint); }
+bool PaintPurchase::charge_line_in_cart() const { return eng::shown(cart_detail_items_charges); }
 
 void PaintPurchase::purchased_items() {
   for (int n = 1; n <= 17; ++n) {
@@ -98,42 +98,42 @@ void PaintPurchase::color_change(int n) {
   if (ispurchase) {
     if (garage) garage->temp_color_final(n);
     s.minus_paint_charges_details();
-    show_object(s.add_cart_purchase_btn, true);
-    show_object(s.add_cart_rewarded_btn, false);
-    show_object(s.appl_charges_to_add_btn, false);
-    show_object(s.apply_charges_check_out_btn, false);
-    show_object(s.next_, false);
+    eng::set_active(s.add_cart_purchase_btn, true);
+    eng::set_active(s.add_cart_rewarded_btn, false);
+    eng::set_active(s.appl_charges_to_add_btn, false);
+    eng::set_active(s.apply_charges_check_out_btn, false);
+    eng::set_active(s.next_, false);
     if (decals && decals->charge_line_in_cart()) {
       decals->minus_paint_charges_details();
-      show_object(decals->apply_charges_check_out_btn, false);
+      eng::set_active(decals->apply_charges_check_out_btn, false);
     }
     color_btn_clicked();
   } else if (isrewarded) {
     s.minus_values();
     s.minus_paint_charges_details();
     if (garage) garage->temp_color_final(n);
-    show_object(s.add_cart_purchase_btn, false);
-    show_object(s.add_cart_rewarded_btn, true);
-    show_object(s.appl_charges_to_add_btn, false);
-    show_object(s.apply_charges_check_out_btn, false);
-    show_object(s.next_, false);
+    eng::set_active(s.add_cart_purchase_btn, false);
+    eng::set_active(s.add_cart_rewarded_btn, true);
+    eng::set_active(s.appl_charges_to_add_btn, false);
+    eng::set_active(s.apply_charges_check_out_btn, false);
+    eng::set_active(s.next_, false);
     if (decals && decals->charge_line_in_cart()) decals->minus_paint_charges_details();
     color_btn_clicked_rewarded();
   } else if (isopen) {
     val = n;
     if (isapplycost) {
       s.minus_values();
-      show_object(s.cash_icon, false);
-      show_object(s.ad_icon, false);
+      eng::set_active(s.cash_icon, false);
+      eng::set_active(s.ad_icon, false);
       if (garage) garage->color_final(n);
       garage::store_paint(on_display(), n);
-      show_object(s.next_, garage::car_owned(on_display()));
+      eng::set_active(s.next_, garage::car_owned(on_display()));
     } else {
       if (garage) garage->temp_color_final(n);
       s.minus_values();
-      show_object(s.add_cart_purchase_btn, false);
-      show_object(s.add_cart_rewarded_btn, false);
-      show_object(s.appl_charges_to_add_btn, true);
+      eng::set_active(s.add_cart_purchase_btn, false);
+      eng::set_active(s.add_cart_rewarded_btn, false);
+      eng::set_active(s.appl_charges_to_add_btn, true);
       place_above(s.appl_charges_to_add_btn, game_object());
     }
   }
@@ -150,17 +150,17 @@ void PaintPurchase::fill_paint_line(PaintPurchase& s) const {
 
 void PaintPurchase::add_to_cart_purchase() {
   PaintPurchase& s = shop();
-  show_object(s.total_price_final, true);
-  show_object(s.cash_icon, true);
-  show_object(s.ad_icon, false);
+  eng::set_active(s.total_price_final, true);
+  eng::set_active(s.cash_icon, true);
+  eng::set_active(s.ad_icon, false);
   fill_paint_line(s);
-  show_object(s.buy_cart_btn, true);
+  eng::set_active(s.buy_cart_btn, true);
   set_text(s.buy_cart_btn_text, "BUY");
   val = car_color;
-  show_object(s.cart_point_add_paint, true);
-  show_object(s.cart_point_minus_paint, true);
-  show_object(s.next_, false);
-  show_object(s.add_cart_purchase_btn, false);
+  eng::set_active(s.cart_point_add_paint, true);
+  eng::set_active(s.cart_point_minus_paint, true);
+  eng::set_active(s.next_, false);
+  eng::set_active(s.add_cart_purchase_btn, false);
   s.total_price_display_all();
 }
 
@@ -179,10 +179,10 @@ void PaintPurchase::add_to_cart_rewarded() {
   PaintPurchase& s = shop();
   fill_paint_line(s);
   set_text(s.total_price, garage::price_text(garage::paint_price(car_color)));
-  show_object(s.ad_icon, true);
-  show_object(s.cash_icon, false);
+  eng::set_active(s.ad_icon, true);
+  eng::set_active(s.cash_icon, false);
   val = car_color;
-  show_object(s.add_cart_rewarded_btn, false);
+  eng::set_active(s.add_cart_rewarded_btn, false);
   AdsManager::last_reward = rewarde_type::paints;
   if (AdsManager* ads = AdsManager::Instance()) ads->show_rewarded_video();
 }
@@ -211,8 +211,8 @@ void PaintPurchase::minus_values() {
   } else {
     total_cart_price = 0;
   }
-  show_object(s.add_cart_purchase_btn, false);
-  show_object(s.add_cart_rewarded_btn, false);
+  eng::set_active(s.add_cart_purchase_btn, false);
+  eng::set_active(s.add_cart_rewarded_btn, false);
 }
 
 void PaintPurchase::get_apply_charges_() {
@@ -235,13 +235,13 @@ void PaintPurchase::apply_paint_on_car() {
   if (decals && decals->charge_line_in_cart()) charges.decal = DecalPurchase::val;
   s.minus_paint_charges_details();
   if (decals) decals->minus_paint_charges_details();
-  show_object(s.apply_charges_check_out_btn, false);
+  eng::set_active(s.apply_charges_check_out_btn, false);
   if (!charges.paint && !charges.decal) return;
   if (garage && charges.paint) garage->color_final(*charges.paint);
   if (garage && charges.decal) garage->decals_final(*charges.decal);
   garage::settle_apply_charges(on_display(), charges);
   if (garage) garage->set_values_gold_cash();
-  show_object(s.next_, garage::car_owned(on_display()));
+  eng::set_active(s.next_, garage::car_owned(on_display()));
 }
 
 void PaintPurchase::buy_cart_items() {

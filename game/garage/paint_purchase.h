@@ -32,11 +32,11 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/operations.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
-#include "game/effects/show_object.h"
 #include "game/garage/shop_cart.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/vehicle/touch_controls.h"
@@ -12,10 +13,6 @@
 namespace game {
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
 
 void hold(const eng::Ref<eng::DriveButton>& b) {
   if (eng::DriveButton* button = b.get()) button->press(true);
@@ -48,8 +45,8 @@ void finishCinematic::find_buttons() {
 }
 
 void finishCinematic::roll_cameras() {
-  show(CinematicCamera, true);
-  show(gameplaycamera, false);
+  eng::set_active(CinematicCamera, true);
+  eng::set_active(gameplaycamera, false);
 }
 
 void finishCinematic::on_trigger_enter(const eng::Contact& c) {
@@ -77,7 +74,7 @@ void finishCinematic::on_trigger_enter(const eng::Contact& c) {
 void finishCinematic::setwon() {
   if (against_computer()) {
     if (eng::CanvasGroup* group = canvasgroup.get()) group->set_alpha(0);
-    show(controlbuttons, false);
+    eng::set_active(controlbuttons, false);
     return;
   }
   eng::Component* controller = race_controller.get();
@@ -86,7 +83,7 @@ void finishCinematic::setwon() {
     return;
   }
   eng::Operations::call(*controller, kWonOperation, winner);
-  show(cinematic, false);
+  eng::set_active(cinematic, false);
   eng::Operations::call(*controller, kFinishOffOperation);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
@@ -22,10 +23,6 @@ namespace game {
 namespace keys = ::pref_keys;
 
 namespace {
-
-void show(const eng::Ref<eng::GameObject>& o, bool on) {
-  if (eng::GameObject* g = o.get()) g->set_active(on);
-}
 
 // The label of a panel: on the panel itself or on its child "label".
 eng::Text* label_of(eng::GameObject* panel) {
@@ -178,8 +175,8 @@ void MultiPlayer_Manager::update() {
 }
 
 void MultiPlayer_Manager::race_frame() {
-  show(internetpanel, !Internet::checkinternet());
-  if (!online::room_client().connected() && !gamefinish && !winner_fixed_) show(connectionlost, true);
+  eng::set_active(internetpanel, !Internet::checkinternet());
+  if (!online::room_client().connected() && !gamefinish && !winner_fixed_) eng::set_active(connectionlost, true);
   if (checkleave && !online::room_client().in_room()) {
     checkleave = false;
     load_scene(world(), BuildIndex::online_lobby);
@@ -222,20 +219,20 @@ void MultiPlayer_Manager::nowready(int sender, int k) {
   const bool countdown_shown = player1ready && player2ready;
   (k != 0 ? player2ready : player1ready) = true;
   if (!player1ready || !player2ready || iswinscene || countdown_shown) return;
-  show(readypanel, false);
-  show(panel321, true);
+  eng::set_active(readypanel, false);
+  eng::set_active(panel321, true);
   invoke("hide_girl", kGirlHideDelay);
 }
 
-void MultiPlayer_Manager::hide_girl() { show(girl, false); }
+void MultiPlayer_Manager::hide_girl() { eng::set_active(girl, false); }
 
 // ------------------------------------------------------------------- finish
 
 void MultiPlayer_Manager::won_rpc(int number) {
-  show(animcanvas, false);
-  show(rsscamera, false);
-  show(canvas, false);
-  show(cinematic, true);
+  eng::set_active(animcanvas, false);
+  eng::set_active(rsscamera, false);
+  eng::set_active(canvas, false);
+  eng::set_active(cinematic, true);
   if (eng::AudioSource* a = bases_finish.get(); a && !finishsound.empty()) {
     a->clip = finishsound[0];
     a->play();
@@ -295,7 +292,7 @@ void MultiPlayer_Manager::exitevent(int sender, int i) {
   gamefinish = true;
   if (eng::Text* t = ResultText.get()) t->set_text("You Won ");
   result_cards(i, true);
-  show(leftpanel, true);
+  eng::set_active(leftpanel, true);
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
@@ -208,8 +209,6 @@ void SlowInternet::endgame() {
   online::room_client().disconnect();
 }
 
-void SlowInternet::show_lost_panel(bool on) {
-  if (eng::GameObject* g = gm.get()) g->set_active(on);
-}
+void SlowInternet::show_lost_panel(bool on) { eng::set_active(gm, on); }
 
 }  // namespace game

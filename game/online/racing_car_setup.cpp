@@ -1,6 +1,7 @@
 #include "game/online/racing_car_setup.h"
 
 #include "engine/core/object.h"
+#include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/car_controller.h"
@@ -14,10 +15,6 @@ namespace {
 
 bool display_scene(const eng::World& world) {
   return is_active_scene(world, BuildIndex::online_lobby) || is_active_scene(world, BuildIndex::online_result);
-}
-
-void hide(const eng::Ref<eng::GameObject>& o) {
-  if (eng::GameObject* g = o.get()) g->set_active(false);
 }
 
 }  // namespace
@@ -41,8 +38,8 @@ void setchildcollidertag::start() {
     set_engine_volumes(0, 0, 0);
   }
   if (!is_active_scene(world(), BuildIndex::online_race)) {
-    hide(sphere);
-    hide(minimapcam);
+    eng::set_active(sphere, false);
+    eng::set_active(minimapcam, false);
   }
   if (!display_scene(world())) invoke("engine_sound_on", kEngineSoundDelay);
 }
@@ -54,11 +51,12 @@ void setchildcollidertag::setchild() {
   for (const auto& o : {colliders, triggertag})
     if (eng::GameObject* g = o.get()) g->set_tag(tag);
   if (!controlled_here(game_object())) {
-    hide(minimapcam);
+    eng::set_active(minimapcam, false);
     return;
   }
   if (eng::GameObject* marker = sphere.get(); marker && enemymat) {
-    for (eng::MeshRenderer* r : marker->get_all<eng::MeshRenderer>()) r->materials.assign(r->materials.size(), enemymat);
+    for (eng::MeshRenderer* r : marker->get_all<eng::MeshRenderer>())
+      r->materials.assign(r->materials.size(), enemymat);
   }
 }
 
