@@ -18,7 +18,8 @@
 //                        kDisableImageDelay later (a re-enable restarts the wait).
 //   setblink.blinkit()   sets the animator's "blink"; disabling the component clears it.
 //   TurnOn               shows obj when a body whose root is tagged "Player"
-//                        enters its trigger.
+//                        enters its trigger, or online (where the cars are
+//                        tagged by seat) a body of the car driven on this device.
 // A reference that has lost its object is skipped.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

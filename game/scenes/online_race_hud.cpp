@@ -139,6 +139,7 @@ OnlineRaceHud build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   internet_panels(canvas, m);
   finish_banner(canvas, m);
   OnlineRaceHud hud;
+  hud.driving_screen = &race;
   hud.weather_panel = &weather_panel(canvas, race);
   hud.controlbuttons = controls.find("controlbuttons");
   hud.controls_group = &group;

@@ -120,6 +120,7 @@ void build_online_race(eng::World& world, bool active) {
       hud.weather_panel, kWeatherRowAt);
   dress_cars(world, *m.spawner, cycle);
   dress_route_for(world, m, built, cam, hud);
+  add_finish_notice(world, built, *hud.driving_screen);
   world.create("startgame").add<startgame>();
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::VehicleTouchControls::canset = false;  // until the countdown lets the cars go

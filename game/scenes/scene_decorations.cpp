@@ -195,7 +195,8 @@ void dress_race_billboards(eng::World& world, const BuiltTrack& built) {
 
 eng::GameObject& add_finish_notice(eng::World& world, const BuiltTrack& built, eng::GameObject& canvas) {
   register_alpha_properties();
-  eng::GameObject& banner = eng::ui::rect(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -200}, {760, 120});
+  // Under the turn arrow, which may still show the last bend.
+  eng::GameObject& banner = eng::ui::rect(canvas, "finish_notice", eng::ui::Anchors::top(), {0, -360}, {760, 120});
   eng::Image& backing = eng::ui::image(banner, "backing", eng::ui::Anchors::stretch(), {}, {}, Color::white());
   backing.raycast_target = false;
   eng::Text& line = eng::ui::text(banner, "text", "FINISH AHEAD", eng::ui::Anchors::stretch(), {}, {}, 68,

@@ -9,10 +9,12 @@
 
 #include "engine/media/camera.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "game/effects/day_night_cycle.h"
+#include "game/effects/ui_switches.h"
 #include "game/online/eased_model.h"
 #include "game/online/finish_cinematic.h"
 #include "game/online/lobby_widgets.h"
@@ -167,6 +169,25 @@ TEST_P(OnlineRace, CrossingTheLineRollsTheCinematicAndAnnouncesThisPlayersWinTwo
   }
   EXPECT_EQ(sent("setfinishoff"), 1);
   EXPECT_TRUE(manager().cinematic->active_self()) << "the FINISH! banner";
+}
+
+TEST_P(OnlineRace, TheFinishAheadBannerShowsForThisPlayersCarOnly) {
+  const int me = GetParam();
+  open(me);
+  eng::GameObject& theirs = opponent(me);
+  const auto notices = world.find_all<game::TurnOn>();
+  ASSERT_EQ(notices.size(), 1u);
+  eng::GameObject& banner = *notices[0]->obj.get();
+  ASSERT_EQ(banner.parent(), manager().animcanvas.get()) << "on the driving screen, gone at the finish";
+  auto drive_through = [&](eng::GameObject& car) {
+    car.get<eng::Rigidbody>()->teleport(notices[0]->transform().position() + eng::Vec3{0, -0.6f, 0},
+                                        notices[0]->transform().rotation());
+    run(0.2);
+  };
+  drive_through(theirs);
+  EXPECT_FALSE(banner.active_self()) << "the opponent's car passing says nothing to this player";
+  drive_through(*spawner().player_car());
+  EXPECT_TRUE(banner.active_self());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, OnlineRace, ::testing::Values(0, 1),
