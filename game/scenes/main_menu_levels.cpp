@@ -4,6 +4,7 @@
 
 #include "engine/media/animator.h"
 #include "engine/ui/canvas_group.h"
+#include "game/ai/ladder_levels.h"
 #include "game/career/level_manager.h"
 #include "game/effects/ui_effects.h"
 #include "game/scenes/main_menu_parts.h"
@@ -73,9 +74,12 @@ void build_card(Parts& p, eng::GameObject& grid, LevelManager& list, int index) 
 }  // namespace
 
 const std::vector<float>& career_level_times() {
-  // Longer drives further up the career; the race levels' entries are unused.
-  static const std::vector<float> times = {45,  50, 60, 65,  0,   0,   70,  75, 80, 90,  0,   0,   95,  100, 105,
-                                           110, 0,  0,  115, 120, 125, 130, 0,  0,  140, 150, 160, 170, 0,   0};
+  // The limits the race's clock starts from, so the card promises what the drive gives.
+  static const std::vector<float> times = [] {
+    std::vector<float> t;
+    for (int level = 1; level <= kLadderLevels; ++level) t.push_back(ladder_time(level));
+    return t;
+  }();
   return times;
 }
 

@@ -37,7 +37,7 @@ void build_promotion(Parts& p);
 // The DRIVE button's breathing and the loading panel's tips.
 void build_menu_decorations(Parts& p);
 
-// Per-level seconds of the career's solo drives (the races show "1 vs 1").
+// Per-level time limits of the career's solo drives, as the race sets its clock (the races show "1 vs 1").
 const std::vector<float>& career_level_times();
 
 }  // namespace game::main_menu

@@ -1,0 +1,89 @@
+// The level list promises what the career gives: each solo level's card shows
+// the time limit the race then starts its clock from, and the races against the
+// computer show "1 vs 1" and start no clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/player_car_registry.h"
+#include "engine/vehicle/touch_controls.h"
+#include "game/ai/ai_manager.h"
+#include "game/ai/ladder_levels.h"
+#include "game/career/level_manager.h"
+#include "game/profile/session_state.h"
+#include "game/scenes/scenes.h"
+
+namespace {
+
+using game::SessionState;
+
+class LevelCards : public ::testing::Test {
+ protected:
+  eng::PrefStore store;
+  eng::World world;
+  LevelCards() {
+    eng::set_current_prefs(&store);
+    eng::Physics::gravity = {0, -9.81f, 0};
+    store.set_int("racedemo", 2);
+    store.set_int("tutorial", 1);
+    game::register_templates(world);
+    game::register_scenes(world);
+  }
+  ~LevelCards() override {
+    SessionState::reset_for_tests();
+    eng::VehicleTouchControls::reset();
+    eng::PlayerCarRegistry::clear();
+    eng::set_current_prefs(nullptr);
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(1.0 / 60);
+  }
+  // The time line of level `n`'s card, with the list open as the player opens it.
+  std::string card_time(int n) {
+    eng::GameObject* card =
+        world.find("Canvas/level_selection_panel/levels/level_" + std::to_string(n) + "/face/time");
+    if (!card) return "no card for level " + std::to_string(n);
+    return card->get<eng::Text>()->text;
+  }
+  // The seconds on the race's clock as level `n` starts.
+  float race_clock(int n) {
+    SessionState::isofflinemode = true;
+    SessionState::ai_level_no = n;
+    world.load_scene_now(5);
+    run(0.1);
+    return game::AiManager::instance->_time;
+  }
+};
+
+TEST_F(LevelCards, EachCardShowsTheLimitItsRaceStartsTheClockFrom) {
+  world.load_scene_now(2);
+  run(0.5);
+  world.find("Canvas/level_selection_panel")->set_active(true);
+  run(0.1);
+  std::string cards[game::kLadderLevels + 1];
+  for (int n = 1; n <= game::kLadderLevels; ++n) cards[n] = card_time(n);
+  for (int n = 1; n <= game::kLadderLevels; ++n) {
+    if (game::ladder_is_race(n)) {
+      EXPECT_EQ(cards[n], "1 vs 1") << "level " << n;
+    } else {
+      EXPECT_EQ(cards[n], game::level_time_label(game::ladder_time(n))) << "level " << n;
+    }
+  }
+  // The first and last solo levels and a race, raced: the clock starts where the card said.
+  for (int n : {1, 28, 5}) {
+    const float clock = race_clock(n);
+    const std::string shown = game::ladder_is_race(n) ? "1 vs 1" : game::level_time_label(clock);
+    EXPECT_EQ(shown, cards[n]) << "level " << n << " starts its clock at " << clock << " s";
+    if (game::ladder_is_race(n)) {
+      EXPECT_EQ(clock, 0) << "a race has no clock";
+    }
+  }
+}
+
+}  // namespace
