@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "game/ads/ads_manager.h"
@@ -101,6 +102,9 @@ void MultiPlayer_Manager::on_destroy() {
 }
 
 void MultiPlayer_Manager::_topbar_details_player_ai() {
+  if (eng::Image* icon = top_bar_player_icon.get()) {
+    icon->sprite = SessionState::avtar_sprite ? SessionState::avtar_sprite : card_of_player(identify_number).photo;
+  }
   if (eng::Text* t = top_bar_player_name.get()) t->set_text(eng::prefs().get_string(keys::avatar_name));
   if (eng::Text* t = cash_value.get()) t->set_text(std::to_string(eng::prefs().get_int(keys::cash)));
   if (eng::Text* t = gold_value.get()) t->set_text(std::to_string(eng::prefs().get_int(keys::gold)));

@@ -258,6 +258,8 @@ void MultiPlayer_Manager::setnotnow(int sender, int i) {
   if (!(identify_number == 0 ? player1ready : player2ready)) return;
   set_active(identify_number == winnernumber ? notnow1 : notnow2, true);
   stop_routine(countercaller);
+  // A count stopped part-way would still stand under the refusal, counting nothing.
+  if (eng::Text* t = countext.get()) t->game_object().set_active(false);
   rematch_button_dead();
 }
 

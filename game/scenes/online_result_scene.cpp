@@ -66,22 +66,6 @@ void stands(eng::World& world, MultiPlayer_Manager& m) {
   m.pos2 = spot("pos2", {3.4f, 1.05f, 0});
 }
 
-void card(eng::GameObject& canvas, const std::string& name, eng::Vec2 at, const std::string& place,
-          eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level, eng::Ref<eng::Image>& picture) {
-  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {460, 190}, kPanel).game_object();
-  eng::ui::text(c, "place", place, A::top_left(), {120, -30}, {200, 40}, 30, eng::TextAlignment::middle_left, kGold);
-  picture = eng::ui::image(c, "picture", A::left(), {85, -10}, {120, 120}, eng::ui::rgb(70, 80, 100));
-  who = eng::ui::text(c, "name", "", A::left(), {300, -5}, {300, 50}, 40, eng::TextAlignment::middle_left);
-  level = eng::ui::text(c, "level", "", A::left(), {300, -55}, {300, 40}, 30, eng::TextAlignment::middle_left, kSoft);
-}
-
-void top_bar(eng::GameObject& canvas, MultiPlayer_Manager& m) {
-  auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
-  m.top_bar_player_name =
-      eng::ui::text(bar, "name", "", A::left(), {260, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
-  cash_and_gold(bar, m.cash_value, m.gold_value);
-}
-
 void money(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 80,
                                eng::TextAlignment::middle_center, kGold);
@@ -135,10 +119,14 @@ void notices(eng::GameObject& canvas, MultiPlayer_Manager& m) {
 
 void result_screen(eng::World& world, MultiPlayer_Manager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
-  top_bar(canvas, m);
+  const ResultTopBar bar = result_top_bar(canvas);
+  m.top_bar_player_icon = bar.icon;
+  m.top_bar_player_name = bar.name;
+  m.cash_value = bar.cash;
+  m.gold_value = bar.gold;
   money(canvas, m);
-  card(canvas, "winner_card", {-690, 330}, "WINNER", m.name1, m.xp1, m.pic1);
-  card(canvas, "second_card", {690, 330}, "SECOND", m.name2, m.xp2, m.pic2);
+  podium_card(canvas, "winner_card", {-690, 330}, "WINNER", m.name1, m.xp1, m.pic1);
+  podium_card(canvas, "second_card", {690, 330}, "SECOND", m.name2, m.xp2, m.pic2);
   controls(canvas, m);
   notices(canvas, m);
 }

@@ -90,18 +90,6 @@ eng::GameObject& podium_car(eng::World& world, int template_index) {
   return car;
 }
 
-// A podium card: the driver's picture on the left, place, name and level beside it.
-eng::GameObject& card(eng::GameObject& canvas, const std::string& name, eng::Vec2 at, const std::string& place,
-                      eng::Ref<eng::Text>& who, eng::Ref<eng::Text>& level, eng::Ref<eng::Image>& picture) {
-  auto& c = eng::ui::image(canvas, name, A::bottom(), at, {480, 170}, kPanel).game_object();
-  auto& frame = eng::ui::image(c, "frame", A::left(), {85, 0}, {134, 134}, kGold);
-  picture = eng::ui::image(frame.game_object(), "picture", A::center(), {}, {126, 126}, Color::white());
-  eng::ui::text(c, "place", place, A::top(), {80, -30}, {300, 40}, 30, eng::TextAlignment::middle_center, kGold);
-  who = eng::ui::text(c, "name", "", A::center(), {80, 0}, {300, 50}, 40);
-  level = eng::ui::text(c, "level", "", A::bottom(), {80, 30}, {300, 40}, 30);
-  return c;
-}
-
 // The driver's own picture, as chosen on the first-run panel.
 std::shared_ptr<eng::Sprite> driver_picture() {
   std::string gender = eng::prefs().get_string(pref_keys::gender);
@@ -112,12 +100,11 @@ std::shared_ptr<eng::Sprite> driver_picture() {
 
 void result_screen(eng::World& world, AiManager& m) {
   auto& canvas = eng::ui::canvas(world, "Canvas");
-  auto& bar = eng::ui::image(canvas, "top_bar", A::top(), {0, -45}, {1920, 90}, kPanel).game_object();
-  auto& icon_frame = eng::ui::image(bar, "avatar_frame", A::left(), {200, 0}, {78, 78}, kGold);
-  m.top_bar_player_icon = eng::ui::image(icon_frame.game_object(), "avatar", A::center(), {}, {72, 72}, Color::white());
-  m.top_bar_player_name =
-      eng::ui::text(bar, "name", "", A::left(), {480, 0}, {460, 60}, 36, eng::TextAlignment::middle_left);
-  cash_and_gold(bar, m.cash_value, m.gold_value);
+  const ResultTopBar bar = result_top_bar(canvas);
+  m.top_bar_player_icon = bar.icon;
+  m.top_bar_player_name = bar.name;
+  m.cash_value = bar.cash;
+  m.gold_value = bar.gold;
   m.ResultText = eng::ui::text(canvas, "result", "", A::top(), {0, -160}, {900, 100}, 76,
                                eng::TextAlignment::middle_center, kGold);
   auto& money = eng::ui::image(canvas, "money", A::top(), {0, -270}, {700, 90}, kPanel).game_object();
@@ -127,8 +114,8 @@ void result_screen(eng::World& world, AiManager& m) {
   m.collect_amount = eng::ui::text(money, "collect", "", A::right(), {-90, 0}, {160, 60}, 36);
   m.prizetext = eng::ui::text(canvas, "prize", "", A::top(), {0, -350}, {600, 50}, 1);
   m.prizetext->set_enabled(false);  // kept for the panels that show it
-  card(canvas, "winner_card", {-680, 330}, "1ST", m.name1, m.xp1, m.player_avatar_icon);
-  card(canvas, "loser_card", {680, 330}, "2ND", m.name2, m.xp2, m.ai_avatar_icon);
+  podium_card(canvas, "winner_card", {-680, 330}, "1ST", m.name1, m.xp1, m.player_avatar_icon);
+  podium_card(canvas, "loser_card", {680, 330}, "2ND", m.name2, m.xp2, m.ai_avatar_icon);
   auto& home = eng::ui::button(canvas, "home_btn", "LOBBY", A::bottom(), {-170, 110}, {300, 100}, kGrey);
   eng::ui::bind(home, m, &AiManager::btns, std::string("home"));
   auto& retry = eng::ui::button(canvas, "retry_btn", "RACE AGAIN", A::bottom(), {170, 110}, {300, 100}, kGreen);

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "game/effects/day_night_cycle.h"
@@ -188,6 +189,30 @@ TEST_P(OnlineRace, TheFinishAheadBannerShowsForThisPlayersCarOnly) {
   EXPECT_FALSE(banner.active_self()) << "the opponent's car passing says nothing to this player";
   drive_through(*spawner().player_car());
   EXPECT_TRUE(banner.active_self());
+}
+
+// The result's podium cards show both drivers' pictures as they are (not
+// tinted), the winner's first, and the top bar shows this driver's own.
+TEST_P(OnlineRace, TheResultShowsBothPicturesUntintedAndThisDriversInTheTopBar) {
+  const int me = GetParam();
+  auto mine = std::make_shared<eng::Sprite>();
+  auto theirs = std::make_shared<eng::Sprite>();
+  (me == 0 ? game::PlayerData::photo1player : game::PlayerData::photo2player) = mine;
+  (me == 0 ? game::PlayerData::photo2player : game::PlayerData::photo1player) = theirs;
+  auto fake = std::make_unique<test::FakeRoom>(static_cast<std::uint8_t>(me));
+  room = fake.get();
+  game::online::set_room_client(std::move(fake));
+  MultiPlayer_Manager::looser = true;
+  MultiPlayer_Manager::referencecall = 1 - me;  // the other driver won
+  world.load_scene_now(game::index_of(game::BuildIndex::online_result));
+  run(0.1);
+  const eng::Image& first = *manager().pic1.get();
+  const eng::Image& second = *manager().pic2.get();
+  EXPECT_EQ(first.sprite, theirs) << "the winner's card comes first";
+  EXPECT_EQ(second.sprite, mine);
+  for (const eng::Image* picture : {&first, &second}) EXPECT_EQ(picture->color, eng::Color::white());
+  ASSERT_TRUE(manager().top_bar_player_icon);
+  EXPECT_EQ(manager().top_bar_player_icon->sprite, mine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, OnlineRace, ::testing::Values(0, 1),

@@ -324,9 +324,11 @@ TEST_F(OnlineSession, ADeclineStopsTheCountdownAndTellsTheOtherPlayer) {
   settle();
   EXPECT_TRUE(manager().notnow1->active_self() || manager().notnow2->active_self());
   EXPECT_FALSE(manager().rematchbutton->interactable);
+  EXPECT_FALSE(manager().countext->game_object().active_self()) << "the stopped count is not left standing";
   const std::string frozen = manager().countext->text;
   run(2);
   EXPECT_EQ(manager().countext->text, frozen);
+  EXPECT_FALSE(manager().countext->game_object().active_self());
 }
 
 }  // namespace
