@@ -24,6 +24,17 @@ void PlayerCarRegistry::register_player_car(CarController& car, bool controls_on
 }
 
 CarController* PlayerCarRegistry::current() { return car_ref().get(); }
+
+bool PlayerCarRegistry::is_current_car(const GameObject& part) {
+  const CarController* car = current();
+  if (!car) return false;
+  auto root_of = [](const GameObject& o) {
+    const GameObject* r = &o;
+    while (r->parent()) r = r->parent();
+    return r;
+  };
+  return root_of(car->game_object()) == root_of(part);
+}
 void PlayerCarRegistry::set_camera(GameObject* camera) {
   camera_ref() = Ref<GameObject>(camera);
   point_camera_at_current();

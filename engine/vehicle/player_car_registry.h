@@ -21,6 +21,9 @@ class PlayerCarRegistry {
   // its can_control.
   static void register_player_car(CarController& car, bool controls_on);
   static CarController* current();  // nullptr when none (or it is gone)
+  // Whether `part` is the current car or any piece of it (its wheels, its
+  // colliders); a car driven elsewhere, such as an online opponent's copy, never is.
+  static bool is_current_car(const GameObject& part);
   static void set_camera(GameObject* camera);
   static GameObject* camera();
   // Points every CarFollower on the camera object at the current car.

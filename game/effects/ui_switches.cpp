@@ -2,7 +2,6 @@
 
 #include "engine/core/object_toggles.h"
 #include "engine/media/camera.h"
-#include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 
 namespace game {
@@ -66,20 +65,12 @@ void setblink::on_disable() {
   if (eng::Animator* a = anim.get()) a->set_bool("blink", false);
 }
 
-namespace {
-
-// The car this device drives. Online the cars are tagged by seat ("Player0",
-// "Player1"), so the tag alone does not say which one is ours.
-bool driven_here(const eng::GameObject& root) {
-  const eng::CarController* mine = eng::PlayerCarRegistry::current();
-  return mine && &mine->game_object().root() == &root;
-}
-
-}  // namespace
-
 void TurnOn::on_trigger_enter(const eng::Contact& contact) {
   eng::GameObject* root = contact.other_root.get();
-  if (root && (root->compare_tag("Player") || driven_here(*root))) eng::set_active(obj, true);
+  // Online the cars are tagged by seat ("Player0", "Player1"), so there the
+  // tag does not say which car is this device's own.
+  if (root && (root->compare_tag("Player") || eng::PlayerCarRegistry::is_current_car(*root)))
+    eng::set_active(obj, true);
 }
 
 }  // namespace game

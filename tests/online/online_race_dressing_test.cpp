@@ -166,7 +166,9 @@ TEST_P(OnlineRace, CrossingTheLineRollsTheCinematicAndAnnouncesThisPlayersWinTwo
   run(game::finishCinematic::kOnlineDelay);
   ASSERT_EQ(sent("loadwinscene"), 1);
   for (const auto& c : room->sent) {
-    if (c.name == "loadwinscene") EXPECT_EQ(c.args, std::vector<protocol::CallArg>{me});
+    if (c.name == "loadwinscene") {
+      EXPECT_EQ(c.args, std::vector<protocol::CallArg>{me});
+    }
   }
   EXPECT_EQ(sent("setfinishoff"), 1);
   EXPECT_TRUE(manager().cinematic->active_self()) << "the FINISH! banner";

@@ -1,53 +1,29 @@
 // The level list promises what the career gives: each solo level's card shows
 // the time limit the race then starts its clock from, and the races against the
 // computer show "1 vs 1" and start no clock.
-#include <gtest/gtest.h>
-
-#include <cmath>
 #include <string>
 
 #include "engine/core/object.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
-#include "engine/vehicle/player_car_registry.h"
-#include "engine/vehicle/touch_controls.h"
 #include "game/ai/ai_manager.h"
 #include "game/ai/ladder_levels.h"
 #include "game/career/level_manager.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/scenes.h"
+#include "tests/scenes/scene_world.h"
 
 namespace {
 
 using game::SessionState;
 
-class LevelCards : public ::testing::Test {
+class LevelCards : public test::SceneWorld {
  protected:
-  eng::PrefStore store;
-  eng::World world;
   LevelCards() {
-    eng::set_current_prefs(&store);
-    eng::Physics::gravity = {0, -9.81f, 0};
     store.set_int("racedemo", 2);
     store.set_int("tutorial", 1);
-    game::register_templates(world);
-    game::register_scenes(world);
-  }
-  ~LevelCards() override {
-    SessionState::reset_for_tests();
-    eng::VehicleTouchControls::reset();
-    eng::PlayerCarRegistry::clear();
-    eng::set_current_prefs(nullptr);
-  }
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(1.0 / 60);
   }
   // The time line of level `n`'s card, with the list open as the player opens it.
   std::string card_time(int n) {
-    eng::GameObject* card =
-        world.find("Canvas/level_selection_panel/levels/level_" + std::to_string(n) + "/face/time");
+    eng::GameObject* card = world.find("Canvas/level_selection_panel/levels/level_" + std::to_string(n) + "/face/time");
     if (!card) return "no card for level " + std::to_string(n);
     return card->get<eng::Text>()->text;
   }

@@ -26,32 +26,13 @@
 #include "game/menu/promotion_pictures.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/scenes.h"
+#include "tests/scenes/scene_world.h"
 
 namespace {
 
 using game::SessionState;
 
-class Decorated : public ::testing::Test {
- protected:
-  eng::PrefStore store;
-  eng::World world;
-  Decorated() {
-    eng::set_current_prefs(&store);
-    eng::Physics::gravity = {0, -9.81f, 0};
-    game::register_templates(world);
-    game::register_scenes(world);
-  }
-  ~Decorated() override {
-    SessionState::reset_for_tests();
-    game::AiManager::win = game::AiManager::lose = false;
-    eng::VehicleTouchControls::reset();
-    eng::PlayerCarRegistry::clear();
-    eng::set_current_prefs(nullptr);
-  }
-  void run(double seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(1.0 / 60);
-  }
-};
+class Decorated : public test::SceneWorld {};
 
 TEST_F(Decorated, TheRaceHasTwoRoadsideBillboardsFlippingTogether) {
   SessionState::isofflinemode = true;
