@@ -5,15 +5,7 @@
 # the server's settings file, a conffile, stays) and purges them (nothing
 # stays). The machine's own dpkg database is never touched.
 #   debian_package.sh BUILD_DIR VERSION
-set -euo pipefail
-build=$1
-version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/common.sh"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.txt" 2>&1 || { cat "$work/cpack.txt"; fail "cpack"; }
 arch=$(dpkg --print-architecture)

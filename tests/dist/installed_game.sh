@@ -5,15 +5,7 @@
 # their validators, the icon is in the theme at every size, the manuals are
 # there, and the server's unit and settings file are sound.
 #   installed_game.sh BUILD_DIR VERSION
-set -euo pipefail
-build=$1
-version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/common.sh"
 
 # Installed into one folder, then moved: nothing may point back at the build.
 cmake --install "$build" --prefix "$work/first" >/dev/null
