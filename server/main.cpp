@@ -22,8 +22,11 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 constexpr std::string_view kUsage =
-    "usage: kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
-    "       kerbside-server --check-config FILE\n"
+    "Usage: kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
+    "  or:  kerbside-server --check-config FILE\n"
+    "Serves the rooms of Kerbside's online races over UDP (ENet).\n"
+    "\n"
+    "Options:\n"
     "  --config FILE        settings file (TOML: port, bind, version, simulate, [limits] max_peers);\n"
     "                       options given here win over its values\n"
     "  --check-config FILE  check a settings file, print what it sets and exit (status 1 when it is wrong)\n"
