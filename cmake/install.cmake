@@ -38,16 +38,18 @@ add_custom_command(OUTPUT ${icon_pngs}
   COMMENT "Drawing the game's icon"
   VERBATIM)
 
-# A manual page of each program, from its --help (gzip -n: the same bytes on every build).
+# A manual page of each program, from its --help and the files it names in
+# dist/PROGRAM.h2m (gzip -n: the same bytes on every build).
 function(kerbside_man_page program summary)
   set(page ${KERBSIDE_DIST_OUT}/man/${program}.6.gz)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${KERBSIDE_DIST_OUT}/man
     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
             ${HELP2MAN} --no-info --no-discard-stderr --section=6 --name=${summary}
-            --version-string=${PROJECT_VERSION} --output=${KERBSIDE_DIST_OUT}/man/${program}.6 $<TARGET_FILE:${program}>
+            --version-string=${PROJECT_VERSION} --include=${PROJECT_SOURCE_DIR}/dist/${program}.h2m
+            --output=${KERBSIDE_DIST_OUT}/man/${program}.6 $<TARGET_FILE:${program}>
     COMMAND ${GZIP} -9nf ${KERBSIDE_DIST_OUT}/man/${program}.6
-    DEPENDS ${program}
+    DEPENDS ${program} ${PROJECT_SOURCE_DIR}/dist/${program}.h2m
     COMMENT "Writing the manual page of ${program}"
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY KERBSIDE_DIST_FILES ${page})
