@@ -26,4 +26,6 @@ function(kerbside_install_configured template name destination)
   file(WRITE "${staged}" "${text}")
   file(INSTALL DESTINATION "${destination}" TYPE FILE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
        FILES "${staged}")
+  # file(INSTALL) lists what it installed in the caller's scope only; the manifest is the script's.
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()

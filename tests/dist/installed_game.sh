@@ -9,6 +9,9 @@ source "$(dirname "$0")/common.sh"
 
 # Installed into one folder, then moved: nothing may point back at the build.
 cmake --install "$build" --prefix "$work/first" >/dev/null
+# Everything installed is in the manifest, so `xargs rm < install_manifest.txt` uninstalls it all.
+diff <(find "$work/first" -type f | sort) <(sort "$build/install_manifest.txt") ||
+  fail "install_manifest.txt does not list every installed file"
 mv "$work/first" "$work/prefix"
 prefix=$work/prefix
 app_id=org.kerbside.Kerbside
