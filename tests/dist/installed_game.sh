@@ -12,6 +12,9 @@ cmake --install "$build" --prefix "$work/first" >/dev/null
 # Everything installed is in the manifest, so `xargs rm < install_manifest.txt` uninstalls it all.
 diff <(find "$work/first" -type f | sort) <(sort "$build/install_manifest.txt") ||
   fail "install_manifest.txt does not list every installed file"
+# What the application menu runs: the entry's Exec line (it takes no file arguments).
+entry_command=$(sed -n 's/^Exec=//p' "$work/first/share/applications/org.kerbside.Kerbside.desktop")
+[[ $($entry_command --version) == "kerbside $version" ]] || fail "the menu entry's command \"$entry_command\" is not the game"
 mv "$work/first" "$work/prefix"
 prefix=$work/prefix
 app_id=org.kerbside.Kerbside
