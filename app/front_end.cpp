@@ -1,12 +1,18 @@
 #include "app/front_end.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "app/app_identity.h"
 #include "engine/app/config.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "game/art/pictures.h"
 #include "platform/focus.h"
 
 namespace kerbside {
@@ -14,6 +20,25 @@ namespace kerbside {
 namespace {
 using Clock = std::chrono::steady_clock;
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The window shows the menu entry's icon, drawn by the same art code, in its
+// title bar and task switcher; the theme's icon stands in only where the
+// desktop matches the window to its entry.
+void show_icon(SDL_Window* window) {
+  constexpr int kSide = 64;
+  const auto icon = game::art::app_icon(kSide);
+  // Texture rows run bottom-up, a surface's top-down.
+  std::vector<std::uint8_t> rows(icon->rgba.size());
+  const std::size_t row_bytes = kSide * 4;
+  for (int y = 0; y < kSide; ++y)
+    std::copy_n(icon->rgba.begin() + static_cast<std::ptrdiff_t>(row_bytes * (kSide - 1 - y)), row_bytes,
+                rows.begin() + static_cast<std::ptrdiff_t>(row_bytes * y));
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), kSide, kSide, 32, kSide * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;  // the window keeps the desktop's default icon
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 }  // namespace
 
 void ApplicationFocus::window_focus_changed(bool has_focus) { platform::report_application_focus(has_focus); }
@@ -30,6 +55,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::f
   std::unique_ptr<FrontEnd> f(new FrontEnd());
   f->window_ = eng::Window::open(settings, error);
   if (!f->window_) return nullptr;
+  show_icon(f->window_->sdl_window());
   if (!f->renderer_.init(error)) return nullptr;
   eng::log::info("window {}x{}, {}", placement.width, placement.height, f->window_->gl_description());
   f->choose_quality(config);

@@ -1,16 +1,20 @@
 // kerbside-server: the room service for online races.
-//   kerbside-server [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms loss=2%"]
+//   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms loss=2%"]
+//   kerbside-server --check-config FILE
 // --port 0 picks a free port; the line "listening on ADDRESS:PORT" says which.
+// Options given on the command line win over the settings file's values.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "protocol/messages.h"
 #include "protocol/net_conditions.h"
 #include "server/enet_host.h"
+#include "server/server_config.h"
 
 namespace {
 
@@ -18,49 +22,118 @@ volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
 constexpr std::string_view kUsage =
-    "usage: kerbside-server [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
-    "  --port N          UDP port to listen on (default 7777; 0 picks a free one)\n"
-    "  --bind ADDRESS    IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for a LAN)\n"
-    "  --version V       application version the server accepts (default the game's own)\n"
-    "  --simulate TEXT   network conditions, e.g. \"latency=120ms jitter=20ms loss=2%\"\n";
+    "Usage: kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
+    "  or:  kerbside-server --check-config FILE\n"
+    "Serves the rooms of Kerbside's online races over UDP (ENet).\n"
+    "\n"
+    "Options:\n"
+    "  --config FILE        settings file (TOML: port, bind, version, simulate, [limits] max_peers);\n"
+    "                       options given here win over its values\n"
+    "  --check-config FILE  check a settings file, print what it sets and exit (status 1 when it is wrong)\n"
+    "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
+    "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for a LAN)\n"
+    "  --version V          application version the server accepts (default the game's own)\n"
+    "  --simulate TEXT      network conditions, e.g. \"latency=120ms jitter=20ms loss=2%\"\n";
 
 int usage_error(const std::string& what) {
   std::fprintf(stderr, "kerbside-server: %s\n%s", what.c_str(), kUsage.data());
   return 2;
 }
 
-}  // namespace
+// The options as given, before the settings file is read.
+struct CommandLine {
+  std::optional<std::string> config, check_config, port, bind, version, simulate;
+};
 
-int main(int argc, char** argv) {
-  server::HostSettings settings;
-  settings.port = 7777;
-  settings.application_version = std::string(protocol::kApplicationVersion);
+// The command line's options; nullopt after printing the usage or a usage error (its status in `status`).
+std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status) {
+  CommandLine line;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage.data(), stdout);
-      return 0;
+      status = 0;
+      return std::nullopt;
     }
-    if (i + 1 >= argc) return usage_error("\"" + std::string(arg) + "\" needs a value or is unknown");
-    const std::string value = argv[++i];
-    if (arg == "--port") {
-      char* end = nullptr;
-      const long port = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || port < 0 || port > 65535)
-        return usage_error("--port \"" + value + "\" is not a port number from 0 to 65535");
-      settings.port = static_cast<std::uint16_t>(port);
-    } else if (arg == "--bind") {
-      settings.bind_address = value;
-    } else if (arg == "--version") {
-      settings.application_version = value;
-    } else if (arg == "--simulate") {
-      const auto parsed = protocol::parse_net_conditions(value);
-      if (!parsed.conditions) return usage_error("--simulate: " + parsed.error);
-      settings.conditions = *parsed.conditions;
-    } else {
-      return usage_error("unknown option \"" + std::string(arg) + "\"");
+    std::optional<std::string>* slot = arg == "--config"         ? &line.config
+                                       : arg == "--check-config" ? &line.check_config
+                                       : arg == "--port"         ? &line.port
+                                       : arg == "--bind"         ? &line.bind
+                                       : arg == "--version"      ? &line.version
+                                       : arg == "--simulate"     ? &line.simulate
+                                                                 : nullptr;
+    if (!slot) {
+      status = usage_error("unknown option \"" + std::string(arg) + "\"");
+      return std::nullopt;
     }
+    if (i + 1 >= argc) {
+      status = usage_error("\"" + std::string(arg) + "\" needs a value");
+      return std::nullopt;
+    }
+    *slot = argv[++i];
   }
+  return line;
+}
+
+// The command line's values over `settings`; an empty string, or the message of a usage error.
+std::string apply_command_line(const CommandLine& line, server::HostSettings& settings) {
+  if (line.port) {
+    const std::string& value = *line.port;
+    char* end = nullptr;
+    const long port = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || port < 0 || port > 65535)
+      return "--port \"" + value + "\" is not a port number from 0 to 65535";
+    settings.port = static_cast<std::uint16_t>(port);
+  }
+  if (line.bind) settings.bind_address = *line.bind;
+  if (line.version) settings.application_version = *line.version;
+  if (line.simulate) {
+    const auto parsed = protocol::parse_net_conditions(*line.simulate);
+    if (!parsed.conditions) return "--simulate: " + parsed.error;
+    settings.conditions = *parsed.conditions;
+  }
+  return {};
+}
+
+server::HostSettings default_settings() {
+  server::HostSettings settings;
+  settings.port = 7777;
+  settings.application_version = std::string(protocol::kApplicationVersion);
+  return settings;
+}
+
+int check_config(const std::string& file) {
+  const auto result = server::apply_config_file(file, default_settings());
+  if (!result.settings) {
+    std::fprintf(stderr, "kerbside-server: %s\n", result.error.c_str());
+    return 1;
+  }
+  std::printf("kerbside-server: %s is valid: %s\n", file.c_str(), server::describe(*result.settings).c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Whole lines at once, also into a pipe or the journal.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  int status = 0;
+  const auto line = parse_command_line(argc, argv, status);
+  if (!line) return status;
+  if (line->check_config) {
+    if (argc != 3) return usage_error("--check-config takes the file and no other option");
+    return check_config(*line->check_config);
+  }
+  server::HostSettings settings = default_settings();
+  if (line->config) {
+    auto result = server::apply_config_file(*line->config, settings);
+    if (!result.settings) {
+      std::fprintf(stderr, "kerbside-server: %s\n", result.error.c_str());
+      return 1;
+    }
+    settings = *result.settings;
+  }
+  if (const std::string error = apply_command_line(*line, settings); !error.empty()) return usage_error(error);
 
   try {
     server::EnetRoomHost host(settings);

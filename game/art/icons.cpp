@@ -1,5 +1,6 @@
 // Small pictures for the garage and the screens: paint swatches, decal
-// thumbnails, the car cards and the splash and loading art.
+// thumbnails, the car cards, the splash and loading art and the desktop icon.
+#include <algorithm>
 #include <cmath>
 
 #include "game/art/canvas.h"
@@ -109,6 +110,27 @@ TexturePtr splash_picture() {
     c.rect(40.0f * static_cast<float>(k), kScreenHeight - 30.0f, 40.0f * static_cast<float>(k + 1), kScreenHeight,
            k % 2 ? rgb(245, 245, 245) : rgb(200, 30, 40));
   return c.take_shared("ui/splash");
+}
+
+TexturePtr app_icon(int side) {
+  const float s = static_cast<float>(side), cx = s / 2, cy = s / 2;
+  Canvas c(side, side);
+  // The splash screen's badge on a clear ground: a red disc in a white ring
+  // with a chequered band, and under it a stretch of road behind a kerb.
+  c.circle(cx, cy, s * 0.47f, rgb(200, 30, 40));
+  c.ring(cx, cy, s * 0.47f, std::max(1.0f, s * 0.045f), rgb(245, 245, 245));
+  const float cell = s * 0.09f;
+  chequer(c, cx - cell * 4, cy - cell * 2.4f, cell, 8, 2);
+  const float road_top = cy + cell * 0.5f, road_bottom = cy + cell * 2.9f;
+  c.rect(cx - cell * 4, road_top, cx + cell * 4, road_bottom, rgb(40, 40, 46));
+  for (int k = 0; k < 8; ++k)
+    c.rect(cx + cell * static_cast<float>(k - 4), road_top, cx + cell * static_cast<float>(k - 3),
+           road_top + cell * 0.6f, k % 2 ? rgb(200, 30, 40) : rgb(245, 245, 245));
+  const float lane = (road_top + cell * 0.6f + road_bottom) / 2;
+  for (int k = 0; k < 3; ++k)
+    c.rect(cx + cell * (static_cast<float>(k) * 2.8f - 3.6f), lane - cell * 0.18f,
+           cx + cell * (static_cast<float>(k) * 2.8f - 2.0f), lane + cell * 0.18f, rgb(240, 240, 230));
+  return c.take_shared("ui/icon");
 }
 
 TexturePtr loading_picture() {

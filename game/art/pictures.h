@@ -10,6 +10,7 @@
 //   "icon/decal/<car key>/<d>"         kIconSize
 //   "card/<car key>"                   kCardWidth x kCardHeight, the car side-on
 //   "ui/splash", "ui/loading"          kScreenWidth x kScreenHeight
+//   "ui/icon"                          any square side: the desktop icon (not in a library)
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,5 +56,7 @@ TexturePtr decal_icon(const CarSpec& car, int d, const eng::Texture& decal);
 TexturePtr car_card(const CarSpec& car);
 TexturePtr splash_picture();
 TexturePtr loading_picture();
+// The game's icon, `side` pixels square, on a clear ground.
+TexturePtr app_icon(int side);
 
 }  // namespace game::art

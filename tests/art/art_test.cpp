@@ -264,6 +264,22 @@ TEST_F(ArtTest, PicturesHaveTheirSizes) {
   EXPECT_FALSE(art::driver_picture("male", 6));
 }
 
+TEST_F(ArtTest, TheDesktopIconIsARoundBadgeOnAClearGround) {
+  for (int side : {48, 128, 512}) {
+    auto icon = art::app_icon(side);
+    ASSERT_EQ(icon->width, side);
+    ASSERT_EQ(icon->height, side);
+    EXPECT_EQ(icon->pixel(0, 0).a, 0.0f) << side;  // a corner lies outside the disc
+    EXPECT_EQ(icon->pixel(side - 1, side - 1).a, 0.0f) << side;
+    const eng::Color rim = icon->pixel(side / 2, side - 1 - side * 3 / 100);  // the white ring at the top
+    EXPECT_GT(rim.a, 0.9f) << side;
+    EXPECT_GT(rim.r + rim.g + rim.b, 2.4f) << side;
+    const eng::Color red = icon->pixel(side / 2, side * 85 / 100);  // the disc, between ring and chequer
+    EXPECT_GT(red.r, 0.6f) << side;
+    EXPECT_LT(red.g, 0.3f) << side;
+  }
+}
+
 TEST_F(ArtTest, CarCardsShowTheCarInItsColour) {
   for (const art::CarSpec& car : art::car_specs()) {
     auto card = art::texture("card/" + std::string(car.key));

@@ -9,7 +9,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/tree"
-for entry in CMakeLists.txt cmake engine protocol platform game app server; do
+for entry in CMakeLists.txt cmake dist engine protocol platform game app server; do
   cp -r "$source_root/$entry" "$work/tree/"
 done
 
