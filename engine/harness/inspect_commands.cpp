@@ -159,13 +159,25 @@ bool is_dimmer(const GameObject& o, Vec2 screen) {
   return false;
 }
 
-// Covered or not: a card under another card still holds its buttons.
-bool has_interactable_control(GameObject& o) {
-  bool found = false;
+// A card on a dimmer holds its buttons close together; a whole screen laid
+// over the last one (a level list, a mode panel) spreads them over the screen.
+constexpr float kCardMostOfScreen = 0.7f;
+
+// Whether the dimmed element carries a card: its interactable controls
+// (covered or not: a card under another card still holds its buttons) lie
+// within a card-sized part of the screen.
+bool carries_card(GameObject& o, Vec2 screen) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   walk_active(o, [&](GameObject& c) {
-    for (Selectable* s : c.get_all<Selectable>()) found = found || s->is_interactable();
+    for (Selectable* s : c.get_all<Selectable>()) {
+      if (!s->is_interactable()) continue;
+      Rect r = screen_rect_of(c);
+      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+    }
   });
-  return found;
+  if (x1 < x0) return false;
+  return x1 - x0 < kCardMostOfScreen * screen.x && y1 - y0 < kCardMostOfScreen * screen.y;
 }
 
 void control_problems(ScriptContext& ctx, World& world, GameObject& o, Vec2 screen) {
@@ -188,8 +200,8 @@ ScriptResult print_problems(ScriptContext& ctx) {
   walk_canvases(world, [&](GameObject& o) {
     if (font) text_problems(ctx, *font, o);
     control_problems(ctx, world, o, screen);
-    // A dimmer with something to press on it is a modal card.
-    if (is_dimmer(o, screen) && has_interactable_control(o)) modal.push_back(o.path());
+    // A dimmer with a card of buttons on it is a modal card.
+    if (is_dimmer(o, screen) && carries_card(o, screen)) modal.push_back(o.path());
   });
   if (modal.size() > 1) {
     std::string list;
