@@ -112,7 +112,9 @@ void trigger_animation::on_trigger_enter(const eng::Contact& contact) {
 
 // --- thrown objects -------------------------------------------------------
 
-void HurdleThrow::on_trigger_enter(const eng::Contact&) {
+void HurdleThrow::on_trigger_enter(const eng::Contact& contact) {
+  // The trigger lies on the ground and the crates beside it: only the car throws.
+  if (!is_player_root(contact.other_root)) return;
   for (const auto& h : hurdles) {
     if (!h) continue;
     if (timeslow) world().time().time_scale = kSlowMotion;
@@ -130,7 +132,8 @@ void HurdleThrow::fixed_update() {
   rbs->transform().rotate({kThrowSpinDegrees, 0, 0});
 }
 
-void HurdleThrow::on_trigger_exit(const eng::Contact&) {
+void HurdleThrow::on_trigger_exit(const eng::Contact& contact) {
+  if (!is_player_root(contact.other_root)) return;
   isrotate = false;
   if (rbs) {
     if (auto* body = rbs->get<eng::Rigidbody>()) body->set_kinematic(false);

@@ -8,9 +8,10 @@
 // its kinds (GameController's car*u / car*d) to itself. Every hazard sound is
 // silenced once per level end (playhurdlessound::levelend).
 //
-// HurdleThrow throws objects along their forward axis when anything enters its
-// trigger (at half speed when timeslow), spinning the last one 5 degrees a
-// physics step until that body leaves. sidelifter carries the car on a
+// HurdleThrow throws objects along their forward axis when the player's car
+// enters its trigger (at half speed when timeslow), spinning the last one 5
+// degrees a physics step until the car leaves; the ground, the crates and
+// anything else touching the trigger are ignored. sidelifter carries the car on a
 // platform between two animation events. Helicode lands a helicopter `i`
 // seconds after its scene starts. Lights, lightset and the small switches
 // dress the cars and the panels.

@@ -1,5 +1,6 @@
 #include "game/career/parking_collisions.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,17 @@ namespace {
 void collect_renderers(eng::GameObject& o, std::vector<eng::MeshRenderer*>& out) {
   if (auto* r = o.get<eng::MeshRenderer>()) out.push_back(r);
   for (eng::GameObject* c : o.children()) collect_renderers(*c, out);
+}
+
+// What shows the object hit: its own renderers and its children's; for a bare
+// collider, the renderer of the nearest object above it that has one.
+std::vector<eng::MeshRenderer*> renderers_of_hit(eng::GameObject& hit) {
+  std::vector<eng::MeshRenderer*> out;
+  collect_renderers(hit, out);
+  for (eng::GameObject* up = hit.parent(); out.empty() && up; up = up->parent()) {
+    if (auto* r = up->get<eng::MeshRenderer>()) out.push_back(r);
+  }
+  return out;
 }
 
 // The result canvas takes over: its animation stops and it shows fully.
@@ -82,8 +94,8 @@ void Collision_Check::on_collision_enter(const eng::Contact& contact) {
   if (gc->hitsound) gc->hitsound->play();
   if (gc->counter) gc->counter->text = collision_counter_text(gc->countcollision);
   gc->loosestats(0);
-  tocollide = contact.other_root ? contact.other_root : contact.other_object;
-  start_routine(flash(tocollide));
+  tocollide = contact.other_object;
+  if (gc->colliderred) start_routine(flash(renderers_of_hit(*contact.other_object)));
   cancollide = false;
   invoke("setcollision", kCollisionGap);
 }
@@ -103,27 +115,53 @@ void Collision_Check::fail(GameController& gc) {
 
 void Collision_Check::setcollision() { cancollide = true; }
 
-eng::Routine Collision_Check::flash(eng::Ref<eng::GameObject> object) {
-  GameController* gc = GameController::gamecontrol.get();
-  if (!object || !gc || !gc->colliderred) co_return;
-  std::vector<eng::MeshRenderer*> found;
-  collect_renderers(*object, found);
-  std::vector<std::pair<eng::Ref<eng::MeshRenderer>, std::vector<std::shared_ptr<eng::Material>>>> own;
-  for (eng::MeshRenderer* r : found) own.emplace_back(r, r->materials);
-  const std::shared_ptr<eng::Material> red = gc->colliderred;
-  for (int second = 0; second <= 6; ++second) {
-    const bool warn = second % 2 == 1;
-    for (auto& [renderer, materials] : own) {
-      if (!renderer) continue;
-      if (warn) {
-        renderer->materials.assign(materials.size(), red);
-      } else {
-        renderer->materials = materials;
-      }
+eng::Routine Collision_Check::flash(std::vector<eng::MeshRenderer*> renderers) {
+  const int id = ++flashes_;
+  claim(renderers, id);
+  for (int second = 0; second < 6; ++second) {
+    paint(id, second % 2 == 1);
+    co_await eng::wait_seconds(1);
+  }
+  restore(id);
+}
+
+void Collision_Check::claim(const std::vector<eng::MeshRenderer*>& renderers, int id) {
+  for (eng::MeshRenderer* r : renderers) {
+    auto it = std::find_if(flashed_.begin(), flashed_.end(), [r](const Flashed& f) { return f.renderer.get() == r; });
+    if (it == flashed_.end()) {
+      flashed_.push_back({eng::Ref<eng::MeshRenderer>(r), r->materials, id});
+    } else {
+      it->flash = id;
     }
-    if (second < 6) co_await eng::wait_seconds(1);
   }
 }
+
+void Collision_Check::paint(int id, bool warn) {
+  GameController* gc = GameController::gamecontrol.get();
+  for (Flashed& f : flashed_) {
+    eng::MeshRenderer* r = f.renderer.get();
+    if (f.flash != id || !r) continue;
+    if (warn && gc && gc->colliderred) {
+      r->materials.assign(f.own.size(), gc->colliderred);
+    } else {
+      r->materials = f.own;
+    }
+  }
+}
+
+void Collision_Check::restore(int id) {
+  paint(id, false);
+  std::erase_if(flashed_, [id](const Flashed& f) { return f.flash == id; });
+}
+
+void Collision_Check::restore_all() {
+  for (Flashed& f : flashed_) {
+    if (eng::MeshRenderer* r = f.renderer.get()) r->materials = f.own;
+  }
+  flashed_.clear();
+}
+
+void Collision_Check::on_disable() { restore_all(); }
 
 void Collision_Check::failpanel() {
   GameController* gc = GameController::gamecontrol.get();

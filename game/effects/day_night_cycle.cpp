@@ -26,6 +26,8 @@ int DayNightCycle::preset_for(float v) {
   return 0;
 }
 
+float DayNightCycle::start_value(eng::Random& random) { return random.range_float(0, kMoodsTop); }
+
 void DayNightCycle::awake() { instance = eng::Ref<DayNightCycle>(*this); }
 
 void DayNightCycle::on_destroy() {
@@ -33,7 +35,7 @@ void DayNightCycle::on_destroy() {
 }
 
 void DayNightCycle::start() {
-  const float v = eng::default_random().value01();
+  const float v = start_value(eng::default_random());
   eng::Slider* s = slider.get();
   // The slider's binding applies the mood, but only when the value changes.
   if (s && s->value() != v) {

@@ -4,13 +4,13 @@
 // sun's colour, the main pictures of the two background materials BG1 and BG2
 // and the material of the Ground object's renderer.
 //
-//   start()     puts the slider at a random value from 0 to 1 (eng::default_random(),
-//               so --seed repeats it); the slider's value-changed binding then
+//   start()     puts the slider at a random value from 0 to kMoodsTop
+//               (eng::default_random(), so --seed repeats it), so every load
+//               opens on one of the moods; the slider's value-changed binding then
 //               applies the matching preset. When the slider is missing, or the
 //               random value is the one it already holds, DayNight() runs itself.
 //   DayNight()  applies preset_for(slider value); above 0.9 nothing changes, so
-//               the top of the slider keeps the mood applied last (at the very
-//               start, the scene's own lighting).
+//               the top of the slider keeps the mood applied last.
 //
 // Applying preset N, in this order: the sky, the fog colour, BG1's and BG2's
 // pictures, the Ground's material, the sun's colour; then the preset's optional
@@ -29,6 +29,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/material.h"
@@ -61,6 +62,8 @@ class DayNightCycle : public eng::Component {
   KB_COMPONENT(DayNightCycle)
  public:
   static constexpr int kPresets = 10;
+  // The highest slider value that still selects a mood (preset 10).
+  static constexpr float kMoodsTop = 0.9f;
   static inline eng::Ref<DayNightCycle> instance;
 
   eng::Ref<eng::Light> sun;
@@ -80,6 +83,9 @@ class DayNightCycle : public eng::Component {
   // 0.5, compared as a float: the float nearest 0.1 lies above the double 0.1
   // and picks 3, the one nearest 0.7 lies below 0.7 and picks 8.
   static int preset_for(float v);
+  // The slider value a scene starts on: uniform over 0 to kMoodsTop, both ends
+  // included, so a start never lands above the moods.
+  static float start_value(eng::Random& random);
 
   void DayNight();
   // Applies preset n (1 to 10) whatever the slider says; others are ignored.

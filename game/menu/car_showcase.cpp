@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_input.h"
 #include "game/effects/easy_suspension.h"
 #include "game/scenes/build_index.h"
 
@@ -31,7 +32,12 @@ void videoalert::car_to_show_func() {
 
 void videoalert::make_display_car(eng::GameObject& car) {
   car.set_tag(kShowcaseTag);
-  if (auto* c = car.get<eng::CarController>()) c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
+  // A car on show stands on its spot: no key, pad or touch control reaches it.
+  if (auto* input = car.get<eng::PlayerCarInput>()) input->set_enabled(false);
+  if (auto* c = car.get<eng::CarController>()) {
+    c->can_control = false;
+    c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
+  }
   car.add<EasySuspension>();
 }
 

@@ -4,9 +4,10 @@
 // When it starts (car_to_show_func) a copy of the car template cars[car_to_show]
 // is made at the pose of the showcase spot car_pos[car_to_show]; for any car
 // but the first the badge reads "GARAGE" with the garage picture. The copy is
-// a display car: tagged kShowcaseTag (nothing takes it for the player's car), engine
-// silent, its suspension tuned by EasySuspension so it settles on its springs
-// on the spot the same way whatever its mass.
+// a display car: tagged kShowcaseTag (nothing takes it for the player's car),
+// deaf to the driving controls (it never drives off its spot), engine silent,
+// its suspension tuned by EasySuspension so it settles on its springs on the
+// spot the same way whatever its mass.
 // where_to_go() ("go"): the race against the computer for the first car (the
 // one the guided first drive hands over), the online lobby for any other.
 // car_to_show is process-wide, so the screen before the showcase picks the car.

@@ -17,9 +17,9 @@
 // in 1..20, so they never silence a source (a stored 0 lights bar 0 only and
 // minus then does nothing).
 //
-// control_side (pedals on the left unless 2) and control_option (1 steering
-// wheel, else touch buttons) live for the process, start at 1 and are not
-// stored; change_control also sets the vehicle layer's mobile control mode.
+// control_side (pedals on the right unless 2, which the settings' PEDALS: LEFT
+// chooses) and control_option (1 steering wheel, else touch buttons) live for
+// the process, start at 1 and are not stored; change_control also sets the vehicle layer's mobile control mode.
 //
 // Every second from 1 s after start, a silent music source gets a track drawn
 // from the first six and plays it. Failures to reach a source are ignored.

@@ -395,6 +395,14 @@ void Net_Master::setcars(std::uint8_t sender, int car, int player) {
 void Net_Master::setlevelpref(int route) { eng::prefs().set_int(keys::path, route); }
 
 void Net_Master::loadlevel() {
+  // A start still on its way when this game left the room (a slow connection's
+  // exit) would open a race nobody else is in: the slow path to the computer
+  // race takes this game on instead.
+  if (!room_client().in_room()) {
+    eng::log::info("the race start came after leaving the room: the computer race follows");
+    if (!pingcall) slow_connection_exit();
+    return;
+  }
   if (setd) stop_routine(setd);
   if (getd) stop_routine(getd);
   set_active(main, false);

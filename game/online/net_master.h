@@ -43,7 +43,10 @@
 //                             sender's own number as the server stamped it.
 //   setlevelpref(route)       "path" = route.
 //   loadlevel()               stop the card routines, Loading, ismultiplayer,
-//                             "multiplayertsart", load the online race.
+//                             "multiplayertsart", load the online race. Out of
+//                             a room (a start that arrives after the slow exit
+//                             left it) the slow path goes on, or begins, to
+//                             the computer race instead.
 //   setdataonjoin(card...)    a card (player_card.h) into its slot; accepted only
 //                             when the card's player number is the sender's.
 //                             Starts a confirmation routine.

@@ -108,7 +108,8 @@ eng::GameObject& build_settings(Parts& p) {
   choice_row(p, controls, "steering", "STEERING", 90, {{"WHEEL", 1}, {"BUTTONS", 0}}, &Setting::change_control,
              Setting::control_option == 1 ? 1 : 0, 230);
   eng::GameObject& pedals = eng::ui::rect(*s.root, "pedals", Anchors::stretch(), {}, {});
-  choice_row(p, pedals, "pedals", "PEDALS", -30, {{"LEFT", 1}, {"RIGHT", 2}}, &Setting::change_control_side,
+  // control_side 2 puts the pedals on the left; any other value (1 by default) on the right.
+  choice_row(p, pedals, "pedals", "PEDALS", -30, {{"LEFT", 2}, {"RIGHT", 1}}, &Setting::change_control_side,
              Setting::control_side == 2 ? 2 : 1, 230);
   eng::GameObject& tracks = eng::ui::rect(*s.root, "tracks", Anchors::stretch(), {}, {});
   std::vector<std::pair<std::string, int>> numbers;

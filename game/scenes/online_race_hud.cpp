@@ -9,6 +9,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/art.h"
+#include "game/effects/back_key.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/race_cards.h"
 #include "game/online/race_props.h"
@@ -141,6 +142,10 @@ OnlineRaceHud build_online_race_hud(eng::World& world, MultiPlayer_Manager& m) {
   OnlineRaceHud hud;
   hud.driving_screen = &race;
   hud.weather_panel = &weather_panel(canvas, race);
+  // No pause here (the other driver does not wait), and a stray back key must
+  // not give the race away: it closes the weather panel, and on a race that is
+  // over (the connection lost, the other driver gone) takes the way to the lobby.
+  back_key_steps(canvas, {"weather_panel/back_btn", "connection_lost/lobby_btn", "leftpanel/lobby_btn"});
   hud.controlbuttons = controls.find("controlbuttons");
   hud.controls_group = &group;
   return hud;

@@ -31,6 +31,9 @@ constexpr float kConeSpacing = 3.5f;
 constexpr float kBayClear = 4.0f;     // metres before the bay's middle where the cones stop
 constexpr float kHazardSpeed = 7.0f;  // m/s the drive line allows through a hazard's zone
 constexpr float kThrowReach = 26;     // metres before the crates where the throw starts
+// The throw's trigger (5 m deep) stays this far down the route at least, clear of
+// the car waiting at the start, so crates near the start fly only once it drives.
+constexpr float kThrowClearOfStart = 8;
 constexpr float kThrowGap = 7;        // metres either side of the crates left free of cones
 constexpr float kHazardGap = 2.5f;    // and either side of a hazard
 
@@ -276,7 +279,7 @@ void build_throw(eng::World& world, eng::GameObject& root, const LayoutThrow& th
   const LinePose at = pose_along(line, th.station);
   eng::GameObject& stack = child(world, root, "throw" + std::to_string(index), at.at, at.yaw);
   auto& thrower = child(world, root, "throw_trigger" + std::to_string(index),
-                        pose_along(line, std::max(0.0f, th.station - kThrowReach)).at, at.yaw);
+                        pose_along(line, std::max(kThrowClearOfStart, th.station - kThrowReach)).at, at.yaw);
   box(thrower, {2 * hw + 1, 3, 5}, {0, 1.5f, 0}, true);
   auto& hurl = thrower.add<HurdleThrow>();
   hurl.timeslow = true;

@@ -20,6 +20,7 @@
 #include "game/career/parking_game_controller.h"
 #include "game/career/parking_panels.h"
 #include "game/career/parking_progress.h"
+#include "game/effects/back_key.h"
 #include "game/garage/camera_switcher.h"
 #include "game/garage/hold_button.h"
 #include "game/menu/load_scene.h"
@@ -388,6 +389,7 @@ void build_parking_screens(eng::World& world, GameController& gc, ParkingSetting
   objective_banner(hud, setting);
   finish_fade(canvas, gc);
   pause_panel(canvas, gc);
+  back_key_steps(canvas, {"pause_panel/card/inner/buttons/resume_btn", "gameplay/pause_btn"});
   eng::GameObject& results = eng::ui::canvas(world, "ResultCanvas", 1);
   gc.cangroup = &results.add<eng::CanvasGroup>();
   win_panel(results, gc);

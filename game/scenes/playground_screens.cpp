@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_builder.h"
+#include "game/effects/back_key.h"
 #include "game/effects/ui_effects.h"
 #include "game/effects/ui_switches.h"
 #include "game/garage/camera_orbit.h"
@@ -38,8 +39,7 @@ void camera_buttons(eng::GameObject& canvas, eng::GameObject& cam) {
 
 OpenScene& menu_opener(eng::World& world) {
   auto& opener = world.create("scene_opener").add<OpenScene>();
-  opener.back_index = index_of(BuildIndex::main_menu);  // the back key leaves the free drive too
-  return opener;
+  return opener;  // the back key pauses the free drive (back_key_steps); MENU leaves it
 }
 
 // A dark veil over the drive with a card in the middle; the veil takes the
@@ -113,6 +113,7 @@ eng::GameObject& build_playground_screens(eng::World& world, eng::GameObject& ca
   auto& open_help = help_btn.game_object().add<openit>();
   open_help.childs = help;
   eng::ui::bind(help_btn, open_help, &openit::open);
+  back_key_steps(canvas, {"help/card/ok_btn", "pause_panel/card/resume_btn", "pause_btn"});
   return *pause.find("card");
 }
 

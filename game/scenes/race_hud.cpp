@@ -13,6 +13,7 @@
 #include "game/ai/ai_manager.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
+#include "game/effects/back_key.h"
 #include "game/effects/pop_in.h"
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
@@ -278,6 +279,7 @@ eng::GameObject& build_race_hud(eng::World& world, AiManager& m) {
   build_pause_panel(canvas, m);
   build_promotions(canvas, m);
   build_help(canvas);
+  back_key_steps(canvas, {"pause_panel/resume_btn", "ladder_buttons/pause_btn"});
   m.internetpanel = eng::Ref<eng::GameObject>(internet_notice(canvas));
   return countdown;
 }

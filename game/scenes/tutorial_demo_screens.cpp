@@ -11,6 +11,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/art/canvas.h"
 #include "game/effects/animation_events.h"
+#include "game/effects/back_key.h"
 #include "game/effects/pop_in.h"
 #include "game/effects/ui_effects.h"
 #include "game/effects/ui_switches.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/gear_lever.h"
 #include "game/scenes/main_menu_style.h"
+#include "game/scenes/playground_screens.h"
 #include "game/scenes/race_hud.h"
 #include "game/scenes/tutorial_demo_parts.h"
 #include "game/tutorial/demo_triggers.h"
@@ -309,6 +311,53 @@ void build_result(Screens& s, const DemoRoad& road, int car_index) {
   s.demo.result = veil.game_object();
 }
 
+// Where back_to_road() puts the car: the start, and the road at the braking and
+// steering points at the start's height, facing along the road as the start does.
+void hint_places(tutorialdemo& d, const DemoRoad& road) {
+  eng::GameObject& start = *road.start;
+  d.hint_places = {eng::Ref<eng::GameObject>(start)};
+  for (eng::GameObject* point : {road.braking_point, road.steering_point}) {
+    eng::GameObject& place = start.world().create(point->name() + "_place", road.root);
+    const eng::Vec3 at = point->transform().position();
+    place.transform().set_position_and_rotation({at.x, start.transform().position().y, at.z},
+                                               start.transform().rotation());
+    d.hint_places.emplace_back(place);
+  }
+}
+
+// II (beside VIEW) pauses the drive under a veil that holds the clock: RESUME,
+// BACK TO THE ROAD (the car at the last hint's place) and LEAVE (the menu).
+// The pause control goes with the driving screen when the result opens; the
+// back key presses RESUME, else II.
+void build_pause(Screens& s) {
+  tutorialdemo& d = s.demo;
+  eng::GameObject& driving = *s.world.find("Canvas");
+  eng::Button& pause_btn = big_button(driving, "pause_btn", "II", A::top_right(), {-270, -60}, {120, 90}, kGrey, 40);
+  eng::GameObject& canvas = eng::ui::canvas(s.world, "PauseCanvas", 2);
+  eng::Image& veil = eng::ui::image(canvas, "pause_panel", A::stretch(), {}, {}, rgb(6, 8, 12, 0.7f));
+  veil.game_object().add<IgnoreUiRaycastWhenInactive>();
+  eng::GameObject& card = panel(veil.game_object(), "card", A::center(), {}, {1000, 520}).game_object();
+  eng::ui::text(card, "title", "PAUSED", A::top(), {0, -80}, {900, 90}, 64);
+  eng::ui::text(card, "note", "Off the road? Go back to the last hint and carry on.", A::top(), {0, -150}, {900, 44},
+                30, eng::TextAlignment::middle_center, kSubtle);
+  auto& shut = veil.game_object().add<openit>();
+  shut.childs = veil.game_object();
+  eng::Button& road = big_button(card, "road_btn", "BACK TO THE ROAD", A::center(), {0, -10}, {560, 100}, kBlue, 40);
+  eng::ui::bind(road, d, &tutorialdemo::back_to_road);
+  eng::ui::bind(road, shut, &openit::close);
+  eng::Button& leave = big_button(card, "leave_btn", "LEAVE", A::bottom(), {-200, 90}, {320, 100}, kGrey, 40);
+  eng::ui::bind(leave, d, &tutorialdemo::load_menu);
+  eng::Button& resume = big_button(card, "resume_btn", "RESUME", A::bottom(), {200, 90}, {320, 100}, kGreen, 40);
+  eng::ui::bind(resume, shut, &openit::close);
+  veil.game_object().add<FreezeWhileShown>();
+  veil.game_object().set_active(false);
+  auto& open = pause_btn.game_object().add<openit>();
+  open.childs = veil.game_object();
+  eng::ui::bind(pause_btn, open, &openit::open);
+  auto& keys = canvas.add<BackKeySteps>();
+  keys.steps = {eng::Ref<eng::Button>(resume), eng::Ref<eng::Button>(pause_btn)};
+}
+
 }  // namespace
 
 // GOT IT cuts from the opening shot to the driving camera through a short
@@ -338,6 +387,8 @@ void build_demo_screens(eng::World& world, tutorialdemo& demo, const DemoRoad& r
   build_hints(s, braking);
   time_the_brake_hint(demo);
   build_result(s, road, car_index);
+  build_pause(s);
+  hint_places(demo, road);
   demo.steeringobj1 = road.chevrons[0];
   demo.steeringobj2 = road.chevrons[1];
 }

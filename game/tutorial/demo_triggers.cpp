@@ -36,6 +36,7 @@ void breakevent::start() {
 void breakevent::on_trigger_enter(const eng::Contact& c) {
   if (!is_player(c)) return;
   if (tutorialdemo* demo = tutorialdemo::instance.get()) {
+    demo->reached_hint(tutorialdemo::kBrakingPlace);
     for (const auto* o : {&demo->seattext, &demo->racetext, &demo->RacePanel}) set_shown(*o, false);
     set_shown(demo->BrakePanel, true);
     if (eng::Animator* a = demo->raceanim.get()) a->set_enabled(false);
@@ -78,8 +79,9 @@ void steerevent::register_operations(eng::OperationTable& ops) {
 }
 
 void steerevent::on_trigger_enter(const eng::Contact& c) {
-  if (!steerend || !c.other_root) return;
+  if (!steerend || !is_player(c)) return;
   if (tutorialdemo* demo = tutorialdemo::instance.get()) {
+    demo->reached_hint(tutorialdemo::kSteeringPlace);
     for (const auto* o : {&demo->steer, &demo->steerPanel, &demo->steertext}) set_shown(*o, true);
   }
   hold_player_car(true);

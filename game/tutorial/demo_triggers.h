@@ -4,7 +4,7 @@
 // vehicle registry's current car.
 //
 // breakevent (the braking point): hides itself when it starts and "racedemo"
-// is not 0. On entry: `seattext`, `racetext` and `RacePanel` hidden,
+// is not 0. On entry: tutorialdemo told its braking place is reached; `seattext`, `racetext` and `RacePanel` hidden,
 // `BrakePanel` shown; the accelerate hint's animator off and the accelerate
 // control back at scale 1; the brake hint's animator restarted; `steer` and
 // `breaks` shown with `breaktext`; the car kinematic (it stops dead);
@@ -15,7 +15,7 @@
 // first frame the lever's `canexcel` is clear.
 //
 // steerevent (the steering point), on the first entry while `steerend`:
-// tutorialdemo's `steer`, `steerPanel` and `steertext` shown; the car
+// tutorialdemo told its steering place is reached; its `steer`, `steerPanel` and `steertext` shown; the car
 // kinematic; its own `steer` hidden and `steeranim` shown; `steerend` cleared;
 // kHoldSeconds later carresume(): the lever's `canexcel` set, "Exit" on the
 // steering pop-up, `lastPanel` hidden, the car free, `steer` back and

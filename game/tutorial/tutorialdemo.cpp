@@ -1,8 +1,13 @@
 #include "game/tutorial/tutorialdemo.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/media/audio_listener.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_registry.h"
 #include "game/ads/ads_manager.h"
 #include "game/career/parking_game_controller.h"
 #include "game/effects/ui_effects.h"
@@ -105,6 +110,8 @@ void tutorialdemo::register_operations(eng::OperationTable& ops) {
   ops.add("resume_audio", &tutorialdemo::resume_audio);
   ops.add("load_menu", &tutorialdemo::load_menu);
   ops.add("exit_popup", &tutorialdemo::exit_popup);
+  ops.add("reached_hint", &tutorialdemo::reached_hint);
+  ops.add("back_to_road", &tutorialdemo::back_to_road);
 }
 
 void tutorialdemo::start() {
@@ -175,7 +182,23 @@ void tutorialdemo::resume_audio() {
 
 void tutorialdemo::load_menu() {
   resume_audio();
+  world().time().time_scale = 1;  // left from the pause, which holds the clock
   load_scene(world(), BuildIndex::main_menu);
+}
+
+void tutorialdemo::reached_hint(int place) {
+  if (place >= 0 && static_cast<std::size_t>(place) < hint_places.size()) hint_reached_ = std::max(hint_reached_, place);
+}
+
+void tutorialdemo::back_to_road() {
+  eng::CarController* car = eng::PlayerCarRegistry::current();
+  eng::Rigidbody* body = car ? car->body() : nullptr;
+  const auto at = static_cast<std::size_t>(hint_reached_);
+  eng::GameObject* place = at < hint_places.size() ? hint_places[at].get() : nullptr;
+  if (!body || !place) return;
+  body->teleport(place->transform().position(), place->transform().rotation());
+  body->set_velocity({});
+  body->set_angular_velocity({});
 }
 
 }  // namespace game

@@ -19,6 +19,14 @@
 // load_menu() (the result panel's exit) resumes the game's audio, clears the
 // ad scheduler's pause and opens the main menu.
 //
+// The way back and the way out, from the pause: back_to_road() puts the
+// player's car, standing still, at the last hint's place reached on the road
+// (`hint_places`: the start, the braking point, the steering point; each
+// trigger reports its place through reached_hint), so a car that left the road
+// for the grass, or fell off the edge, carries on from there; load_menu()
+// leaves the drive for the menu, whose first-run panel offers it again, or
+// the skip, while "racedemo" is 0.
+//
 // Pop-ups run hint_popup_moves(): they grow in, stay, and on their bool
 // "Exit" shrink away and switch themselves off.
 #include <memory>
@@ -40,6 +48,8 @@ class tutorialdemo : public eng::Component {
   static constexpr float kOffButtonsDelay = 0.1f;
   // The pop-ups by their place in `popUps`.
   static constexpr int kWelcomePopUp = 0, kGearPopUp = 2, kSteerPopUp = 5;
+  // The hint places by their place in `hint_places`.
+  static constexpr int kStartPlace = 0, kBrakingPlace = 1, kSteeringPlace = 2;
 
   static inline eng::Ref<tutorialdemo> instance;
 
@@ -51,6 +61,7 @@ class tutorialdemo : public eng::Component {
   Obj geartext, seattext, racetext, breaktext, steertext;
   Obj steeringobj1, steeringobj2;
   Obj result;
+  std::vector<Obj> hint_places;  // car poses on the road, in the order driven
 
   static void register_operations(eng::OperationTable& ops);
 
@@ -69,10 +80,17 @@ class tutorialdemo : public eng::Component {
   void load_menu();
   // Sets "Exit" on popUps[i] (nothing when there is no such pop-up).
   void exit_popup(int i);
+  // The drive reached hint place `place`; the furthest one reached counts.
+  void reached_hint(int place);
+  int hint_reached() const { return hint_reached_; }
+  void back_to_road();
 
  protected:
   void start() override;
   void on_destroy() override;
+
+ private:
+  int hint_reached_ = kStartPlace;
 };
 
 // Whether the guided drive is still to be driven ("racedemo" 0).

@@ -2,11 +2,18 @@
 // clock and pause, the exits, the interstitial rules and the hazards.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/media/animator.h"
+#include "engine/media/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/career/parking_collisions.h"
 #include "game/career/parking_game_controller.h"
+#include "game/career/parking_layouts.h"
 #include "game/garage/camera_orbit.h"
 #include "game/profile/pref_keys.h"
 #include "tests/career/parking_fixture.h"
@@ -224,6 +231,112 @@ TEST_F(ParkingLevel, AHazardStartsWhenTheCarReachesIt) {
   run_seconds(1.5);
   EXPECT_TRUE(hazard->get<eng::Animator>()->enabled());
   EXPECT_GT(arm.transform().local_euler_angles().z, 60);
+}
+
+// Every level with thrown crates, in every setting: the crates wait and the
+// level runs at full speed until the car itself reaches the throw.
+struct ThrowLevel {
+  int scene, level;
+};
+
+std::vector<ThrowLevel> throw_levels() {
+  std::vector<ThrowLevel> out;
+  const auto setting = game::setting_layouts();
+  for (int scene = 11; scene <= 14; ++scene) {
+    for (std::size_t i = 0; i < setting.size(); ++i) {
+      if (!setting[i].throws.empty()) out.push_back({scene, static_cast<int>(i) + 1});
+    }
+  }
+  const auto added = game::added_layouts();
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (!added[i].throws.empty()) out.push_back({15, 21 + static_cast<int>(i)});
+  }
+  return out;
+}
+
+class ThrownCrates : public ParkingLevel, public ::testing::WithParamInterface<ThrowLevel> {};
+
+TEST_P(ThrownCrates, WaitForTheCarAndLeaveTheClockAtFullSpeed) {
+  const auto [scene, level] = GetParam();
+  open(scene, level);
+  const std::string at = "scene/levels/level" + std::to_string(level) + "/";
+  eng::GameObject* trigger = world.find(at + "throw_trigger0");
+  eng::GameObject* crate = world.find(at + "throw0/crate0");
+  ASSERT_NE(trigger, nullptr);
+  ASSERT_NE(crate, nullptr);
+  run_seconds(2);
+  EXPECT_FLOAT_EQ(world.time().time_scale, 1);
+  EXPECT_TRUE(crate->get<eng::Rigidbody>()->is_kinematic());
+  car->get<eng::Rigidbody>()->teleport(trigger->transform().position() + eng::Vec3{0, 0.9f, 0},
+                                       trigger->transform().rotation());
+  run_seconds(0.5);
+  EXPECT_FLOAT_EQ(world.time().time_scale, 0.5f);
+  EXPECT_FALSE(crate->get<eng::Rigidbody>()->is_kinematic());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ThrownCrates, ::testing::ValuesIn(throw_levels()), [](const auto& info) {
+  return "scene" + std::to_string(info.param.scene) + "_level" + std::to_string(info.param.level);
+});
+
+// A prop of a level: the physics reports the prop hit and the level as its root.
+struct LevelProp {
+  eng::GameObject* root;
+  eng::MeshRenderer* hit;
+  eng::MeshRenderer* beside;
+};
+
+class Flash : public ParkingLevel {
+ protected:
+  std::shared_ptr<eng::Material> own = eng::Material::make("own_paint");
+  LevelProp level_with_two_props() {
+    eng::GameObject& root = thing("level_root");
+    auto prop = [&](const char* name) -> eng::MeshRenderer& {
+      eng::GameObject& o = world.create(name, &root);
+      return o.add<eng::MeshRenderer>(nullptr, std::vector<std::shared_ptr<eng::Material>>{own, own});
+    };
+    eng::MeshRenderer& hit_one = prop("wall");
+    eng::MeshRenderer& beside = prop("cone");
+    return {&root, &hit_one, &beside};
+  }
+  void hit_prop(const LevelProp& p) {
+    eng::Contact c;
+    c.other_object = &p.hit->game_object();
+    c.other_root = p.root;
+    car->get<game::Collision_Check>()->on_collision_enter(c);
+  }
+  bool red(const eng::MeshRenderer& r) const {
+    return !r.materials.empty() && r.materials[0] == gc->colliderred;
+  }
+  bool own_paint(const eng::MeshRenderer& r) const {
+    return r.materials == std::vector<std::shared_ptr<eng::Material>>{own, own};
+  }
+};
+
+TEST_F(Flash, AHitFlashesTheObjectHitAndNotTheLevelAroundIt) {
+  open(11, 1);
+  const LevelProp p = level_with_two_props();
+  hit_prop(p);
+  run_seconds(1.5);
+  EXPECT_TRUE(red(*p.hit));
+  EXPECT_TRUE(own_paint(*p.beside));
+  run_seconds(1.0);
+  EXPECT_TRUE(own_paint(*p.hit));
+  run_seconds(5);
+  EXPECT_TRUE(own_paint(*p.hit));
+}
+
+// The second hit comes while the first flash shows red: the object still ends
+// in its own paint, once both flashes are over.
+TEST_F(Flash, TwoHitsInARowEndInTheObjectsOwnPaint) {
+  open(11, 1);
+  const LevelProp p = level_with_two_props();
+  hit_prop(p);
+  run_seconds(3.5);
+  ASSERT_TRUE(red(*p.hit));
+  hit_prop(p);
+  run_seconds(8);
+  EXPECT_TRUE(own_paint(*p.hit));
+  EXPECT_TRUE(own_paint(*p.beside));
 }
 
 }  // namespace

@@ -139,23 +139,23 @@ TEST_F(Cycle, AboveNineTenthsKeepsTheMoodAppliedLast) {
   expect_preset(5);
 }
 
-TEST_F(Cycle, AStartAboveNineTenthsKeepsTheScenesOwnLighting) {
-  // A seed whose first number is above 0.9.
+// About one raw draw in ten lies above the moods; a start on such a seed must
+// still open on a mood, never on the scene's own (blank) sky.
+TEST_F(Cycle, AStartOnASeedWhoseFirstDrawIsAboveTheMoodsStillAppliesAMood) {
   std::uint64_t seed = 1;
   while (eng::Random(seed).value01() <= 0.9f) ++seed;
   eng::default_random().reseed(seed);
-  const eng::Color own_sun = sun->color;
   wake();
-  EXPECT_GT(slider->value(), 0.9f);
-  EXPECT_EQ(cycle->applied(), 0);
-  EXPECT_EQ(eng::RenderSettings::skybox, own_sky);
-  EXPECT_EQ(sun->color, own_sun);
-  EXPECT_EQ(ground->materials[0]->name, "own");
+  EXPECT_LE(slider->value(), DayNightCycle::kMoodsTop);
+  ASSERT_NE(cycle->applied(), 0);
+  expect_preset(cycle->applied());
+  EXPECT_NE(eng::RenderSettings::skybox, own_sky);
 }
 
 TEST_F(Cycle, StartPutsTheSliderAtTheSeededRandomValueAndAppliesItsMood) {
   eng::default_random().reseed(42);
-  const float expected = eng::Random(42).value01();
+  eng::Random same(42);
+  const float expected = DayNightCycle::start_value(same);
   wake();
   EXPECT_EQ(slider->value(), expected);
   const int n = DayNightCycle::preset_for(expected);
@@ -164,19 +164,26 @@ TEST_F(Cycle, StartPutsTheSliderAtTheSeededRandomValueAndAppliesItsMood) {
 
 TEST_F(Cycle, AStartOnTheValueTheSliderHoldsStillAppliesItsMood) {
   std::uint64_t seed = 1;
-  while (DayNightCycle::preset_for(eng::Random(seed).value01()) != 4) ++seed;
-  slider->set_value_without_notify(eng::Random(seed).value01());
+  auto start_on = [](std::uint64_t s) {
+    eng::Random r(s);
+    return DayNightCycle::start_value(r);
+  };
+  while (DayNightCycle::preset_for(start_on(seed)) != 4) ++seed;
+  slider->set_value_without_notify(start_on(seed));
   eng::default_random().reseed(seed);
   wake();
   expect_preset(4);
 }
 
 // Preset 1 needs the slider's very left end, which a random start all but never
-// hits; every other mood and the scene's own lighting come up.
-TEST_F(Cycle, StartsSpreadOverEveryMoodButTheLeftEnds) {
+// hits; every other mood comes up, and never the scene's own lighting (0).
+TEST_F(Cycle, StartsSpreadOverEveryMoodButTheLeftEnd) {
   std::set<int> seen;
-  for (std::uint64_t seed = 1; seed <= 400; ++seed) seen.insert(DayNightCycle::preset_for(eng::Random(seed).value01()));
-  EXPECT_EQ(seen, (std::set<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    eng::Random r(seed);
+    seen.insert(DayNightCycle::preset_for(DayNightCycle::start_value(r)));
+  }
+  EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST_F(Cycle, ApplyingSetsTheAtmosphereAndCaptionWhenThePresetHasThem) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/config.h"
@@ -36,6 +37,17 @@ class PinnedPing final : public platform::Multiplayer {
  public:
   explicit PinnedPing(double ping) : real_(platform::make_room_client()), ping_(ping) {}
   void set_ping(double ms) { ping_ = ms; }
+  // While held, what the server delivers waits here, as a packet still on its
+  // way does; released, it arrives in order.
+  void hold_arrivals(bool held) { held_ = held; }
+  bool holds_call(std::string_view name) const {
+    for (const auto& e : waiting_) {
+      const auto* m = std::get_if<protocol::Message>(&e);
+      const auto* d = m ? std::get_if<protocol::CallDelivered>(m) : nullptr;
+      if (d && d->call.name == name) return true;
+    }
+    return false;
+  }
   bool connect(const std::string& h, std::uint16_t p, std::string_view v, std::string_view n) override {
     return real_->connect(h, p, v, n);
   }
@@ -54,7 +66,11 @@ class PinnedPing final : public platform::Multiplayer {
   }
   void send_state(std::uint32_t id, protocol::Bytes d) override { real_->send_state(id, std::move(d)); }
   void service() override { real_->service(); }
-  std::vector<platform::MultiplayerEvent> take_events() override { return real_->take_events(); }
+  std::vector<platform::MultiplayerEvent> take_events() override {
+    for (auto& e : real_->take_events()) waiting_.push_back(std::move(e));
+    if (held_) return {};
+    return std::exchange(waiting_, {});
+  }
   double ping_ms() const override { return ping_; }
   std::uint64_t server_time() const override { return real_->server_time(); }
   std::uint32_t players_online() const override { return real_->players_online(); }
@@ -68,6 +84,8 @@ class PinnedPing final : public platform::Multiplayer {
  private:
   std::unique_ptr<platform::Multiplayer> real_;
   double ping_ = 0;
+  bool held_ = false;
+  std::vector<platform::MultiplayerEvent> waiting_;
 };
 
 // The other player: a bare client the test drives.

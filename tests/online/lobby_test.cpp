@@ -211,6 +211,30 @@ TEST_F(Lobby, AJoinerLeftAloneTakesTheSlowExitToItsComputerRace) {
   EXPECT_TRUE(peer.calls("loadlevel").empty()) << "the cancelled start never ran";
 }
 
+// The joiner's start reaches the creator just after its ping went over the
+// limit and it left the room: the creator stays on the slow path to its
+// computer race instead of loading an online race with nobody in it.
+TEST_F(Lobby, AStartArrivingAfterTheSlowExitLeadsToTheComputerRace) {
+  reach_the_stakes();
+  ASSERT_TRUE(press(stake_button(500)));
+  ASSERT_TRUE(run_until([&] { return lobby().inroom; }, 3));
+  peer_joins();
+  peer.client->call(0, "setcars", {std::int32_t{7}, std::int32_t{1}});
+  ASSERT_TRUE(run_until([&] { return lobby().afterconnect; }, 3));
+  ping->hold_arrivals(true);
+  peer.client->call(0, "loadlevel", {});
+  ASSERT_TRUE(run_until([&] { return ping->holds_call("loadlevel"); }, 3));
+  ping->set_ping(900);
+  ASSERT_TRUE(run_until([&] { return lobby().pingcall; }, 2));
+  ASSERT_FALSE(game::online::room_client().in_room());
+  ping->hold_arrivals(false);
+  run(1);
+  EXPECT_TRUE(game::is_active_scene(world, BuildIndex::online_lobby)) << "no online race without a room";
+  ASSERT_TRUE(run_until([&] { return left_lobby(); }, 25));
+  EXPECT_TRUE(game::is_active_scene(world, BuildIndex::ai_race));
+  EXPECT_EQ(store.get_int(keys::mybet), 500) << "the computer race plays for the stake paid";
+}
+
 // --- claimed player numbers ---
 
 struct ClaimCase {

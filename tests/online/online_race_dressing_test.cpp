@@ -10,6 +10,7 @@
 #include "engine/media/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/canvas.h"
@@ -147,6 +148,27 @@ TEST_P(OnlineRace, ADayNightMoodWithItsSliderOnTheWeatherPanel) {
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ(cycle.slider.get(), slider->get<eng::Slider>());
   EXPECT_FALSE(world.find("Canvas/weather_panel")->active_self()) << "closed until WEATHER is pressed";
+}
+
+// The back key never pauses nor gives the race away: it closes the weather
+// panel, and with nothing open the race simply goes on.
+TEST_P(OnlineRace, TheBackKeyClosesTheWeatherPanelAndLeavesTheRaceRunning) {
+  open(GetParam());
+  auto back_key = [this] {
+    eng::Input::instance().set_key("Escape", true);
+    world.tick(0.02);
+    eng::Input::instance().set_key("Escape", false);
+    world.tick(0.02);
+  };
+  ASSERT_TRUE(world.find("Canvas/animcanvas/weather_btn")->get<eng::Button>()->press());
+  ASSERT_TRUE(world.find("Canvas/weather_panel")->active_self());
+  back_key();
+  EXPECT_FALSE(world.find("Canvas/weather_panel")->active_self());
+  back_key();
+  EXPECT_TRUE(game::is_active_scene(world, game::BuildIndex::online_race));
+  EXPECT_EQ(sent("exitevent"), 0) << "LEAVE was not pressed";
+  EXPECT_EQ(world.time().time_scale, 1) << "no pause against another driver";
+  EXPECT_FALSE(manager().leftpanel->active_self());
 }
 
 TEST_P(OnlineRace, CrossingTheLineRollsTheCinematicAndAnnouncesThisPlayersWinTwoSecondsLater) {
