@@ -1,11 +1,14 @@
 #include "platform/advert_screen.h"
 
+#include "engine/input/input.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "platform/focus.h"
 #include "platform/overlay_panel.h"
 #include "platform/timers.h"
@@ -23,6 +26,10 @@ AdvertScreen& AdvertScreen::open(const std::string& title, double seconds, Ended
   screen.countdown_ = parts.body;
   screen.ended_ = std::move(ended);
   screen.show_countdown();
+  // The back key is the advert's while it is on screen, as a phone gives it
+  // to the advert in front of the game.
+  eng::Input::instance().hold_back_key(true);
+  screen.holds_back_key_ = true;
   current_screen = screen;
   // A phone reports the focus change a moment after the advert opens, once the
   // game's call that opened it has returned.
@@ -41,6 +48,12 @@ void AdvertScreen::close() { end(false); }
 
 void AdvertScreen::update() {
   if (over_) return;
+  eng::Input& input = eng::Input::instance();
+  if (input.key_pressed("Escape")) {
+    input.take_key_press("Escape");  // the game under the advert does not answer it too
+    close();
+    return;
+  }
   seconds_left_ -= world().time().unscaled_delta_time;
   if (seconds_left_ <= 0) {
     end(true);
@@ -55,9 +68,18 @@ void AdvertScreen::show_countdown() {
   }
 }
 
+void AdvertScreen::let_go_of_back_key() {
+  if (!holds_back_key_) return;
+  holds_back_key_ = false;
+  eng::Input::instance().hold_back_key(false);
+}
+
+void AdvertScreen::on_destroy() { let_go_of_back_key(); }
+
 void AdvertScreen::end(bool watched) {
   if (over_) return;
   over_ = true;
+  let_go_of_back_key();
   world().destroy(game_object());
   Ended ended = std::move(ended_);
   if (ended) ended(watched);

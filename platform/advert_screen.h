@@ -6,7 +6,9 @@
 // (a paused game does not stop an advert).
 //
 // The advert is watched when the countdown reaches zero; it then closes by
-// itself. Closing it earlier with the close control ends it unwatched.
+// itself. Closing it earlier with the close control, or with the back key
+// (which the advert holds while it is on screen, so the game under it does
+// not answer the key), ends it unwatched.
 #include <functional>
 #include <string>
 
@@ -36,15 +38,18 @@ class AdvertScreen : public eng::Component {
 
  protected:
   void update() override;
+  void on_destroy() override;
 
  private:
   void end(bool watched);
+  void let_go_of_back_key();
   void show_countdown();
 
   double seconds_left_ = 0;
   eng::Ref<eng::Text> countdown_;  // the panel's body text
   Ended ended_;
   bool over_ = false;
+  bool holds_back_key_ = false;
 };
 
 }  // namespace platform

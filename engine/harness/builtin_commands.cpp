@@ -261,6 +261,7 @@ ScriptResult cmd_screenshot(ScriptContext& ctx) {
 }  // namespace
 
 void add_ui_script_commands();
+void add_inspect_script_commands();
 
 void add_builtin_script_commands() {
   static bool done = false;
@@ -280,6 +281,7 @@ void add_builtin_script_commands() {
   ScriptCommands::add_expect("active", "expect active PATH true|false", expect_active);
   ScriptCommands::add_print("pref", "print pref KEY", print_pref);
   add_ui_script_commands();
+  add_inspect_script_commands();
 }
 
 }  // namespace eng

@@ -55,6 +55,10 @@ void Input::set_key(std::string_view name, bool down) {
   it->second.set(down);
 }
 
+void Input::take_key_press(std::string_view name) {
+  if (auto it = keys_.find(name); it != keys_.end()) it->second.pressed = false;
+}
+
 bool Input::key_held(std::string_view name) const {
   auto it = keys_.find(name);
   return it != keys_.end() && it->second.held;

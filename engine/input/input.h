@@ -19,6 +19,7 @@
 // attach_to_frame() hooks end_frame() to the World's end-of-frame step.
 //
 // Positions are screen pixels with the origin at the bottom-left corner.
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -65,6 +66,15 @@ class Input {
   bool key_held(std::string_view name) const;
   bool key_pressed(std::string_view name) const;   // went down this frame
   bool key_released(std::string_view name) const;  // went up this frame
+  // Makes a key's press of this frame unseen by whoever asks after this.
+  void take_key_press(std::string_view name);
+
+  // The back key as the game answers it: "Escape" went down this frame and no
+  // overlay over the whole game (an advert) holds it. An overlay that holds it
+  // reads key_pressed("Escape") itself and takes the press it answers, so
+  // nothing under it answers the same press once it has let go.
+  bool back_pressed() const { return back_holders_ == 0 && key_pressed("Escape"); }
+  void hold_back_key(bool hold) { back_holders_ = std::max(0, back_holders_ + (hold ? 1 : -1)); }
 
   // --- pointer ---
   // Moving the pointer adds to this frame's delta, and to the "Mouse X" and
@@ -118,6 +128,7 @@ class Input {
   std::vector<Touch> touches_;
   Vec3 acceleration_{0, 0, -1};
   bool in_frame_ = false;
+  int back_holders_ = 0;
 };
 
 }  // namespace eng

@@ -16,7 +16,13 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#ifndef KERBSIDE_UI_FONT
+#define KERBSIDE_UI_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+#endif
+
 namespace eng {
+
+std::filesystem::path ui_font_file() { return KERBSIDE_UI_FONT; }
 
 struct Font::Impl {
   stbtt_fontinfo info{};

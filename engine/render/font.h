@@ -67,6 +67,9 @@ class Font {
   int dirty_top_ = 0, dirty_bottom_ = 0;
 };
 
+// The TrueType file the UI is drawn with.
+std::filesystem::path ui_font_file();
+
 // Code points of a UTF-8 string; a malformed sequence gives U+FFFD and
 // decoding goes on at the next byte.
 std::u32string decode_utf8(std::string_view text);

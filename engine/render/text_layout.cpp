@@ -1,5 +1,8 @@
 #include "engine/render/text_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 namespace {
@@ -45,6 +48,26 @@ float line_width(Font& font, std::u32string_view line, int px) {
     if (i + 1 < line.size()) w += font.kerning(line[i], line[i + 1], px);
   }
   return w;
+}
+
+int fitted_pixel_size(Font& font, std::string_view utf8, int px, float width) {
+  std::u32string text = decode_utf8(utf8);
+  auto widest = [&](int size) {
+    float w = 0;
+    for (std::size_t start = 0; start <= text.size();) {
+      std::size_t end = std::min(text.find(U'\n', start), text.size());
+      w = std::max(w, line_width(font, std::u32string_view(text).substr(start, end - start), size));
+      start = end + 1;
+    }
+    return w;
+  };
+  float w = widest(px);
+  if (w <= width || w <= 0) return px;
+  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(px) * kShrinkFloor)));
+  // Widths grow about linearly with the size; hinting can add a pixel, so step down to be sure.
+  int size = std::max(floor, static_cast<int>(static_cast<float>(px) * width / w));
+  while (size > floor && widest(size) > width) --size;
+  return size;
 }
 
 std::vector<GlyphQuad> layout_text(Font& font, std::string_view utf8, int px, const Rect& rect, TextAlignment a) {

@@ -24,4 +24,10 @@ std::vector<GlyphQuad> layout_text(Font& font, std::string_view utf8, int pixel_
 // Width of one line in pixels, as layout_text measures it.
 float line_width(Font& font, std::u32string_view line, int pixel_size);
 
+// The pixel size a text shrunk to fit (Text::shrink_to_fit) is drawn at: the
+// largest size up to pixel_size at which its widest line fits `width`, but no
+// smaller than kShrinkFloor of pixel_size (past that it overflows as drawn).
+inline constexpr float kShrinkFloor = 0.5f;
+int fitted_pixel_size(Font& font, std::string_view utf8, int pixel_size, float width);
+
 }  // namespace eng

@@ -177,6 +177,7 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
   if (const auto* text = dynamic_cast<const Text*>(&g)) {
     int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * text_scale(g.game_object())));
     Rect rect = g.screen_rect();
+    if (text->shrink_to_fit) px = fitted_pixel_size(font, text->text, px, rect.width);
     std::vector<GlyphQuad> glyphs = layout_text(font, text->text, px, rect, text->alignment);
     if (glyphs.empty()) return;
     std::vector<UiDrawVertex> v;

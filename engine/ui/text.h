@@ -29,6 +29,9 @@ class Text : public Graphic {
   std::string text;
   int font_size = 14;
   TextAlignment alignment = TextAlignment::upper_left;
+  // Drawn smaller when its widest line would run past the box (a figure that
+  // grows, a name of any length), down to half its size; see fitted_pixel_size.
+  bool shrink_to_fit = false;
 
   static void register_operations(OperationTable& ops);
   void set_text(const std::string& s) { text = s; }

@@ -66,16 +66,16 @@ float wrap(float a) {
 }
 
 // The slowest speed the bends and limits of the next stretch allow.
-float speed_for_stretch(const ParkingRoute& route, std::size_t i) {
+float speed_for_stretch(const ParkingRoute& route, std::size_t i, const LinePace& pace) {
   const auto& line = route.line;
-  float limit = route.cruise;
+  float limit = route.cruise * pace.straights;
   float travelled = 0;
   for (std::size_t j = i; j + 2 < line.size() && travelled < route.bend_window; ++j) {
     const float seg = flat_distance(line[j], line[j + 1]);
     travelled += seg;
     const float turn = std::fabs(wrap(heading(line[j + 1], line[j + 2]) - heading(line[j], line[j + 1])));
-    if (turn > 1e-3f && seg > 0) limit = std::min(limit, std::sqrt(route.lateral_grip * seg / turn));
-    if (j < route.speed_limit.size()) limit = std::min(limit, route.speed_limit[j]);
+    if (turn > 1e-3f && seg > 0) limit = std::min(limit, pace.bends * std::sqrt(route.lateral_grip * seg / turn));
+    if (j < route.speed_limit.size()) limit = std::min(limit, pace.straights * route.speed_limit[j]);
   }
   return limit;
 }
@@ -93,7 +93,7 @@ ParkingRoute* ParkingRoute::active() {
   return w ? w->find_first<ParkingRoute>() : nullptr;
 }
 
-DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::size_t& nearest) {
+DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::size_t& nearest, const LinePace& pace) {
   DriveCommand cmd;
   const auto& line = route.line;
   if (line.size() < 2) return cmd;
@@ -109,7 +109,7 @@ DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::si
 
   const float left = std::max(0.0f, distance_to_end(line, nearest, car.position) - kStopShort);
   const float stop_speed = std::sqrt(2 * kBraking * left);
-  const float wanted = std::min(speed_for_stretch(route, nearest), stop_speed);
+  const float wanted = std::min(speed_for_stretch(route, nearest, pace), stop_speed);
   const bool arrived = left < 0.3f || (nearest + 1 >= line.size());
   if (arrived || (wanted < 0.4f && v < 0.6f)) {
     cmd.vertical = 0;
@@ -129,7 +129,13 @@ void AutoDrive::release_controls() {
   eng::Input& in = eng::Input::instance();
   in.set_axis("Vertical", 0);
   in.set_axis("Horizontal", 0);
-  in.set_key("Space", false);
+  for (const char* key : {"Space", "Left", "Right", "Up", "Down"}) in.set_key(key, false);
+}
+
+void AutoDrive::drive_like_a_person(bool on) {
+  if (on == (hands_ != nullptr)) return;
+  release_controls();
+  hands_ = on ? std::make_unique<PersonHands>() : nullptr;
 }
 
 void AutoDrive::update() {
@@ -141,8 +147,18 @@ void AutoDrive::update() {
   state.forward = transform().forward();
   state.speed = car->speed();
   state.max_steer_deg = car->max_steer_angle;
-  const DriveCommand cmd = follow_line(state, *route, nearest_);
   eng::Input& in = eng::Input::instance();
+  if (hands_) {
+    const DriveCommand wanted = follow_line(state, *route, nearest_, hands_->style().pace);
+    const HeldKeys keys = hands_->step(wanted, world().time().unscaled_delta_time);
+    in.set_key("Left", keys.left);
+    in.set_key("Right", keys.right);
+    in.set_key("Up", keys.up);
+    in.set_key("Down", keys.down);
+    in.set_key("Space", keys.space);
+    return;
+  }
+  const DriveCommand cmd = follow_line(state, *route, nearest_);
   in.set_axis("Vertical", cmd.vertical);
   in.set_axis("Horizontal", cmd.horizontal);
   in.set_key("Space", cmd.handbrake);
@@ -154,8 +170,8 @@ namespace {
 
 eng::ScriptResult autodrive_command(eng::ScriptContext& ctx) {
   const std::string& state = ctx.arg(1);
-  if (ctx.arg_count() != 1 || (state != "on" && state != "off")) {
-    return eng::script_fail("autodrive on|off", fmt::format("\"{}\"", ctx.arg_count() ? state : ""));
+  if (ctx.arg_count() != 1 || (state != "on" && state != "off" && state != "person")) {
+    return eng::script_fail("autodrive on|person|off", fmt::format("\"{}\"", ctx.arg_count() ? state : ""));
   }
   eng::CarController* car = eng::PlayerCarRegistry::current();
   if (state == "off") {
@@ -167,11 +183,10 @@ eng::ScriptResult autodrive_command(eng::ScriptContext& ctx) {
   }
   if (!car) return eng::script_fail("a player's car to drive", "none in this scene");
   if (!ParkingRoute::active()) return eng::script_fail("a level route to follow", "none in this scene");
-  if (auto* driver = car->game_object().get<AutoDrive>()) {
-    driver->set_enabled(true);
-  } else {
-    car->game_object().add<AutoDrive>();
-  }
+  AutoDrive* driver = car->game_object().get<AutoDrive>();
+  if (!driver) driver = &car->game_object().add<AutoDrive>();
+  driver->set_enabled(true);
+  driver->drive_like_a_person(state == "person");
   return {};
 }
 
@@ -259,7 +274,7 @@ eng::ScriptResult expect_parking(eng::ScriptContext& ctx) {
 }  // namespace
 
 void add_parking_script_commands() {
-  eng::ScriptCommands::add("autodrive", "autodrive on|off", autodrive_command);
+  eng::ScriptCommands::add("autodrive", "autodrive on|person|off", autodrive_command);
   eng::ScriptCommands::add("parking", kParkingUsage, parking_command);
   eng::ScriptCommands::add_expect("parking", kExpectUsage, expect_parking);
 }

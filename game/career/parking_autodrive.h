@@ -10,12 +10,19 @@
 // "Space" handbrake), never by moving the car: it steers towards a point a
 // little ahead on the line (further ahead the faster it goes), picks its speed
 // from the tightest bend ahead, the limits of the points ahead and the distance
-// left to stop in, and holds the handbrake once stopped in the bay. Harness:
-// `autodrive on|off`.
+// left to stop in, and holds the handbrake once stopped in the bay.
+//
+// Driving like a person (drive_like_a_person), it follows the same line a
+// little slower, with a person's reaction time, and only through the keys a
+// keyboard player has (person_driver.h), so the game's own keyboard handling
+// (the steering ramp) is what steers. Harness: `autodrive on|person|off`.
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/career/drive_command.h"
+#include "game/career/person_driver.h"
 
 namespace game {
 
@@ -33,13 +40,6 @@ class ParkingRoute : public eng::Component {
   static ParkingRoute* active();
 };
 
-// What the driver asks for this frame.
-struct DriveCommand {
-  float vertical = 0;    // -1 brake .. 1 throttle
-  float horizontal = 0;  // -1 left .. 1 right
-  bool handbrake = false;
-};
-
 // The driver's pure step: the car's pose and speed, the line and its limits,
 // and the point of the line it was nearest to last time (updated).
 struct CarState {
@@ -49,13 +49,15 @@ struct CarState {
   float max_steer_deg = 35;
   float wheel_base = 2.6f;
 };
-DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::size_t& nearest);
+DriveCommand follow_line(const CarState& car, const ParkingRoute& route, std::size_t& nearest,
+                         const LinePace& pace = {});
 
 class AutoDrive : public eng::Component {
   KB_COMPONENT(AutoDrive)
  public:
   // Lets go of every control it held.
   static void release_controls();
+  void drive_like_a_person(bool on);
 
  protected:
   void update() override;
@@ -63,6 +65,7 @@ class AutoDrive : public eng::Component {
 
  private:
   std::size_t nearest_ = 0;
+  std::unique_ptr<PersonHands> hands_;  // set while it drives like a person
 };
 
 // Adds to the harness:

@@ -16,7 +16,7 @@ bool BackKeySteps::back() {
 }
 
 void BackKeySteps::update() {
-  if (eng::Input::instance().key_pressed("Escape")) back();
+  if (eng::Input::instance().back_pressed()) back();
 }
 
 BackKeySteps& back_key_steps(eng::GameObject& root, std::initializer_list<std::string_view> paths) {

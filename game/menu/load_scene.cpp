@@ -85,7 +85,7 @@ void OpenScene::register_operations(eng::OperationTable& ops) { ops.add("open_sc
 void OpenScene::open_scene(int build_index) { world().load_scene(build_index); }
 
 void OpenScene::update() {
-  if (back_index >= 0 && eng::Input::instance().key_pressed("Escape")) open_scene(back_index);
+  if (back_index >= 0 && eng::Input::instance().back_pressed()) open_scene(back_index);
 }
 
 void NW_load::start() { start_routine(load_after_delay()); }

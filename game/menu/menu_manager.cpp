@@ -149,7 +149,7 @@ void MenuManager::update() {
     ads->isimagenull = false;
     _topbar_details_player_ai();
   }
-  if (eng::Input::instance().key_pressed("Escape")) back_pressed();
+  if (eng::Input::instance().back_pressed()) back_pressed();
 }
 
 void MenuManager::on_destroy() {

@@ -59,7 +59,9 @@ eng::Text& counter(eng::GameObject& bar, const std::string& name, std::shared_pt
   eng::GameObject& box = eng::ui::rect(bar, name + "_box", Anchors::top_right(), {x, -66}, {260, 84});
   panel(box, "back", Anchors::center(), {}, {260, 76}, rgb(8, 10, 16, 0.75f), 38);
   picture(box, "icon", std::move(icon), Anchors::left(), {40, 0}, {56, 56}, tint);
-  return text(box, name, "0", Anchors::center(), {45, 0}, {150, 70}, 44, TextAlignment::middle_left, kText);
+  eng::Text& figure = text(box, name, "0", Anchors::center(), {45, 0}, {150, 70}, 44, TextAlignment::middle_left, kText);
+  figure.shrink_to_fit = true;  // six figures and more still fit the box
+  return figure;
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ Card promotion_card(eng::GameObject& parent, const std::string& name, Anchors at
   eng::Text& title =
       text(o, "name", "", Anchors::left(), {mid, compact ? size.y * 0.12f : 0},
            {info_w, size.y * (compact ? 0.6f : 0.3f)}, compact ? 26 : 32, TextAlignment::middle_center, kText);
+  title.shrink_to_fit = true;  // the studio's longer game names
   eng::Text& counter = text(o, "counter", "", Anchors::left(), {mid, -size.y * (compact ? 0.32f : 0.3f)},
                             {info_w, size.y * 0.22f}, compact ? 22 : 26, TextAlignment::middle_center, kSubtle);
   eng::ui::bind(card, promotion, &CustomAdManager::ad_click);
