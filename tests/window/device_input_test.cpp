@@ -131,13 +131,13 @@ TEST_F(DeviceInputTest, MouseClickAtAButtonsPixelsRunsItsBoundOperationOnce) {
   EXPECT_EQ(counter.clicks, 1);
 }
 
-TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheAxesAndNamedKeysAreHeld) {
+TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheKeyAxesAndNamedKeysAreHeld) {
   const struct {
     SDL_Keycode key;
     const char* axis;
     float value;
   } cases[] = {
-      {SDLK_LEFT, "Horizontal", -1}, {SDLK_d, "Horizontal", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
+      {SDLK_LEFT, "Key Steer", -1}, {SDLK_d, "Key Steer", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
   for (const auto& c : cases) {
     push_key(c.key, true);
     frame();
