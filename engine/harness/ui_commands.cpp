@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/harness/device_events.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/window/device_input.h"
 
 namespace eng {
 namespace {
@@ -139,6 +141,20 @@ ScriptResult expect_interactable(ScriptContext& ctx) {
   return script_fail(fmt::format("{} interactable {}", path, want), fmt::format("interactable {}", now));
 }
 
+// Where a player would click the element: its centre in the window's
+// coordinates (origin top-left), for tools that drive a real window from
+// outside, such as xdotool.
+ScriptResult print_place(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "print place PATH", 2, 2)) return bad;
+  ResolvedTarget t = resolve_target(*ctx.world, ctx.arg(2));
+  if (!t.object) return script_fail(fmt::format("an object at {}", ctx.arg(2)), t.why);
+  DeviceInput* devices = DeviceInput::attached();
+  if (!devices) return script_fail("the game's input devices to map the place", "no device input attached");
+  const Vec2 at = devices->to_window(screen_rect_of(*t.object).center());
+  ctx.print(fmt::format("place {} {} {}", ctx.arg(2), std::lround(at.x), std::lround(at.y)));
+  return {};
+}
+
 }  // namespace
 
 void add_ui_script_commands() {
@@ -148,6 +164,7 @@ void add_ui_script_commands() {
   ScriptCommands::add("type", "type PATH \"text\"", cmd_type);
   ScriptCommands::add("slide", "slide PATH VALUE", cmd_slide);
   ScriptCommands::add_expect("text", "expect text PATH \"text\"", expect_text);
+  ScriptCommands::add_print("place", "print place PATH", print_place);
   ScriptCommands::add_expect("interactable", "expect interactable PATH true|false", expect_interactable);
 }
 
