@@ -32,6 +32,32 @@ std::optional<PointerButton> pointer_button(Uint8 sdl_button) {
   }
 }
 
+std::optional<TextKey> text_key(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_BACKSPACE: return TextKey::backspace;
+    case SDLK_DELETE: return TextKey::erase_forward;
+    case SDLK_LEFT: return TextKey::left;
+    case SDLK_RIGHT: return TextKey::right;
+    case SDLK_HOME: return TextKey::home;
+    case SDLK_END: return TextKey::end;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TextKey::submit;
+    case SDLK_TAB: return TextKey::next_field;
+    default: return std::nullopt;
+  }
+}
+
+// Keys whose press types a character (letters, digits, space, punctuation).
+bool types_a_character(SDL_Keycode sym) { return sym >= SDLK_SPACE && sym < SDLK_DELETE; }
+
+std::string sdl_clipboard() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
 }  // namespace
 
 DeviceInput::~DeviceInput() {
@@ -49,6 +75,7 @@ WindowEvents DeviceInput::pump(const Window& window) {
   windowed_ = true;
   set_view(window.window_size(), window.drawable_size());
   sync_text_input();
+  handle_posted(out);  // any posted before the window's first pass
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, out);
   drawable_size_ = window.drawable_size();
@@ -66,12 +93,16 @@ PixelSize DeviceInput::screen_size() const {
 WindowEvents DeviceInput::pump() {
   WindowEvents out;
   set_view(screen_size(), screen_size());
-  std::vector<SDL_Event> events;
-  events.swap(posted_);
-  for (const SDL_Event& e : events) handle(e, out);
+  handle_posted(out);
   update_axes();
   if (out.focus && focus_sink_) focus_sink_->window_focus_changed(*out.focus);
   return out;
+}
+
+void DeviceInput::handle_posted(WindowEvents& out) {
+  std::vector<SDL_Event> events;
+  events.swap(posted_);
+  for (const SDL_Event& e : events) handle(e, out);
 }
 
 void DeviceInput::post(const SDL_Event& event) {
@@ -157,36 +188,6 @@ void DeviceInput::handle_window(const SDL_WindowEvent& event, WindowEvents& out)
     default: break;
   }
 }
-
-namespace {
-
-std::optional<TextKey> text_key(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_BACKSPACE: return TextKey::backspace;
-    case SDLK_DELETE: return TextKey::erase_forward;
-    case SDLK_LEFT: return TextKey::left;
-    case SDLK_RIGHT: return TextKey::right;
-    case SDLK_HOME: return TextKey::home;
-    case SDLK_END: return TextKey::end;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return TextKey::submit;
-    case SDLK_TAB: return TextKey::next_field;
-    default: return std::nullopt;
-  }
-}
-
-// Keys whose press types a character (letters, digits, space, punctuation).
-bool types_a_character(SDL_Keycode sym) { return sym >= SDLK_SPACE && sym < SDLK_DELETE; }
-
-std::string sdl_clipboard() {
-  if (!SDL_HasClipboardText()) return {};
-  char* text = SDL_GetClipboardText();
-  std::string out = text ? text : "";
-  SDL_free(text);
-  return out;
-}
-
-}  // namespace
 
 // While a field is edited the key edits it; true when the key was taken so.
 bool DeviceInput::handle_text_key(const SDL_KeyboardEvent& key) {

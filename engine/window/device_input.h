@@ -97,6 +97,7 @@ class DeviceInput {
   void set_view(PixelSize window_size, PixelSize drawable_size);
   PixelSize screen_size() const;
   void sync_text_input();
+  void handle_posted(WindowEvents& out);
   bool handle_text_key(const SDL_KeyboardEvent& key);
   Vec2 to_pixels(int x, int y) const;
   Vec2 finger_to_pixels(float x, float y) const;

@@ -1,16 +1,11 @@
 // The keys' steering ramp as a keyboard driver meets it: how long a held key
 // takes to full lock, how fast the wheel comes back, how much lock a key asks
-// for at speed, and that the free drive's car steers through it.
+// for at speed (the free drive's car steering through it: playground_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/core/world.h"
-#include "engine/input/input.h"
-#include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/key_steering.h"
-#include "engine/vehicle/touch_controls.h"
-#include "game/scenes/scenes.h"
 
 namespace {
 
@@ -66,41 +61,6 @@ TEST(KeySteering, ATapGivesASmallCorrection) {
   for (int i = 0; i < 6; ++i) s.step(1, kStep, 0);  // a tenth of a second
   EXPECT_NEAR(s.value(), 1.0f / 3, 0.01f);
   EXPECT_NEAR(seconds_to_reach(s, 0, 0, 0), 0.05f, kStep);
-}
-
-// The free drive's car: the arrow keys' axis eases into the car's steering,
-// the stick's does not.
-struct FreeDriveSteering : ::testing::Test {
-  eng::World world;
-  eng::CarController* car = nullptr;
-  void SetUp() override {
-    eng::Input::instance().reset();
-    eng::VehicleTouchControls::reset();
-    game::register_scenes(world);
-    world.load_scene_now(8);
-    eng::GameObject* o = world.find_with_tag("Player");
-    ASSERT_NE(o, nullptr);
-    car = o->get<eng::CarController>();
-  }
-  void TearDown() override {
-    eng::Input::instance().reset();
-    eng::VehicleTouchControls::reset();
-  }
-  float steer_after(float seconds) {
-    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(kStep);
-    return car->input.steer;
-  }
-};
-
-TEST_F(FreeDriveSteering, ArrowKeysEaseInAndOutAndTheStickDoesNot) {
-  steer_after(0.5f);
-  eng::Input::instance().set_axis("Key Steer", 1);
-  EXPECT_NEAR(steer_after(0.1f), 1.0f / 3, 0.03f);
-  EXPECT_NEAR(steer_after(0.3f), 1.0f, 1e-4f);
-  eng::Input::instance().set_axis("Key Steer", 0);
-  EXPECT_NEAR(steer_after(0.2f), 0.0f, 1e-4f);
-  eng::Input::instance().set_axis("Horizontal", -0.6f);
-  EXPECT_FLOAT_EQ(steer_after(kStep), -0.6f);
 }
 
 }  // namespace
