@@ -61,6 +61,7 @@ std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::f
   f->choose_quality(config);
   f->devices_ = std::make_unique<eng::DeviceInput>();
   f->devices_->set_focus_sink(&f->focus_);
+  f->devices_->attach();
   f->state_file_ = window_state_file(profile_dir);
   f->remember_ = config.get_bool("window.remember_size");
   f->max_fps_ = static_cast<int>(std::max<std::int64_t>(0, config.get_int("window.max_fps")));

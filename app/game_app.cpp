@@ -27,6 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_events.h"
+#include "engine/window/device_input.h"
 #include "game/ads/ads_script_commands.h"
 #include "game/ai/race_script_commands.h"
 #include "game/art/art.h"
@@ -58,6 +59,9 @@ struct GameApp::State {
   eng::Application application;
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::UiEvents> ui;
+  // The devices of a run without a window: the harness's events come in here
+  // and take the same code as a window's (device_input.h).
+  std::unique_ptr<eng::DeviceInput> headless_devices;
   std::filesystem::path profile_dir;
   std::unique_ptr<FrontEnd> front;
   eng::AudioOutput audio;
@@ -129,6 +133,8 @@ bool GameApp::set_up() {
   eng::Input::instance().attach_to_frame(w);
   s_->ui = std::make_unique<eng::UiEvents>(w);
   s_->ui->attach_to_frame();
+  s_->headless_devices = std::make_unique<eng::DeviceInput>();
+  s_->headless_devices->attach();
   // A scene load is carried out just before the end-of-frame step, so this
   // commit also writes whatever the old scene's teardown and the new scene's
   // build stored.
@@ -191,7 +197,11 @@ void GameApp::open_front_end() {
 void GameApp::frame(double seconds) {
   if (stop_signal()) s_->application.request_quit();
   eng::Input::instance().begin_frame();
-  if (s_->front && !s_->front->pump()) s_->application.request_quit();
+  if (s_->front) {
+    if (!s_->front->pump()) s_->application.request_quit();
+  } else {
+    s_->headless_devices->pump();
+  }
   auto start = Clock::now();
   s_->world->tick(seconds);
   if (s_->front) {
@@ -306,6 +316,7 @@ void GameApp::shut_down() {
   if (!s_) return;
   s_->audio.close();
   s_->front.reset();
+  s_->headless_devices.reset();
   if (s_->world) {
     s_->prefs.commit_now();
     platform::close_room_service();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/harness/device_events.h"
 #include "engine/harness/runner.h"
 #include "engine/harness/targets.h"
 #include "engine/input/input.h"
@@ -93,8 +94,8 @@ ScriptResult cmd_key(ScriptContext& ctx) {
     return script_fail("a key name (Escape, Space, A..Z, 0..9, F1..F12, Left...)", in_quotes(ctx.arg(1)));
   }
   if (state != "down" && state != "up") return usage_error(ctx, in_quotes(state));
-  Input::instance().set_key(ctx.arg(1), state == "down");
-  return {};
+  // As the keyboard sends it; the game reads it from the next frame on.
+  return post_key(ctx.arg(1), state == "down", state == "up");
 }
 
 ScriptResult cmd_axis(ScriptContext& ctx) {

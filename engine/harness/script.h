@@ -33,6 +33,8 @@ struct ScriptContext {
   // have passed or the predicate becomes true; returns whether the predicate
   // became true (always true with no predicate).
   std::function<bool(double seconds, std::function<bool()> until)> run_frames;
+  // Runs exactly one frame (the events a command posted reach the game).
+  std::function<void()> run_frame;
   // Output for `print`-like commands (stdout by default).
   std::function<void(const std::string&)> print;
 

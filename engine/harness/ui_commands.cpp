@@ -1,8 +1,16 @@
-// Harness commands that act on the UI as a player's pointer would: through the
-// same routing, so inactive, non-interactable and covered elements do not react.
+// Harness commands that act on the UI as a player's mouse and keyboard would:
+// a click is the left button going down and up over the centre of the
+// control's place on screen, typing is a click into the field and the keys a
+// player types with, all sent as device events (device_events.h) and run for
+// a frame, so they take the window's input code and the UI's routing, and
+// inactive, non-interactable and covered elements do not react.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/world.h"
+#include "engine/harness/device_events.h"
 #include "engine/harness/runner.h"
 #include "engine/harness/targets.h"
 #include "engine/ui/input_field.h"
@@ -11,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/window/device_input.h"
 
 namespace eng {
 namespace {
@@ -41,27 +50,43 @@ ScriptResult with_target(ScriptContext& ctx, const std::function<ScriptResult(Ga
   return act(*t.object);
 }
 
-// press, down and up differ only in what the pointer does over the element.
-using PointerAction = void (*)(UiEvents&, const GameObject&);
-
-ScriptHandler pointer_command(PointerAction action) {
-  return [action](ScriptContext& ctx) {
+// press, down and up differ only in what the mouse button does over the element.
+// A frame runs first, as a player sees the screen before clicking: what the
+// last command changed is laid out (a panel that grew, a button that moved)
+// before the click is aimed at where the control is drawn.
+ScriptHandler pointer_command(bool down, bool up) {
+  return [down, up](ScriptContext& ctx) {
+    ctx.run_frame();
     return with_target(ctx, [&](GameObject& o) -> ScriptResult {
-      action(router(*ctx.world), o);
+      if (auto bad = post_mouse(screen_rect_of(o).center(), down, up)) return bad;
+      ctx.run_frame();
       return {};
     });
   };
 }
 
+std::size_t code_points(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// A player clicks into the field, clears what is there (End, then Backspace
+// once per character), types the text and presses Enter.
 ScriptResult cmd_type(ScriptContext& ctx) {
+  ctx.run_frame();
   return with_target(ctx, [&](GameObject& o) -> ScriptResult {
     InputField* field = o.get<InputField>();
     if (!field) return script_fail(fmt::format("an input field at {}", ctx.arg(1)), "an object without one");
-    router(*ctx.world).click_object(o);   // a player taps the field first
+    if (auto bad = post_mouse(screen_rect_of(o).center(), true, true)) return bad;
+    ctx.run_frame();
     if (!field->is_editing()) return {};  // it could not be reached; as for a player, nothing happens
-    field->set_text("");
-    field->type_text(ctx.arg(2));
-    field->submit();
+    ctx.run_frame();                      // the window turns its text input on
+    ScriptResult bad = post_key("End", true, true);
+    for (std::size_t i = code_points(field->text()); i > 0 && !bad; --i) bad = post_key("Backspace", true, true);
+    if (!bad) bad = post_typed_text(ctx.arg(2));
+    if (!bad) bad = post_key("Return", true, true);
+    if (bad) return bad;
+    ctx.run_frame();
     return {};
   });
 }
@@ -116,16 +141,30 @@ ScriptResult expect_interactable(ScriptContext& ctx) {
   return script_fail(fmt::format("{} interactable {}", path, want), fmt::format("interactable {}", now));
 }
 
+// Where a player would click the element: its centre in the window's
+// coordinates (origin top-left), for tools that drive a real window from
+// outside, such as xdotool.
+ScriptResult print_place(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "print place PATH", 2, 2)) return bad;
+  ResolvedTarget t = resolve_target(*ctx.world, ctx.arg(2));
+  if (!t.object) return script_fail(fmt::format("an object at {}", ctx.arg(2)), t.why);
+  DeviceInput* devices = DeviceInput::attached();
+  if (!devices) return script_fail("the game's input devices to map the place", "no device input attached");
+  const Vec2 at = devices->to_window(screen_rect_of(*t.object).center());
+  ctx.print(fmt::format("place {} {} {}", ctx.arg(2), std::lround(at.x), std::lround(at.y)));
+  return {};
+}
+
 }  // namespace
 
 void add_ui_script_commands() {
-  ScriptCommands::add("press", "press PATH",
-                      pointer_command([](UiEvents& e, const GameObject& o) { e.click_object(o); }));
-  ScriptCommands::add("down", "down PATH", pointer_command([](UiEvents& e, const GameObject& o) { e.down_object(o); }));
-  ScriptCommands::add("up", "up PATH", pointer_command([](UiEvents& e, const GameObject& o) { e.up_object(o); }));
+  ScriptCommands::add("press", "press PATH", pointer_command(true, true));
+  ScriptCommands::add("down", "down PATH", pointer_command(true, false));
+  ScriptCommands::add("up", "up PATH", pointer_command(false, true));
   ScriptCommands::add("type", "type PATH \"text\"", cmd_type);
   ScriptCommands::add("slide", "slide PATH VALUE", cmd_slide);
   ScriptCommands::add_expect("text", "expect text PATH \"text\"", expect_text);
+  ScriptCommands::add_print("place", "print place PATH", print_place);
   ScriptCommands::add_expect("interactable", "expect interactable PATH true|false", expect_interactable);
 }
 

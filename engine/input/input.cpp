@@ -37,6 +37,7 @@ void Input::end_frame() {
   for (std::string_view mouse_axis : {"Mouse X", "Mouse Y"}) {
     if (auto it = axes_.find(mouse_axis); it != axes_.end()) it->second = 0;
   }
+  text_entries_.clear();
   std::erase_if(touches_,
                 [](const Touch& t) { return t.phase == TouchPhase::ended || t.phase == TouchPhase::canceled; });
   for (Touch& t : touches_) {
@@ -95,6 +96,19 @@ void Input::set_axis(std::string_view name, float value) {
 float Input::axis(std::string_view name) const {
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second;
+}
+
+void Input::type_text(std::string_view typed) {
+  if (typed.empty()) return;
+  composition_.clear();
+  text_entries_.push_back(TextEntry{std::string(typed), std::nullopt});
+}
+
+void Input::press_text_key(TextKey key) { text_entries_.push_back(TextEntry{{}, key}); }
+
+void Input::set_text_input_wanted(bool on) {
+  text_input_wanted_ = on;
+  if (!on) composition_.clear();
 }
 
 Touch* Input::touch(int id) {

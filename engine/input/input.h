@@ -12,7 +12,7 @@
 //
 // end_frame() clears everything that lasts one frame: key and button
 // pressed/released edges, the pointer delta and the "Mouse X"/"Mouse Y" axes,
-// touches that ended or were cancelled; live touches become stationary with a
+// touches that ended or were cancelled, the text typed; live touches become stationary with a
 // zero delta. Held states, "Horizontal", "Vertical", other named axes, the
 // acceleration and the screen size persist until changed. begin_frame() closes
 // a frame that was never ended, so a front end may call either or both.
@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,17 @@ struct Touch {
 };
 
 enum class PointerButton { left = 0, right = 1, middle = 2 };
+
+// The keys that edit a text field rather than type into it.
+enum class TextKey { backspace, erase_forward, left, right, home, end, submit, next_field };
+
+// One thing the keyboard did to the text being edited this frame: characters
+// typed or pasted (UTF-8), or an editing key (repeats included).
+struct TextEntry {
+  std::string typed;
+  std::optional<TextKey> key;
+  bool operator==(const TextEntry&) const = default;
+};
 
 class Input {
  public:
@@ -104,6 +116,20 @@ class Input {
   int touch_count() const { return static_cast<int>(touches_.size()); }
   const Touch* find_touch(int id) const;
 
+  // --- text entry ---
+  // What the keyboard typed this frame, in order; cleared by end_frame(). The
+  // UI hands it to the field being edited, and says through
+  // set_text_input_wanted() whether one is, so the window can turn the
+  // platform's text input (and its on-screen keyboard or IME) on and off.
+  void type_text(std::string_view typed);
+  void press_text_key(TextKey key);
+  const std::vector<TextEntry>& text_entries() const { return text_entries_; }
+  // The text an input method is composing, not yet typed (shown at the caret).
+  const std::string& composition() const { return composition_; }
+  void set_composition(std::string text) { composition_ = std::move(text); }
+  bool text_input_wanted() const { return text_input_wanted_; }
+  void set_text_input_wanted(bool on);
+
   // --- accelerometer (in g, device axes) ---
   Vec3 acceleration() const { return acceleration_; }
   void set_acceleration(Vec3 a) { acceleration_ = a; }
@@ -126,6 +152,9 @@ class Input {
   Vec2 pointer_delta_;
   std::map<std::string, float, std::less<>> axes_;
   std::vector<Touch> touches_;
+  std::vector<TextEntry> text_entries_;
+  std::string composition_;
+  bool text_input_wanted_ = false;
   Vec3 acceleration_{0, 0, -1};
   bool in_frame_ = false;
   int back_holders_ = 0;

@@ -11,8 +11,8 @@ constexpr std::array<std::string_view, 26> named_keys = {
     "Right Alt", "Home",         "End",        "PageUp",      "PageDown",         "Insert",     "Delete",
     "CapsLock",  "Keypad Enter", "Menu",       "AC Back",     "Gamepad Handbrake"};
 
-constexpr std::array<std::string_view, 7> axes = {"Horizontal",    "Vertical",         "Mouse X",      "Mouse Y",
-                                                  "Gamepad Steer", "Gamepad Throttle", "Gamepad Brake"};
+constexpr std::array<std::string_view, 8> axes = {"Horizontal",    "Vertical",         "Mouse X",       "Mouse Y",
+                                                  "Gamepad Steer", "Gamepad Throttle", "Gamepad Brake", "Key Steer"};
 
 bool is_function_key(std::string_view name) {
   if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return false;

@@ -11,7 +11,7 @@ namespace eng {
 // "Gamepad Handbrake".
 bool is_known_key_name(std::string_view name);
 // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Gamepad Steer",
-// "Gamepad Throttle", "Gamepad Brake".
+// "Gamepad Throttle", "Gamepad Brake", "Key Steer".
 bool is_known_axis_name(std::string_view name);
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -49,6 +50,12 @@ PointerHandler* live_handler(const Ref<Component>& ref) {
   Component* c = ref.get();
   if (!c || c->is_destroying()) return nullptr;
   return dynamic_cast<PointerHandler*>(c);
+}
+
+void collect_fields(GameObject& o, std::vector<InputField*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (InputField* f = o.get<InputField>(); f && f->is_interactable()) out.push_back(f);
+  for (GameObject* child : o.children()) collect_fields(*child, out);
 }
 
 Ref<GameObject> object_of(Component* c) { return c ? Ref<GameObject>(c->game_object()) : Ref<GameObject>(); }
@@ -184,6 +191,37 @@ void UiEvents::deselect() { select(nullptr); }
 void UiEvents::process_input() {
   process_mouse();
   process_touches();
+  process_text();
+}
+
+InputField* UiEvents::editing_field() const {
+  auto* field = dynamic_cast<InputField*>(selected());
+  return field && field->is_editing() && field->is_interactable() ? field : nullptr;
+}
+
+InputField* UiEvents::next_field(const InputField& from) const {
+  std::vector<InputField*> fields;
+  for (Canvas* canvas : canvases_in_draw_order()) collect_fields(canvas->game_object(), fields);
+  auto at = std::find(fields.begin(), fields.end(), &from);
+  if (at == fields.end() || fields.size() < 2) return nullptr;
+  return ++at == fields.end() ? fields.front() : *at;
+}
+
+void UiEvents::process_text() {
+  Input& in = Input::instance();
+  for (const TextEntry& entry : in.text_entries()) {
+    InputField* field = editing_field();
+    if (!field) break;
+    if (!entry.key) {
+      field->type_text(entry.typed);
+    } else if (*entry.key != TextKey::next_field) {
+      field->press_key(*entry.key);
+    } else if (InputField* next = next_field(*field)) {
+      select(next);  // ends the edit of the one left
+      next->begin_edit();
+    }
+  }
+  in.set_text_input_wanted(editing_field() != nullptr);
 }
 
 void UiEvents::process_mouse() {

@@ -20,6 +20,12 @@
 // canceled phase (a touch that began and ended within one frame is a tap). The
 // front end must not also turn touches into mouse events, or a tap counts twice.
 //
+// The keyboard's text (Input::text_entries()) goes to the selected input field
+// while it is being edited, in the order typed; Tab ends that edit and starts
+// editing the next interactable field on screen (in hierarchy order, wrapping
+// round). Each frame the router tells Input whether a field is being edited,
+// so the window turns text input on only then.
+//
 // The explicit entry points let the harness act as a player. The *_object forms
 // aim at the centre of the object's screen rectangle, so when the object is
 // covered the element on top gets the event instead. Each returns the object of
@@ -36,6 +42,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class InputField;
 class Selectable;
 class World;
 
@@ -87,6 +94,10 @@ class UiEvents {
   void select(Selectable* next);
   void process_mouse();
   void process_touches();
+  void process_text();
+  InputField* editing_field() const;
+  // The field after `from` among the interactable fields on screen; null when none.
+  InputField* next_field(const InputField& from) const;
 
   World* world_;
   int hook_id_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/touch_controls.h"
@@ -49,7 +50,15 @@ DriverInput PlayerCarInput::read_sources() {
 void PlayerCarInput::update() {
   CarController* car = game_object().get<CarController>();
   if (!car) return;
-  car->input = VehicleTouchControls::canset ? read_sources() : DriverInput{};
+  if (!VehicleTouchControls::canset) {
+    keys_.reset();
+    car->input = {};
+    return;
+  }
+  DriverInput d = read_sources();
+  const float keys = keys_.step(Input::instance().axis("Key Steer"), world().time().delta_time, car->speed_kmh());
+  d.steer = std::clamp(strongest(d.steer, keys), -1.0f, 1.0f);
+  car->input = d;
 }
 
 }  // namespace eng

@@ -3,7 +3,8 @@
 // gamepad, merged into the car controller's input record every frame.
 //
 //   keyboard  "Vertical" > 0 throttle, < 0 brake (reverse at a standstill),
-//             "Horizontal" steering, "Space" handbrake;
+//             "Key Steer" eased into the steering (key_steering.h), "Space"
+//             handbrake; "Horizontal" steering as it is (a stick, a script);
 //   gamepad   the axes "Gamepad Steer" (-1..1), "Gamepad Throttle" and
 //             "Gamepad Brake" (0..1) and the key "Gamepad Handbrake", as the
 //             window front end names them;
@@ -14,6 +15,7 @@
 // while VehicleTouchControls::canset is off.
 #include "engine/core/component.h"
 #include "engine/vehicle/driver_input.h"
+#include "engine/vehicle/key_steering.h"
 
 namespace eng {
 
@@ -22,11 +24,17 @@ class CarController;
 class PlayerCarInput : public Component {
   KB_COMPONENT(PlayerCarInput)
  public:
-  // What the sources give right now (canset not applied).
+  // What the analogue sources and the buttons give right now (canset not
+  // applied, the keys' steering not included).
   static DriverInput read_sources();
+  float key_steering() const { return keys_.value(); }
 
  protected:
   void update() override;
+  void on_disable() override { keys_.reset(); }
+
+ private:
+  KeySteering keys_;
 };
 
 }  // namespace eng

@@ -32,23 +32,106 @@ std::optional<PointerButton> pointer_button(Uint8 sdl_button) {
   }
 }
 
+std::optional<TextKey> text_key(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_BACKSPACE: return TextKey::backspace;
+    case SDLK_DELETE: return TextKey::erase_forward;
+    case SDLK_LEFT: return TextKey::left;
+    case SDLK_RIGHT: return TextKey::right;
+    case SDLK_HOME: return TextKey::home;
+    case SDLK_END: return TextKey::end;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return TextKey::submit;
+    case SDLK_TAB: return TextKey::next_field;
+    default: return std::nullopt;
+  }
+}
+
+// Keys whose press types a character (letters, digits, space, punctuation).
+bool types_a_character(SDL_Keycode sym) { return sym >= SDLK_SPACE && sym < SDLK_DELETE; }
+
+std::string sdl_clipboard() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
 }  // namespace
 
 DeviceInput::~DeviceInput() {
+  if (attached_ == this) attached_ = nullptr;
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void DeviceInput::set_view(PixelSize window_size, PixelSize drawable_size) {
+  window_size_ = window_size;
+  drawable_size_ = drawable_size;
 }
 
 WindowEvents DeviceInput::pump(const Window& window) {
   WindowEvents out;
-  window_size_ = window.window_size();
-  drawable_size_ = window.drawable_size();
+  windowed_ = true;
+  set_view(window.window_size(), window.drawable_size());
+  sync_text_input();
+  handle_posted(out);  // any posted before the window's first pass
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e, window, out);
+  while (SDL_PollEvent(&e)) handle(e, out);
   drawable_size_ = window.drawable_size();
   input_->set_screen_size(static_cast<float>(drawable_size_.width), static_cast<float>(drawable_size_.height));
   update_axes();
   if (out.focus && focus_sink_) focus_sink_->window_focus_changed(*out.focus);
   return out;
+}
+
+PixelSize DeviceInput::screen_size() const {
+  const Vec2 screen = input_->screen_size();
+  return {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+}
+
+WindowEvents DeviceInput::pump() {
+  WindowEvents out;
+  set_view(screen_size(), screen_size());
+  handle_posted(out);
+  update_axes();
+  if (out.focus && focus_sink_) focus_sink_->window_focus_changed(*out.focus);
+  return out;
+}
+
+void DeviceInput::handle_posted(WindowEvents& out) {
+  std::vector<SDL_Event> events;
+  events.swap(posted_);
+  for (const SDL_Event& e : events) handle(e, out);
+}
+
+void DeviceInput::post(const SDL_Event& event) {
+  if (!windowed_) {
+    posted_.push_back(event);
+    return;
+  }
+  SDL_Event copy = event;
+  if (SDL_PushEvent(&copy) < 0) log::warning("an input event could not be queued: {}", SDL_GetError());
+}
+
+void DeviceInput::sync_text_input() {
+  const bool wanted = input_->text_input_wanted();
+  if (wanted == text_input_on_ && wanted == static_cast<bool>(SDL_IsTextInputActive())) return;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+  text_input_on_ = wanted;
+}
+
+Vec2 DeviceInput::to_window(Vec2 p) const {
+  // Without a window the view is Input's screen, whatever size it has now.
+  const PixelSize window = windowed_ ? window_size_ : screen_size();
+  const PixelSize drawable = windowed_ ? drawable_size_ : screen_size();
+  float sx = drawable.width > 0 ? static_cast<float>(window.width) / drawable.width : 1;
+  float sy = drawable.height > 0 ? static_cast<float>(window.height) / drawable.height : 1;
+  return {p.x * sx, (static_cast<float>(drawable.height) - p.y) * sy};
 }
 
 Vec2 DeviceInput::to_pixels(int x, int y) const {
@@ -61,16 +144,18 @@ Vec2 DeviceInput::finger_to_pixels(float x, float y) const {
   return {x * static_cast<float>(drawable_size_.width), (1 - y) * static_cast<float>(drawable_size_.height)};
 }
 
-void DeviceInput::handle(const SDL_Event& e, const Window& window, WindowEvents& out) {
-  if (window_size_.width == 0) {
-    window_size_ = window.window_size();
-    drawable_size_ = window.drawable_size();
-  }
+void DeviceInput::handle(const SDL_Event& e, WindowEvents& out) {
   switch (e.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT: handle_window(e.window, out); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: handle_key(e.key, out); break;
+    case SDL_TEXTINPUT:
+      if (input_->text_input_wanted()) input_->type_text(e.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      if (input_->text_input_wanted()) input_->set_composition(e.edit.text);
+      break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID) input_->set_pointer_position(to_pixels(e.motion.x, e.motion.y));
       break;
@@ -104,7 +189,23 @@ void DeviceInput::handle_window(const SDL_WindowEvent& event, WindowEvents& out)
   }
 }
 
+// While a field is edited the key edits it; true when the key was taken so.
+bool DeviceInput::handle_text_key(const SDL_KeyboardEvent& key) {
+  if (!input_->text_input_wanted() || key.type != SDL_KEYDOWN) return false;
+  const SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_v && (key.keysym.mod & KMOD_CTRL)) {
+    input_->type_text(clipboard_ ? clipboard_() : sdl_clipboard());
+    return true;
+  }
+  if (auto edit = text_key(sym)) {
+    input_->press_text_key(*edit);
+    return true;
+  }
+  return types_a_character(sym) && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT));
+}
+
 void DeviceInput::handle_key(const SDL_KeyboardEvent& key, WindowEvents& out) {
+  if (handle_text_key(key)) return;
   if (key.repeat) return;
   bool down = key.type == SDL_KEYDOWN;
   const char* name = SDL_GetKeyName(key.keysym.sym);
@@ -184,12 +285,14 @@ float DeviceInput::controller_axis(SDL_GameControllerAxis axis) const {
 }
 
 void DeviceInput::update_axes() {
-  float h = key_axis(*input_, "Left", "A", "Right", "D");
+  const float keys_h = key_axis(*input_, "Left", "A", "Right", "D");
+  if (keys_h != written_key_steer_) input_->set_axis("Key Steer", written_key_steer_ = keys_h);
+  float h = 0;
   float v = key_axis(*input_, "Down", "S", "Up", "W");
   if (!controllers_.empty()) {
     float steer = dead_zoned(controller_axis(SDL_CONTROLLER_AXIS_LEFTX));
     float pedals = controller_axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) - controller_axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    if (h == 0) h = steer;
+    if (keys_h == 0) h = steer;
     if (v == 0) v = pedals;
   }
   // Only a change of the devices writes the axes, so a value set by another

@@ -26,7 +26,9 @@ void interior::start() { instance = eng::Ref<interior>(*this); }
 void interior::update() {
   const eng::Input& in = eng::Input::instance();
   throttle = in.axis("Vertical");
-  steer = in.axis("Horizontal");
+  // The arrow keys' own axis, or an analogue one (a stick, a script).
+  const float keys = in.axis("Key Steer");
+  steer = keys != 0 ? keys : in.axis("Horizontal");
   brake = in.key_held("Escape");
 }
 

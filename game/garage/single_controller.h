@@ -3,7 +3,7 @@
 // controller: `interior` is its input (on-screen buttons, keyboard axes) and
 // `SingleController` turns that input into wheel torques and steering.
 //
-// interior: every frame the "Vertical" and "Horizontal" axes and the Escape
+// interior: every frame the "Vertical" and "Key Steer" (else "Horizontal") axes and the Escape
 // (device back) key replace whatever the buttons set since the last frame, so
 // a button press counts in the physics steps of the frame after it. The drive
 // direction only changes once the engine is started, which nothing does yet,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/menu/menu_manager.h"
@@ -14,11 +15,17 @@ void FieldText::late_update() {
   const eng::InputField* f = field.get();
   eng::Text* t = shown.get();
   if (!f || !t) return;
+  const bool editing = f->is_editing();
   const bool empty = f->text().empty();
-  std::string s = empty && !f->is_editing() ? placeholder : f->text();
-  if (f->is_editing() && static_cast<int>(world().time().unscaled_time * 2) % 2 == 0) s += "|";
-  t->text = s;
-  t->color.a = empty && !f->is_editing() ? 0.45f : 1.0f;
+  if (!editing) {
+    t->text = empty ? placeholder : f->text();
+  } else {
+    // The caret stays lit: a blinking one would shift the centred text each
+    // time it came and went. What an input method is composing shows at it.
+    const std::string& s = f->text();
+    t->text = s.substr(0, f->caret()) + eng::Input::instance().composition() + "|" + s.substr(f->caret());
+  }
+  t->color.a = empty && !editing ? 0.45f : 1.0f;
 }
 
 void SliderLook::late_update() {

@@ -15,7 +15,7 @@
 namespace game {
 
 // Shows the field's text, or its placeholder (dimmed) while empty; a caret
-// while editing.
+// at its place while editing.
 class FieldText : public eng::Component {
   KB_COMPONENT(FieldText)
  public:

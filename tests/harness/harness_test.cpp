@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
+#include "engine/window/device_input.h"
 
 namespace {
 
@@ -36,13 +37,16 @@ struct Harness : ::testing::Test {
   eng::PrefStore store;
   eng::World world;
   eng::UiEvents events{world};
+  eng::DeviceInput devices;  // no window: the harness's events come in here
   Panel* panel = nullptr;
   std::ostringstream out;
 
   Harness() {
     eng::set_current_prefs(&store);
     eng::Input::instance().reset();
+    eng::Input::instance().attach_to_frame(world);
     events.attach_to_frame();
+    devices.attach();
     world.set_scene(0, [this](eng::World& w) { build(w); });
     world.set_scene(1, [](eng::World& w) { w.create("next"); });
     world.load_scene_now(0);
@@ -74,7 +78,11 @@ struct Harness : ::testing::Test {
   }
 
   eng::ScriptOutcome run(const std::string& script) {
-    eng::ScriptRunner runner(world, [this] { world.tick(1.0 / 60); });
+    eng::ScriptRunner runner(world, [this] {
+      eng::Input::instance().begin_frame();
+      devices.pump();
+      world.tick(1.0 / 60);
+    });
     return runner.run_text(script, out);
   }
 };
@@ -183,11 +191,11 @@ TEST_F(Harness, UntilActiveWaitsForAnObjectOfASceneStillToLoad) {
 }
 
 TEST_F(Harness, KeysAndAxesReachTheInputModel) {
-  EXPECT_TRUE(run("key Escape down\naxis Vertical 2\naxis Horizontal -0.5\n").ok);
+  EXPECT_TRUE(run("key Escape down\naxis Vertical 2\naxis Horizontal -0.5\nwait 0.02\n").ok);
   EXPECT_TRUE(eng::Input::instance().key_held("Escape"));
   EXPECT_FLOAT_EQ(eng::Input::instance().axis("Vertical"), 1.0f);
   EXPECT_FLOAT_EQ(eng::Input::instance().axis("Horizontal"), -0.5f);
-  EXPECT_TRUE(run("key Escape up\n").ok);
+  EXPECT_TRUE(run("key Escape up\nwait 0.02\n").ok);
   EXPECT_FALSE(eng::Input::instance().key_held("Escape"));
 }
 
@@ -253,7 +261,8 @@ TEST_F(Harness, WellFormedLinesStillRun) {
           "key \"Left Shift\" down\n"
           "key F12 down\n"
           "axis \"Gamepad Steer\" -1\n"
-          "until scene 0 within 1\n");
+          "until scene 0 within 1\n"
+          "wait 0.02\n");
   EXPECT_TRUE(o.ok) << o.message;
   EXPECT_TRUE(eng::Input::instance().key_held("Left Shift"));
   EXPECT_FLOAT_EQ(eng::Input::instance().axis("Gamepad Steer"), -1.0f);

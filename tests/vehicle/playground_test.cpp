@@ -1,6 +1,8 @@
 // The free-drive playground driven by the keyboard axes, as the harness does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -25,6 +27,10 @@ struct Playground : ::testing::Test {
   void TearDown() override {
     eng::Input::instance().reset();
     eng::VehicleTouchControls::reset();
+  }
+  float steer_after(float seconds) {
+    for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) world.tick(1.0 / 60);
+    return car->get<eng::CarController>()->input.steer;
   }
   void drive(float seconds, float vertical, float horizontal) {
     eng::Input::instance().set_axis("Vertical", vertical);
@@ -53,6 +59,19 @@ TEST_F(Playground, KeyboardAxesDriveForwardTurnAndReverse) {
   drive(4, -1, 0);  // brake to a stop, then reverse
   EXPECT_TRUE(car->get<eng::CarController>()->reversing());
   EXPECT_LT(car->get<eng::CarController>()->speed(), -1);
+}
+
+// The arrow keys' axis eases into the car's steering (key_steering.h); the
+// stick's analogue axis does not.
+TEST_F(Playground, ArrowKeysEaseInAndOutAndTheStickDoesNot) {
+  steer_after(0.5f);
+  eng::Input::instance().set_axis("Key Steer", 1);
+  EXPECT_NEAR(steer_after(0.1f), 1.0f / 3, 0.03f);
+  EXPECT_NEAR(steer_after(0.3f), 1.0f, 1e-4f);
+  eng::Input::instance().set_axis("Key Steer", 0);
+  EXPECT_NEAR(steer_after(0.2f), 0.0f, 1e-4f);
+  eng::Input::instance().set_axis("Horizontal", -0.6f);
+  EXPECT_FLOAT_EQ(steer_after(1.0f / 60), -0.6f);
 }
 
 TEST_F(Playground, HeldInputDoesNotReachTheCarUntilReleased) {

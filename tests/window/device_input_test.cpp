@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_events.h"
 #include "engine/window/device_input.h"
@@ -82,6 +83,22 @@ class DeviceInputTest : public ::testing::Test {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     push(e);
   }
+  static void push_key_with(SDL_Keycode key, Uint16 mod) {
+    for (bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.sym = key;
+      e.key.keysym.mod = mod;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      push(e);
+    }
+  }
+  static void push_text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof(e.text.text), "%s", text);
+    push(e);
+  }
   static void push_finger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
     e.type = type;
@@ -131,13 +148,13 @@ TEST_F(DeviceInputTest, MouseClickAtAButtonsPixelsRunsItsBoundOperationOnce) {
   EXPECT_EQ(counter.clicks, 1);
 }
 
-TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheAxesAndNamedKeysAreHeld) {
+TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheKeyAxesAndNamedKeysAreHeld) {
   const struct {
     SDL_Keycode key;
     const char* axis;
     float value;
   } cases[] = {
-      {SDLK_LEFT, "Horizontal", -1}, {SDLK_d, "Horizontal", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
+      {SDLK_LEFT, "Key Steer", -1}, {SDLK_d, "Key Steer", 1}, {SDLK_UP, "Vertical", 1}, {SDLK_s, "Vertical", -1}};
   for (const auto& c : cases) {
     push_key(c.key, true);
     frame();
@@ -152,6 +169,52 @@ TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheAxesAndNamedKeysAreHeld) {
   devices_->pump(*window_);
   EXPECT_TRUE(input().key_pressed("Escape"));
   EXPECT_TRUE(input().key_held("Space"));
+}
+
+TEST_F(DeviceInputTest, TypingGoesToTheClickedFieldAndNotToTheHeldKeys) {
+  eng::GameObject& canvas = eng::ui::canvas(*world_);
+  eng::GameObject& box =
+      eng::ui::image(canvas, "name_field", eng::ui::Anchors::center(), {}, {400, 80}, eng::Color::white()).game_object();
+  eng::InputField& field = box.add<eng::InputField>();
+  field.character_limit = 16;
+  devices_->set_clipboard([] { return std::string(" Lovelace of the Analytical Engine"); });
+  frame();
+  frame();
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no field is edited: no text input, no input method";
+  push_text("lost");
+  frame();
+
+  const eng::Vec2 centre = eng::screen_rect_of(box).center();
+  push_mouse_button(SDL_MOUSEBUTTONDOWN, centre);
+  push_mouse_button(SDL_MOUSEBUTTONUP, centre);
+  frame();
+  ASSERT_TRUE(field.is_editing());
+  frame();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  push_key(SDLK_a, true);  // a key that types: its text comes as text input
+  push_text("Adx");
+  push_key(SDLK_a, false);
+  push_key_with(SDLK_BACKSPACE, KMOD_NONE);
+  push_text("a");
+  push_key_with(SDLK_v, KMOD_LCTRL);
+  frame();
+  EXPECT_EQ(field.text(), "Ada Lovelace of ") << "the paste stops at the 16-letter limit";
+  EXPECT_FALSE(input().key_pressed("A")) << "typing an A does not steer";
+  EXPECT_EQ(input().axis("Key Steer"), 0);
+  push_key_with(SDLK_HOME, KMOD_NONE);
+  push_key_with(SDLK_DELETE, KMOD_NONE);
+  push_key_with(SDLK_RETURN, KMOD_NONE);
+  frame();
+  EXPECT_EQ(field.text(), "da Lovelace of ");
+  EXPECT_FALSE(field.is_editing()) << "Enter ends the edit";
+  frame();
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  push_key(SDLK_a, true);
+  frame();
+  EXPECT_TRUE(input().key_held("A")) << "with no field edited, keys are keys again";
+  EXPECT_EQ(input().axis("Key Steer"), -1);
+  push_key(SDLK_a, false);
+  frame();
 }
 
 TEST_F(DeviceInputTest, F11AndF3AreReportedToTheFrontEndAndWindowCloseQuits) {
