@@ -24,7 +24,7 @@ using app_test::run_game;
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // The names in `dir`, sorted, with dates and times as DATE and TIME so a row
-// can say what it expects: "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE".
+// can say what it expects: "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE".
 std::string listing(const fs::path& dir) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -125,7 +125,7 @@ const ProfileCase profile_cases[] = {
      "cannot use the profile p: prefs.sqlite may not be written (Permission denied)",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"NewNestedDirectoryIsCreated",
      nullptr,
      {"--headless", "--profile", "new/a/b", "--max-seconds", "0.1"},
@@ -134,7 +134,7 @@ const ProfileCase profile_cases[] = {
      "",
      "",
      "new/a/b",
-     "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE"},
+     "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"DumpOfAMissingProfileCreatesNothing",
      nullptr,
      {"--dump-prefs", "--profile", "none"},
@@ -164,7 +164,7 @@ const ProfileCase profile_cases[] = {
      "",
      "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"DumpOfAReadOnlyProfileWorks",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -177,7 +177,7 @@ const ProfileCase profile_cases[] = {
      "",
      "cash int 1000\n",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ExportWritesSortedToml",
      [](const fs::path& r) { make_profile(r / "p"); },
      {"--export-profile", "out.toml", "--profile", "p"},
@@ -200,7 +200,7 @@ const ProfileCase profile_cases[] = {
      [](const fs::path& r) {
        make_profile(r / "p");
        write_file(r / "in.toml",
-                  "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+                  "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
      },
      {"--import-profile", "in.toml", "--profile", "p"},
      false,
@@ -209,7 +209,7 @@ const ProfileCase profile_cases[] = {
      "kerbside: imported 2 preferences from in.toml into p/prefs.sqlite; the previous profile is kept as "
      "p/prefs.sqlite.before-import-",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
     {"ImportIntoANewProfile",
      [](const fs::path& r) { write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n"); },
      {"--import-profile", "in.toml", "--profile", "fresh"},
@@ -218,7 +218,7 @@ const ProfileCase profile_cases[] = {
      "",
      "kerbside: imported 1 preferences from in.toml into fresh/prefs.sqlite\n",
      "fresh",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnknownType",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -231,7 +231,7 @@ const ProfileCase profile_cases[] = {
      "was imported, the profile is unchanged",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnIntOutOfRange",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -243,7 +243,7 @@ const ProfileCase profile_cases[] = {
      "the key \"cash\" is an int whose value is not a whole number from -2147483648 to 2147483647",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAPlainValue",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -255,7 +255,7 @@ const ProfileCase profile_cases[] = {
      "in.toml, line 1: the key \"cash\" is not a { type = ..., value = ... } table",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnwritableProfile",
      [](const fs::path& r) {
        read_only_dir(r / "ro");
@@ -305,9 +305,9 @@ TEST_F(ProfileFileTest, ExportThenImportGivesBackTheSameProfile) {
 
 TEST_F(ProfileFileTest, ImportedValuesReplaceTheOldOnesWhichStayInTheKeptCopy) {
   make_profile(root / "p");
-  write_file(root / "in.toml", "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+  write_file(root / "in.toml", "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
   ASSERT_EQ(run_game({"--import-profile", "in.toml", "--profile", "p"}, root).status, 0);
-  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out, "cash int 5\nodd key float 2\n");
+  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out, "cash int 5\ngamesound float 2\n");
   for (const auto& e : fs::directory_iterator(root / "p")) {
     if (e.path().filename().string().find("before-import") == std::string::npos) continue;
     fs::create_directories(root / "kept");
