@@ -62,11 +62,11 @@ void write(Level level, std::string_view message) {
                  static_cast<int>(message.size()), message.data());
   }
   if (s.file) {
-    const int n =
-        std::fprintf(s.file, "%s: %.*s\n", label(level), static_cast<int>(message.size()), message.data());
-    std::fflush(s.file);
-    if (n > 0) s.written += static_cast<std::uintmax_t>(n);
-    if (s.max_bytes > 0 && s.written >= s.max_bytes) rotate(s);
+    std::string line = std::string(label(level)) + ": " + std::string(message) + "\n";
+    // A line that would take the file past its bound starts the next file.
+    if (s.max_bytes > 0 && s.written > 0 && s.written + line.size() > s.max_bytes) rotate(s);
+    if (s.file && std::fwrite(line.data(), 1, line.size(), s.file) == line.size()) s.written += line.size();
+    if (s.file) std::fflush(s.file);
   }
   for (auto& [id, sink] : s.sinks) sink(level, message);
 }

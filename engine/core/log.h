@@ -31,9 +31,10 @@ void error(fmt::format_string<A...> f, A&&... a) {
 
 // Opens (appends to) the log file; earlier lines stay on stderr only.
 bool open_file(const std::filesystem::path& path);
-// The same, keeping the file under `max_bytes`: once it has reached that size
-// (when opened, or after a line) it becomes path.1, path.1 becomes path.2 and
-// so on up to path.`kept` (the oldest is removed), and a new path is begun.
+// The same, keeping the file within `max_bytes`: a file opened at that size,
+// or a line that would take it past it, sets it aside as path.1 (path.1
+// becomes path.2 and so on up to path.`kept`; the oldest is removed) and a new
+// path is begun.
 bool open_rotating_file(const std::filesystem::path& path, std::uintmax_t max_bytes, int kept);
 void close_file();
 
