@@ -13,6 +13,7 @@
 #include "app/game_config.h"
 #include "app/profile_commands.h"
 #include "app/room_server_here.h"
+#include "app/save_notice.h"
 #include "app/sound_library_log.h"
 #include "app/stop_signals.h"
 #include "engine/app/application.h"
@@ -26,6 +27,7 @@
 #include "engine/harness/script.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/prefs/profile_lock.h"
 #include "engine/ui/ui_events.h"
 #include "engine/window/device_input.h"
 #include "game/ads/ads_script_commands.h"
@@ -46,6 +48,36 @@ namespace kerbside {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// Whether another game holds the profile in `dir` now.
+bool profile_in_use(const std::filesystem::path& dir) {
+  eng::ProfileLock probe;
+  return probe.acquire(dir) == eng::ProfileLock::Outcome::in_use;
+}
+
+// The game's log in the profile: a few files, each bounded (log.h).
+bool open_log(const std::filesystem::path& file) {
+  return eng::log::open_rotating_file(file, kLogFileBytes, kLogFilesKept);
+}
+
+std::string refusal_message(const std::filesystem::path& dir, const eng::PrefOpenResult& opened) {
+  if (opened.held_by > 0) {
+    return fmt::format(
+        "kerbside: the profile {} is in use by another game (process id {}); not starting, as two games on one "
+        "profile would overwrite each other's progress (close the other game, or give this one its own --profile)\n",
+        dir.string(), opened.held_by);
+  }
+  // Playing on would lose the whole session's progress without a word.
+  return fmt::format("kerbside: cannot use the profile {}: {}; not starting, as nothing could be saved\n",
+                     dir.string(), opened.reason);
+}
+
+std::string unsaved_message(std::size_t unsaved, const eng::SaveTrouble& trouble) {
+  return fmt::format("the profile is NOT saved: {} changed preferences could not be written ({}: {}); the progress "
+                     "they hold is lost",
+                     unsaved, trouble.cause, trouble.detail);
+}
+
 // A windowed frame longer than this (a stall, a dragged window) is simulated
 // as this long, so the game does not leap ahead.
 constexpr double kLongestFrameSeconds = 0.1;
@@ -56,6 +88,7 @@ struct GameApp::State {
   eng::ConfigSchema schema;
   std::optional<eng::Config> config;
   eng::PrefStore prefs;
+  SaveNotice save_notice;
   eng::Application application;
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::UiEvents> ui;
@@ -99,19 +132,19 @@ bool GameApp::open_profile() {
   // With the log open before the store reads an existing profile file, what
   // the store says about a damaged one (the rows it could not read) is in the
   // log too. Nothing is created for a profile the game will refuse.
+  // The log of a game already running on this profile is not this game's to
+  // write in, so the lock is asked first (the store takes it for good below).
   const std::filesystem::path log_file = dir / kAppIdentity.log_file_name();
   const std::filesystem::path prefs_file = dir / eng::PrefStore::file_name;
-  const bool log_open =
-      access(dir.c_str(), W_OK) == 0 && access(prefs_file.c_str(), W_OK) == 0 && eng::log::open_file(log_file);
+  const bool log_open = access(dir.c_str(), W_OK) == 0 && access(prefs_file.c_str(), W_OK) == 0 &&
+                        !profile_in_use(dir) && open_log(log_file);
   eng::PrefOpenResult opened = s_->prefs.open(dir);
   if (opened.outcome == eng::PrefOpenResult::Outcome::memory_only) {
-    // Playing on would lose the whole session's progress without a word.
-    err_ << fmt::format("kerbside: cannot use the profile {}: {}; not starting, as nothing could be saved\n",
-                        dir.string(), opened.reason);
+    err_ << refusal_message(dir, opened);
     return false;
   }
   eng::set_current_prefs(&s_->prefs);
-  if (!log_open && !eng::log::open_file(log_file)) eng::log::warning("cannot write the log file in {}", dir.string());
+  if (!log_open && !open_log(log_file)) eng::log::warning("cannot write the log file in {}", dir.string());
   if (opened.outcome == eng::PrefOpenResult::Outcome::replaced_broken) {
     eng::log::warning(
         "started a fresh profile with the {} preferences that could be read: {} (the old file is kept "
@@ -138,7 +171,10 @@ bool GameApp::set_up() {
   // A scene load is carried out just before the end-of-frame step, so this
   // commit also writes whatever the old scene's teardown and the new scene's
   // build stored.
-  w.add_hook(eng::Hook::end_of_frame, [this] { s_->prefs.commit_frame(); });
+  w.add_hook(eng::Hook::end_of_frame, [this] {
+    s_->prefs.commit_frame();
+    s_->save_notice.update(*s_->world, s_->prefs);
+  });
   w.add_hook(eng::Hook::focus, [this] {
     if (!s_->application.has_focus()) s_->prefs.commit_now();
   });
@@ -304,9 +340,19 @@ int GameApp::run() {
   open_front_end();
   int code = options_.script ? run_script() : run_loop();
   if (!take_final_screenshot() && code == 0) code = 1;
+  // The last try; what it cannot write is lost, and the player is told so.
+  s_->prefs.commit_now();
+  const std::size_t unsaved = s_->prefs.pending_writes();
+  const std::string saved =
+      unsaved == 0 ? "the profile is saved" : unsaved_message(unsaved, s_->prefs.save_trouble());
   if (stop_signal()) {
-    eng::log::info("stopped by signal {}; the profile is saved", stop_signal());
+    eng::log::info("stopped by signal {}; {}", stop_signal(), saved);
     code = stop_signal_exit_status();
+  }
+  if (unsaved > 0) {
+    eng::log::error("{}", saved);
+    err_ << "kerbside: " << saved << '\n';
+    if (code == 0) code = exit_unsaved;
   }
   shut_down();
   return code;

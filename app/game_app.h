@@ -1,6 +1,7 @@
 #pragma once
 // The running game: configuration, profile, world, scene table and the frame
 // loop. main() parses the command line and hands over here.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,13 @@
 
 namespace kerbside {
 
+// The exit status of a run that ended with progress it could not save.
+inline constexpr int exit_unsaved = 3;
+// kerbside.log is started afresh past this size; the older ones are kept as
+// kerbside.log.1 (the newest) to kerbside.log.3.
+inline constexpr std::uintmax_t kLogFileBytes = 1024 * 1024;
+inline constexpr int kLogFilesKept = 3;
+
 class GameApp {
  public:
   GameApp(Options options, std::ostream& out, std::ostream& err);
@@ -17,10 +25,11 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Runs to the end (quit, --max-seconds, end of the script, SIGINT or
-  // SIGTERM) and returns the process exit code: 0, 1 when the game could not
-  // start (configuration, profile) or a script failed, 128 + the signal when
-  // one stopped it. --print-config, --dump-prefs, --export-profile and
+  // Runs to the end (quit, --max-seconds, end of the script, SIGINT, SIGTERM
+  // or SIGHUP) and returns the process exit code: 0, 1 when the game could
+  // not start (configuration, profile, another game on the profile) or a
+  // script failed, exit_unsaved when progress could not be saved by the end
+  // (said on stderr and in the log), 128 + the signal when one stopped it. --print-config, --dump-prefs, --export-profile and
   // --import-profile do their work and return without starting the game.
   int run();
 

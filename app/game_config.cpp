@@ -1,6 +1,7 @@
 #include "app/game_config.h"
 
 #include "app/options.h"
+#include "protocol/messages.h"
 
 #include <fmt/format.h>
 
@@ -10,7 +11,8 @@ void add_app(eng::ConfigSchema& schema) {
   schema.set_section_comment("app", "The application itself");
   schema.add_string("app.version", game_version,
                     "Application version shown in the settings and sent to the multiplayer service",
-                    eng::config_name());
+                    // A longer one would never connect: the room service drops the greeting.
+                    eng::config_name(protocol::kMaxVersion));
 }
 
 void add_links(eng::ConfigSchema& schema) {

@@ -6,7 +6,7 @@ target_link_libraries(kerbside_options PUBLIC CLI11::CLI11)
 kerbside_target(kerbside_options)
 
 add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cpp ${CMAKE_CURRENT_LIST_DIR}/display_settings.cpp)
-target_link_libraries(kerbside_game_config PUBLIC kerbside_options engine_app engine_media engine_prefs engine_core)
+target_link_libraries(kerbside_game_config PUBLIC kerbside_options engine_app engine_media engine_prefs engine_core PRIVATE protocol)
 kerbside_target(kerbside_game_config)
 
 # The "auto" picture quality.
@@ -16,5 +16,5 @@ kerbside_target(kerbside_auto_quality)
 
 # --dump-prefs, --export-profile and --import-profile.
 add_library(kerbside_profile_commands STATIC ${CMAKE_CURRENT_LIST_DIR}/profile_commands.cpp)
-target_link_libraries(kerbside_profile_commands PUBLIC engine_prefs engine_app)
+target_link_libraries(kerbside_profile_commands PUBLIC engine_prefs engine_app game_profile)
 kerbside_target(kerbside_profile_commands)

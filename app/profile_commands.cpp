@@ -15,6 +15,7 @@
 #include "engine/prefs/broken_file.h"
 #include "engine/prefs/pref_db.h"
 #include "engine/prefs/pref_store.h"
+#include "game/profile/pref_keys.h"
 
 namespace kerbside {
 namespace {
@@ -141,6 +142,22 @@ std::optional<eng::PrefValue> read_entry(const toml::node& node, std::string& wh
   return why = fmt::format("has the unknown type \"{}\" (int, float or string)", *type), std::nullopt;
 }
 
+// Whether the game stores `key`: a plain key of the catalogue, or a numbered
+// one with a number it is used with ("levelstar12", not "levelstar31").
+bool is_game_key(std::string_view key) {
+  for (const pref_keys::KeyInfo& info : pref_keys::catalogue()) {
+    if (!info.numbered) {
+      if (key == info.spelling) return true;
+      continue;
+    }
+    if (!key.starts_with(info.spelling)) continue;
+    for (int n : pref_keys::key_numbers(info)) {
+      if (key.substr(info.spelling.size()) == std::to_string(n)) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<toml::table> parse_toml(std::string_view text, std::string_view source, std::string& error) {
 #if TOML_EXCEPTIONS
   try {
@@ -190,13 +207,22 @@ std::optional<std::vector<eng::PrefEntry>> profile_from_toml(std::string_view te
   std::vector<eng::PrefEntry> entries;
   for (auto&& [key, node] : *table) {
     std::string why;
-    std::optional<eng::PrefValue> value = read_entry(node, why);
+    std::optional<eng::PrefValue> value;
+    if (!is_game_key(key.str())) {
+      why = "is not a preference of this game";
+    } else {
+      value = read_entry(node, why);
+    }
     if (!value) {
       error =
           fmt::format("{}, line {}: the key {} {}", source, node.source().begin.line, eng::toml_string(key.str()), why);
       return std::nullopt;
     }
     entries.push_back({std::string(key.str()), std::move(*value)});
+  }
+  if (entries.empty()) {
+    error = fmt::format("{} holds no preferences, and importing it would empty the profile", source);
+    return std::nullopt;
   }
   return entries;
 }
@@ -241,7 +267,8 @@ int import_profile(const std::filesystem::path& dir, const std::filesystem::path
   eng::PrefStore store;
   eng::PrefOpenResult opened = store.open(dir);
   if (opened.outcome == eng::PrefOpenResult::Outcome::memory_only) {
-    err << fmt::format("kerbside: cannot use the profile {}: {}\n", dir.string(), opened.reason);
+    err << fmt::format("kerbside: cannot use the profile {}: {}; nothing was imported, the profile is unchanged\n",
+                       dir.string(), opened.reason);
     return exit_profile_failed;
   }
   std::string kept;

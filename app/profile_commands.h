@@ -32,7 +32,9 @@ std::optional<std::string> profile_to_toml(const std::vector<eng::PrefEntry>& en
 // `type` ("int", "float" or "string") and a `value` of that type: an int
 // within 32 bits, a finite float (an integer is taken as a float), a string.
 // Anything else (an unknown type, a missing or extra field, a value out of
-// range) refuses the whole file with `error` naming the line and the key.
+// range) refuses the whole file with `error` naming the line and the key, and
+// so does a key the game does not store (the key catalogue, pref_keys.h). A
+// file with no preferences at all is refused too: it would empty the profile.
 std::optional<std::vector<eng::PrefEntry>> profile_from_toml(std::string_view text, std::string_view source,
                                                              std::string& error);
 
@@ -49,7 +51,10 @@ int export_profile(const std::filesystem::path& dir, const std::filesystem::path
 
 // Replaces the profile in `dir` with the file's preferences in one
 // transaction. An existing profile is first copied beside it as
-// prefs.sqlite.before-import-YYYYMMDD-HHMMSS. A refused file changes nothing.
+// prefs.sqlite.before-import-YYYYMMDD-HHMMSS. A refused file changes nothing,
+// and neither does an import while a game runs on the profile (refused,
+// naming that game's process id): the game would write its own values over
+// the imported ones.
 int import_profile(const std::filesystem::path& dir, const std::filesystem::path& file, std::ostream& out,
                    std::ostream& err);
 

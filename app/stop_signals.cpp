@@ -18,6 +18,8 @@ void install_stop_signals() {
   action.sa_flags = SA_RESETHAND;  // the next one is the default action: a second Ctrl+C stops a stuck game
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A closed terminal (or a session that ends) stops the game as SIGTERM does.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 int stop_signal() { return received; }

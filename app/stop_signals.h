@@ -1,8 +1,9 @@
 #pragma once
-// SIGINT (Ctrl+C) and SIGTERM end the game cleanly: the handler only records
-// the signal; the frame loop sees it at the next frame, commits the profile,
-// closes the log and exits with 128 + the signal (130 for SIGINT, 143 for
-// SIGTERM), as a shell reports a process its signal ended. A second signal
+// SIGINT (Ctrl+C), SIGTERM and SIGHUP (the terminal closed) end the game
+// cleanly: the handler only records the signal; the frame loop sees it at the
+// next frame, commits the profile, closes the log and exits with 128 + the
+// signal (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP), as a shell reports
+// a process its signal ended. A second signal
 // of the same kind ends the process at once (the default action).
 namespace kerbside {
 

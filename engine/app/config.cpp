@@ -139,6 +139,13 @@ ConfigRule config_name() {
           }};
 }
 
+ConfigRule config_name(std::size_t longest) {
+  return {fmt::format("a name without spaces of at most {} characters", longest), [longest](const ConfigValue& v) {
+            auto* s = std::get_if<std::string>(&v);
+            return s && !s->empty() && s->size() <= longest && printable_without(*s, false);
+          }};
+}
+
 bool ConfigSchema::add(ConfigEntry entry) {
   if (!is_valid_key(entry.key)) {
     log::error("configuration key \"{}\" is not of the form table.key with letters, digits, '_' or '-'", entry.key);

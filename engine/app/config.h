@@ -49,6 +49,8 @@ ConfigRule config_web_link();
 // A non-empty name of printable characters without spaces (identifiers,
 // versions, regions).
 ConfigRule config_name();
+// The same, at most `longest` characters (bytes) long.
+ConfigRule config_name(std::size_t longest);
 
 struct ConfigEntry {
   std::string key;

@@ -4,6 +4,7 @@
 // file.
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,6 +31,11 @@ void error(fmt::format_string<A...> f, A&&... a) {
 
 // Opens (appends to) the log file; earlier lines stay on stderr only.
 bool open_file(const std::filesystem::path& path);
+// The same, keeping the file within `max_bytes`: a file opened at that size,
+// or a line that would take it past it, sets it aside as path.1 (path.1
+// becomes path.2 and so on up to path.`kept`; the oldest is removed) and a new
+// path is begun.
+bool open_rotating_file(const std::filesystem::path& path, std::uintmax_t max_bytes, int kept);
 void close_file();
 
 // Stderr lines start "<prefix> warning: "; with no prefix (the default),

@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <unordered_set>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -160,6 +164,25 @@ bool path_exists(const std::filesystem::path& p) {
   return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
+// Bytes 18 and 19 of the header are the file format's write and read
+// versions. SQLite writes 1 or 2; a higher write version makes it open the
+// file read-only, a higher read version refuses the file.
+constexpr long header_versions_at = 18;
+constexpr unsigned char highest_format_version = 2;
+
+// What is wrong with the version bytes of `file`'s header, or "" when nothing.
+std::string header_version_damage(const std::filesystem::path& file) {
+  unsigned char versions[2] = {};
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) return {};
+  const bool read = std::fseek(in, header_versions_at, SEEK_SET) == 0 && std::fread(versions, 1, 2, in) == 2;
+  std::fclose(in);
+  if (!read || (versions[0] <= highest_format_version && versions[1] <= highest_format_version)) return {};
+  return fmt::format("its header gives file format versions {} (write) and {} (read), which no game writes (1 or 2): "
+                     "the header is damaged",
+                     versions[0], versions[1]);
+}
+
 }  // namespace
 
 PrefDb::~PrefDb() { close(); }
@@ -186,6 +209,9 @@ bool PrefDb::exec(std::string_view sql, std::string& error) {
 
 PrefDb::OpenOutcome PrefDb::open(const std::filesystem::path& file) {
   close();
+  file_ = file;
+  failure_code_ = 0;
+  wal_pages_ = 0;
   int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     OpenOutcome out{is_busy(rc) ? OpenStatus::busy : OpenStatus::broken, false,
@@ -201,6 +227,10 @@ PrefDb::OpenOutcome PrefDb::open(const std::filesystem::path& file) {
   OpenOutcome out = check_and_prepare();
   if (out.status != OpenStatus::ok) {
     close();
+    // SQLite only says "not a database" of a file whose header versions are off.
+    if (std::string header = header_version_damage(file); out.status == OpenStatus::broken && !header.empty()) {
+      out.error = fmt::format("{} ({})", header, out.error);
+    }
     return out;
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -214,9 +244,11 @@ PrefDb::OpenOutcome PrefDb::check_file(sqlite3* db, bool& empty) {
   };
   // Integrity first, before anything could write to the file.
   std::vector<std::string> problems;
-  if (int rc = query_texts(db, "PRAGMA quick_check", problems); rc != SQLITE_OK) return fail(rc, "quick_check");
+  if (int rc = query_texts(db, "PRAGMA integrity_check", problems); rc != SQLITE_OK) {
+    return fail(rc, "integrity_check");
+  }
   if (problems.size() != 1 || problems[0] != "ok") {
-    return {OpenStatus::broken, false, fmt::format("quick_check found damage: {}", join(problems, 5))};
+    return {OpenStatus::broken, false, fmt::format("integrity_check found damage: {}", join(problems, 5))};
   }
 
   std::int64_t app_id = 0, version = 0, objects = 0;
@@ -250,9 +282,7 @@ PrefDb::OpenOutcome PrefDb::check_and_prepare() {
   };
   bool empty = false;
   if (OpenOutcome checked = check_file(db_, empty); checked.status != OpenStatus::ok) return checked;
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    return {OpenStatus::unwritable, false, "the file is read-only"};
-  }
+  if (sqlite3_db_readonly(db_, "main") == 1) return read_only_verdict(file_);
 
   std::vector<std::string> mode;
   if (int rc = query_texts(db_, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc, "journal_mode");
@@ -266,6 +296,16 @@ PrefDb::OpenOutcome PrefDb::check_and_prepare() {
                                   "PRAGMA journal_size_limit=1048576", "PRAGMA busy_timeout=0"}) {
     if (!exec(pragma, error)) return {OpenStatus::broken, false, error};
   }
+  // What a crash left in the WAL is now part of the file; starting from an
+  // empty WAL keeps it from growing session after session.
+  std::string warning;
+  int busy = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (busy != SQLITE_OK) warning = fmt::format("the start-up checkpoint of the WAL failed: {}", last_error());
+  if (std::int64_t size = 0; query_int(db_, "PRAGMA page_size", size) == SQLITE_OK && size > 0) {
+    page_size_ = static_cast<int>(size);
+  }
+  // Set after the pragmas: wal_autocheckpoint installs a hook of its own.
+  sqlite3_wal_hook(db_, &PrefDb::count_wal_pages, this);
   if (empty) {
     const std::string create = fmt::format(
         "BEGIN IMMEDIATE;"
@@ -285,7 +325,30 @@ PrefDb::OpenOutcome PrefDb::check_and_prepare() {
   rollback_ = SqlStatement(db_, "ROLLBACK");
   upsert_ = SqlStatement(db_, upsert_sql);
   if (!begin_ || !commit_ || !rollback_ || !upsert_) return fail(SQLITE_ERROR, "preparing statements");
-  return {OpenStatus::ok, empty, {}};
+  return {OpenStatus::ok, empty, {}, std::move(warning)};
+}
+
+PrefDb::OpenOutcome PrefDb::read_only_verdict(const std::filesystem::path& file) const {
+  // The file may be written (that was asked before opening), so a header
+  // version that makes SQLite open it read-only is damage, not permissions.
+  if (std::string damage = header_version_damage(file); !damage.empty()) {
+    return {OpenStatus::broken, false, std::move(damage)};
+  }
+  return {OpenStatus::unwritable, false, "SQLite opens the file read-only"};
+}
+
+int PrefDb::count_wal_pages(void* self, sqlite3*, const char*, int pages) {
+  static_cast<PrefDb*>(self)->wal_pages_ = pages;
+  return SQLITE_OK;
+}
+
+void PrefDb::keep_wal_bounded() {
+  const std::int64_t wal_bytes = static_cast<std::int64_t>(wal_pages_) * (page_size_ + 24);
+  if (wal_bytes < wal_bound_bytes / 2) return;
+  // BUSY means the background checkpoint is running; the next commit tries again.
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK) {
+    wal_pages_ = 0;
+  }
 }
 
 namespace {
@@ -297,9 +360,20 @@ bool load_rows(sqlite3* db, LoadedRows& out, std::string& error) {
     return false;
   }
   int rc;
+  std::string previous;
+  std::unordered_set<std::string> seen;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
     std::string key_text(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0)));
+    if (!seen.insert(key_text).second) {
+      out.misplaced.push_back({std::move(key_text), "stored twice; the first copy is kept"});
+      continue;
+    }
+    // The table's keys compare as bytes (BINARY), as std::string does.
+    if (key_text < previous) {
+      out.misplaced.push_back({key_text, fmt::format("comes after '{}', out of key order", previous)});
+    }
+    previous = key_text;
     auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
     const std::string kind_text = kind ? kind : "";
     PrefType type{};
@@ -328,23 +402,102 @@ bool load_rows(sqlite3* db, LoadedRows& out, std::string& error) {
 
 bool PrefDb::load(LoadedRows& out, std::string& error) { return load_rows(db_, out, error); }
 
+namespace {
+
+// A private directory holding copies of a profile file and the WAL a crash
+// left without its -shm: SQLite needs a -shm to read a WAL, and making one
+// beside the profile is what a read-only look must not do. Removed on scope exit.
+class PrivateCopy {
+ public:
+  explicit PrivateCopy(const std::filesystem::path& file) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-look-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir_ = pattern;
+    std::error_code ec;
+    for (std::string_view suffix : {"", "-wal"}) {
+      const std::filesystem::path from = file.string() + std::string(suffix);
+      if (!path_exists(from)) continue;
+      std::filesystem::copy_file(from, (dir_ / file.filename()).string() + std::string(suffix), ec);
+      if (ec) error_ = fmt::format("cannot copy {} to read it: {}", from.string(), ec.message());
+    }
+  }
+  ~PrivateCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+  }
+  PrivateCopy(const PrivateCopy&) = delete;
+  PrivateCopy& operator=(const PrivateCopy&) = delete;
+  // The copy to open, or empty with error() set.
+  std::filesystem::path file(const std::filesystem::path& original) const {
+    return dir_.empty() || !error_.empty() ? std::filesystem::path() : dir_ / original.filename();
+  }
+  std::string error() const { return dir_.empty() ? "cannot make a private directory to read it in" : error_; }
+  // Sets the copy's format version bytes to WAL's, the only ones this game writes.
+  bool mend_header(const std::filesystem::path& original) {
+    const std::filesystem::path copy = file(original);
+    std::FILE* f = copy.empty() ? nullptr : std::fopen(copy.c_str(), "r+b");
+    if (!f) return false;
+    const unsigned char wal[2] = {highest_format_version, highest_format_version};
+    const bool ok = std::fseek(f, header_versions_at, SEEK_SET) == 0 && std::fwrite(wal, 1, 2, f) == 2;
+    return std::fclose(f) == 0 && ok;
+  }
+
+ private:
+  std::filesystem::path dir_;
+  std::string error_;
+};
+
+}  // namespace
+
 ReadOnlyProfile PrefDb::read_only(const std::filesystem::path& file) {
   using Status = ReadOnlyProfile::Status;
   ReadOnlyProfile result;
   const bool has_wal = path_exists(file.string() + "-wal");
   if (!path_exists(file) && !has_wal) return result;
   // Without a WAL the file is opened immutable, so SQLite creates nothing
-  // beside it; a leftover WAL holds committed frames and must be read too.
-  const std::string uri = file_uri(file, has_wal ? "mode=ro" : "mode=ro&immutable=1");
+  // beside it. A WAL holds committed frames and must be read too: with its
+  // -shm there (a game is running) SQLite reads it in place, creating
+  // nothing; without one it is read from a private copy.
+  if (has_wal && !path_exists(file.string() + "-shm")) {
+    PrivateCopy copy(file);
+    result = read_file_at(copy.file(file), true);
+    if (copy.file(file).empty()) result.reason = copy.error();
+  } else {
+    result = read_file_at(file, has_wal);
+  }
+  const std::string header = header_version_damage(file);
+  if (header.empty()) return result;
+  // A damaged version byte hides rows that are still whole: read them from a
+  // copy whose header says what this game writes.
+  result.status = Status::damaged;
+  result.reason = header;
+  PrivateCopy mended(file);
+  if (!mended.mend_header(file)) return result;
+  ReadOnlyProfile rows = read_file_at(mended.file(file), true);
+  if (rows.loaded.rows.size() >= result.loaded.rows.size()) result.loaded = std::move(rows.loaded);
+  return result;
+}
+
+ReadOnlyProfile PrefDb::read_file_at(const std::filesystem::path& file, bool with_wal) {
+  ReadOnlyProfile result;
+  result.status = ReadOnlyProfile::Status::damaged;
+  if (file.empty()) return result;
+  const std::string uri = file_uri(file, with_wal ? "mode=ro" : "mode=ro&immutable=1");
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-  result.status = Status::damaged;
   if (rc != SQLITE_OK) {
     result.reason = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     sqlite3_close_v2(db);
     return result;
   }
   sqlite3_extended_result_codes(db, 1);
+  read_checked(db, result);
+  sqlite3_close_v2(db);
+  return result;
+}
+
+void PrefDb::read_checked(sqlite3* db, ReadOnlyProfile& result) {
+  using Status = ReadOnlyProfile::Status;
   bool empty = false;
   OpenOutcome checked = check_file(db, empty);
   if (checked.status != OpenStatus::ok) {
@@ -355,6 +508,8 @@ ReadOnlyProfile PrefDb::read_only(const std::filesystem::path& file) {
     result.reason = error;
   } else if (!result.loaded.unreadable.empty()) {
     result.reason = fmt::format("{} unreadable rows", result.loaded.unreadable.size());
+  } else if (!result.loaded.misplaced.empty()) {
+    result.reason = fmt::format("{} rows out of key order or stored twice", result.loaded.misplaced.size());
   } else {
     result.status = Status::ok;
   }
@@ -363,8 +518,6 @@ ReadOnlyProfile PrefDb::read_only(const std::filesystem::path& file) {
     std::string ignored;
     load_rows(db, result.loaded, ignored);
   }
-  sqlite3_close_v2(db);
-  return result;
 }
 
 bool PrefDb::replace_all(std::span<const PrefEntry> entries, std::string& error) {
@@ -422,6 +575,7 @@ bool PrefDb::write_batch(std::span<const Write> writes, std::string& error) {
   };
   auto abort_with = [&](std::string what) {
     error = std::move(what);
+    failure_code_ = sqlite3_extended_errcode(db_);
     if (!sqlite3_get_autocommit(db_)) step_reset(rollback_.get());
     return false;
   };
@@ -429,6 +583,8 @@ bool PrefDb::write_batch(std::span<const Write> writes, std::string& error) {
   if (!step_reset(begin_.get())) return abort("begin");
   if (!write_rows(writes, error)) return abort_with(error);
   if (!step_reset(commit_.get())) return abort("commit");
+  failure_code_ = 0;
+  keep_wal_bounded();
   return true;
 }
 

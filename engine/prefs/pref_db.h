@@ -3,6 +3,7 @@
 // single table of (key, kind, value). Used only by PrefStore on the frame thread.
 #include "engine/prefs/pref_value.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -42,10 +43,17 @@ struct UnreadableRow {
 // What a load found: the readable rows, those that could not be read (they
 // make the file damaged), and floats stored without a number (NULL, inf or
 // NaN), which are left out so the key reads as its default.
+//
+// The rows of a sound file come in strictly rising key order (the table's
+// primary key). A row that comes out of order, or a key seen a second time, is
+// damage that SQLite's own quick check does not see (swapped pages): such rows
+// are listed in `misplaced`, which makes the file damaged too. A repeated key
+// keeps its first copy in `rows`.
 struct LoadedRows {
   std::vector<PrefEntry> rows;
   std::vector<UnreadableRow> unreadable;
   std::vector<std::string> no_number;
+  std::vector<UnreadableRow> misplaced;
 };
 
 // What a read-only look at a profile file found (--dump-prefs, export).
@@ -72,16 +80,27 @@ class PrefDb {
     OpenStatus status = OpenStatus::ok;
     bool created = false;  // the file held no schema yet and was initialised
     std::string error;     // what was wrong, for the log
+    std::string warning;   // ok, but worth a log line (the start-up checkpoint failed)
   };
+
+  // The write-ahead log is kept under this size: at open, after recovery, it
+  // is checkpointed and truncated to nothing, and in a session a commit that
+  // leaves it past half the bound checkpoints and truncates it from the frame
+  // thread (retried on the next commit when the background checkpoint is busy).
+  static constexpr std::int64_t wal_bound_bytes = 4 * 1024 * 1024;
 
   PrefDb() = default;
   ~PrefDb();
   PrefDb(const PrefDb&) = delete;
   PrefDb& operator=(const PrefDb&) = delete;
 
-  // Opens or creates `file`, runs `PRAGMA quick_check`, checks the schema and
-  // sets WAL mode, synchronous=NORMAL and wal_autocheckpoint=0 (checkpoints are
-  // the background checkpointer's job). On failure the connection is closed.
+  // Opens or creates `file`, runs `PRAGMA integrity_check` (the full check:
+  // keys in order, every page accounted for), checks the schema and sets WAL
+  // mode, synchronous=NORMAL and wal_autocheckpoint=0 (checkpoints are the
+  // background checkpointer's job), then checkpoints and truncates the WAL a
+  // crash may have left. A file SQLite opens read-only although it may be
+  // written holds a format version this game never wrote in its header: it is
+  // damaged (broken), not unwritable. On failure the connection is closed.
   OpenOutcome open(const std::filesystem::path& file);
   void close();
   bool is_open() const { return db_ != nullptr; }
@@ -91,8 +110,11 @@ class PrefDb {
   // only when SQLite stops reading, keeping the rows read until then.
   bool load(LoadedRows& out, std::string& error);
 
-  // Opens `file` read-only, never creating or changing it (nor a WAL beside
-  // it), checks it as open() does and reads every row it can.
+  // Opens `file` read-only, never creating or changing anything beside it
+  // (no WAL, no -shm), checks it as open() does and reads every row it can. A
+  // WAL left by a crash without its -shm is read from a private copy. A file
+  // whose header's format version bytes are damaged is damaged, and its rows
+  // are read from a private copy with those bytes mended.
   static ReadOnlyProfile read_only(const std::filesystem::path& file);
 
   // Replaces every row with `entries`, in one transaction.
@@ -103,9 +125,13 @@ class PrefDb {
   // thread writes through another connection.
   static bool backup(sqlite3* source, const std::filesystem::path& target, std::string& error);
 
-  // Writes all pairs in one transaction; on failure nothing is written.
+  // Writes all pairs in one transaction; on failure nothing is written and
+  // failure_code() holds SQLite's code (SQLITE_FULL for a full disk).
   using Write = std::pair<std::string_view, const PrefValue*>;
   bool write_batch(std::span<const Write> writes, std::string& error);
+  int failure_code() const { return failure_code_; }
+  // Pages in the WAL after the last commit (0 right after a truncation).
+  int wal_pages() const { return wal_pages_; }
 
   sqlite3* handle() const { return db_; }
 
@@ -117,11 +143,20 @@ class PrefDb {
  private:
   OpenOutcome check_and_prepare();
   static OpenOutcome check_file(sqlite3* db, bool& empty);
+  static ReadOnlyProfile read_file_at(const std::filesystem::path& file, bool with_wal);
+  static void read_checked(sqlite3* db, ReadOnlyProfile& result);
+  OpenOutcome read_only_verdict(const std::filesystem::path& file) const;
+  static int count_wal_pages(void* self, sqlite3* db, const char* name, int pages);
+  void keep_wal_bounded();
   bool exec(std::string_view sql, std::string& error);
   bool write_rows(std::span<const Write> writes, std::string& error);
   std::string last_error() const;
 
   sqlite3* db_ = nullptr;
+  std::filesystem::path file_;
+  int failure_code_ = 0;
+  int wal_pages_ = 0;
+  int page_size_ = 4096;
   SqlStatement begin_;
   SqlStatement commit_;
   SqlStatement rollback_;

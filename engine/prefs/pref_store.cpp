@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/broken_file.h"
 
+#include <sqlite3.h>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -54,6 +56,11 @@ std::string unwritable_reason(const std::filesystem::path& dir, const std::files
   return {};
 }
 
+std::string in_use_reason(pid_t holder) {
+  if (holder > 0) return fmt::format("it is in use by another game (process id {})", holder);
+  return "it is in use by another game";
+}
+
 std::string list_unreadable(const std::vector<UnreadableRow>& rows) {
   constexpr std::size_t shown = 20;
   std::string out;
@@ -81,7 +88,18 @@ PrefOpenResult PrefStore::open(const std::filesystem::path& dir) {
     unwritable = unwritable_reason(dir, file_);
   }
   if (!unwritable.empty()) return {PrefOpenResult::Outcome::memory_only, file_, {}, std::move(unwritable)};
+  switch (lock_.acquire(dir)) {
+    case ProfileLock::Outcome::held: break;
+    case ProfileLock::Outcome::in_use: {
+      PrefOpenResult refused{PrefOpenResult::Outcome::memory_only, file_, {}, in_use_reason(lock_.holder())};
+      refused.held_by = lock_.holder();
+      return refused;
+    }
+    case ProfileLock::Outcome::failed:
+      return {PrefOpenResult::Outcome::memory_only, file_, {}, "it cannot be locked for this game: " + lock_.error()};
+  }
   PrefOpenResult result = open_file(file_);
+  if (!is_open()) lock_.release();
   if (is_open()) checkpointer_.start(file_, checkpoint_period);
   return result;
 }
@@ -98,6 +116,10 @@ PrefOpenResult PrefStore::open_file(const std::filesystem::path& file) {
       first.status = PrefDb::OpenStatus::broken;
       first.error = fmt::format("{} of its {} rows cannot be read", loaded.unreadable.size(),
                                 loaded.unreadable.size() + loaded.rows.size() + loaded.no_number.size());
+    } else if (!loaded.misplaced.empty()) {
+      first.status = PrefDb::OpenStatus::broken;
+      first.error = fmt::format("{} rows are out of key order or stored twice: {}", loaded.misplaced.size(),
+                                list_unreadable(loaded.misplaced));
     }
     if (first.status != PrefDb::OpenStatus::ok) {
       db_.close();
@@ -106,6 +128,7 @@ PrefOpenResult PrefStore::open_file(const std::filesystem::path& file) {
     for (const std::string& key : loaded.no_number) {
       log::warning("prefs: '{}' holds a float without a number; it reads as its default", key);
     }
+    if (!first.warning.empty()) log::warning("prefs: {}: {}", file.string(), first.warning);
     load_into_map(std::move(loaded));
     if (!first.created) return {Outcome::loaded, file, {}, {}};
     return {Outcome::new_profile, file, {}, existed ? "the profile file held no preferences" : "no profile file yet"};
@@ -154,6 +177,9 @@ PrefOpenResult PrefStore::replace_broken(const std::filesystem::path& file, std:
     log::error("prefs: rows that could not be read (they read as their defaults): {}",
                list_unreadable(result.unreadable));
   }
+  if (!salvaged.misplaced.empty()) {
+    log::error("prefs: rows found out of place (each key kept once): {}", list_unreadable(salvaged.misplaced));
+  }
   load_into_map(std::move(salvaged));
   return result;
 }
@@ -167,6 +193,7 @@ void PrefStore::close() {
   checkpointer_.stop();
   commit_frame();
   db_.close();
+  lock_.release();
 }
 
 const PrefValue* PrefStore::find(std::string_view key) const {
@@ -230,18 +257,33 @@ void PrefStore::commit_frame() {
   for (auto* node : pending_) batch_.emplace_back(node->first, &node->second.value);
   std::string error;
   if (!db_.write_batch(batch_, error)) {
-    if (!commit_failing_) log::error("prefs: saving {} failed, will retry: {}", file_.string(), error);
-    commit_failing_ = true;
+    if (!trouble_.failing) log::error("prefs: saving {} failed, will retry: {}", file_.string(), error);
+    trouble_ = {true, ++trouble_.failed_commits, save_failure_cause(db_.failure_code()), std::move(error)};
     return;
   }
   for (auto* node : pending_) node->second.pending = false;
   pending_.clear();
-  if (commit_failing_) log::info("prefs: saving {} works again", file_.string());
-  commit_failing_ = false;
+  if (trouble_.failing) {
+    log::info("prefs: saving {} works again after {} failed attempts", file_.string(), trouble_.failed_commits);
+  }
+  trouble_ = {};
+}
+
+std::string save_failure_cause(int sqlite_code) {
+  switch (sqlite_code & 0xff) {
+    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return "the profile may no longer be written";
+    case SQLITE_IOERR: return "the disk reports an error";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "the profile file is busy";
+    default: return sqlite3_errstr(sqlite_code);
+  }
 }
 
 void PrefStore::report_checkpoint_errors() {
-  if (auto error = checkpointer_.take_error()) log::warning("prefs: {}", *error);
+  for (std::string& message : checkpointer_.take_messages()) log::warning("prefs: {}", message);
 }
 
 std::vector<PrefEntry> PrefStore::entries() const {

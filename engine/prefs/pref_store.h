@@ -21,10 +21,19 @@
 // "12abc" as int 12, a number as string gives its decimal text). A set replaces
 // both value and type. Nothing is ever deleted.
 //
+// One process at a time: an open store holds the profile's lock
+// (profile_lock.h) until close(), and a store that finds another game holding
+// it does not open the file (memory_only, naming that game's process id).
+//
+// The WAL stays under PrefDb::wal_bound_bytes (pref_db.h).
+//
 // All calls belong to one thread (the frame thread); the store is not locked.
 #include "engine/prefs/pref_db.h"
 #include "engine/prefs/pref_value.h"
+#include "engine/prefs/profile_lock.h"
 #include "engine/prefs/wal_checkpointer.h"
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
@@ -52,10 +61,23 @@ struct PrefOpenResult {
   std::string reason;                     // why the profile is fresh; empty when loaded
   std::size_t carried = 0;                // replaced_broken: readable rows carried into the fresh profile
   std::vector<UnreadableRow> unreadable;  // replaced_broken: the rows that could not be read
+  pid_t held_by = 0;                      // memory_only: the other game's process id, when it holds the profile
 
   // True when the player starts from an empty profile.
   bool fresh() const { return outcome != Outcome::loaded && carried == 0; }
 };
+
+// Why commits are failing, while they are.
+struct SaveTrouble {
+  bool failing = false;
+  int failed_commits = 0;  // attempts since the last commit that worked
+  std::string cause;       // for the player: "the disk is full"
+  std::string detail;      // SQLite's words, for the log
+};
+
+// "the disk is full", "the profile may no longer be written", ...: a failed
+// commit's SQLite code in a player's words.
+std::string save_failure_cause(int sqlite_code);
 
 class PrefStore {
  public:
@@ -73,8 +95,9 @@ class PrefStore {
 
   // Opens dir/prefs.sqlite, creating the directory and file when missing, and
   // loads every value (replacing whatever the store held). A file that cannot
-  // be opened, fails `PRAGMA quick_check`, is not a preference file or holds a
-  // row that cannot be read (text in an int) is logged, moved aside untouched
+  // be opened, fails `PRAGMA integrity_check`, is not a preference file, holds
+  // a row that cannot be read (text in an int) or rows out of key order (a key
+  // stored twice) is logged, moved aside untouched
   // to prefs.sqlite.broken-YYYYMMDD-HHMMSS (with its -wal/-shm), and a fresh
   // profile starts with every row that could still be read; the log names the
   // rows that could not. Only a file SQLite cannot read at all starts empty.
@@ -89,7 +112,8 @@ class PrefStore {
   // online backup when the first check of a day finds none for that day.
   PrefOpenResult open(const std::filesystem::path& dir);
 
-  // Commits pending writes, stops the checkpoint thread and closes the file.
+  // Commits pending writes, stops the checkpoint thread, closes the file and
+  // gives up the profile's lock.
   // The values stay readable; later writes are kept in memory only.
   void close();
   bool is_open() const { return db_.is_open(); }
@@ -107,14 +131,17 @@ class PrefStore {
   void set_string(std::string_view key, std::string_view value);
 
   // End of frame: commits this frame's writes in one transaction. When the
-  // commit fails (disk full, file locked) the writes stay pending and the next
-  // commit retries them; the failure is logged once until a commit succeeds.
+  // commit fails (disk full, file locked) the writes stay pending, the next
+  // commit retries them and save_trouble() says why; the failure is logged
+  // once until a commit succeeds, which logs how many attempts failed.
   // Without an open file the pending writes are dropped.
   void commit_frame();
   // Same as commit_frame(), for quit, focus loss and scene load.
   void commit_now() { commit_frame(); }
   // Writes waiting for the next commit (one per key).
   std::size_t pending_writes() const { return pending_.size(); }
+  // Whether the last commit failed, and why (the game shows it to the player).
+  const SaveTrouble& save_trouble() const { return trouble_; }
 
   // Every key with its value, sorted by key.
   std::vector<PrefEntry> entries() const;
@@ -154,7 +181,8 @@ class PrefStore {
   PrefDb db_;
   WalCheckpointer checkpointer_;
   std::filesystem::path file_;
-  bool commit_failing_ = false;
+  SaveTrouble trouble_;
+  ProfileLock lock_;
 };
 
 }  // namespace eng

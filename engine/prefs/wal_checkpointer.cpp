@@ -21,14 +21,25 @@ void WalCheckpointer::stop() {
   thread_.join();
 }
 
-std::optional<std::string> WalCheckpointer::take_error() {
+std::vector<std::string> WalCheckpointer::take_messages() {
   std::lock_guard lock(mutex_);
-  return std::exchange(error_, std::nullopt);
+  return std::exchange(messages_, {});
 }
 
 void WalCheckpointer::report(std::string message) {
+  // Only beginnings and ends of failure runs come here, but a frame thread
+  // that stopped taking them must not make this grow without end.
+  constexpr std::size_t most_kept = 64;
   std::lock_guard lock(mutex_);
-  if (!error_) error_ = std::move(message);
+  if (messages_.size() < most_kept) messages_.push_back(std::move(message));
+}
+
+void WalCheckpointer::outcome(Streak& streak, bool ok, std::string_view what, const std::string& why) {
+  if (!ok && streak.failures++ == 0) report(fmt::format("{} failed, will retry: {}", what, why));
+  if (ok && streak.failures > 0) {
+    report(fmt::format("{} works again after {} failed attempts", what, streak.failures));
+    streak.failures = 0;
+  }
 }
 
 void WalCheckpointer::run(std::stop_token stop, std::filesystem::path file, std::chrono::milliseconds period) {
@@ -39,8 +50,11 @@ void WalCheckpointer::run(std::stop_token stop, std::filesystem::path file, std:
     return;
   }
   sqlite3_busy_timeout(db, 0);
+  const std::string checkpoint_of = fmt::format("checkpoint of {}", file.string());
+  const std::string backup_of = fmt::format("daily backup of {}", file.string());
+  Streak checkpoints, backups;
   std::string backup_error;
-  if (!keep_daily_backup(db, file, std::time(nullptr), backup_error)) report(backup_error);
+  outcome(backups, keep_daily_backup(db, file, std::time(nullptr), backup_error), backup_of, backup_error);
   std::unique_lock lock(mutex_);
   while (!stop.stop_requested()) {
     wake_.wait_for(lock, stop, period, [] { return false; });
@@ -48,11 +62,9 @@ void WalCheckpointer::run(std::stop_token stop, std::filesystem::path file, std:
     lock.unlock();
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // BUSY only means another checkpoint was running; the next tick retries.
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) {
-      report(fmt::format("checkpoint of {} failed: {}", file.string(), sqlite3_errmsg(db)));
-    }
+    if (rc != SQLITE_BUSY) outcome(checkpoints, rc == SQLITE_OK, checkpoint_of, sqlite3_errmsg(db));
     // A game left running over midnight makes the new day's backup too.
-    if (!keep_daily_backup(db, file, std::time(nullptr), backup_error)) report(backup_error);
+    outcome(backups, keep_daily_backup(db, file, std::time(nullptr), backup_error), backup_of, backup_error);
     lock.lock();
   }
   lock.unlock();

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <vector>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -28,17 +30,25 @@ class WalCheckpointer {
   // Wakes and joins the thread; safe to call when not running.
   void stop();
 
-  // The first failure since the last call, for the frame thread to log (the
+  // What happened since the last call, for the frame thread to log (the
   // engine log is not thread-safe, so the checkpointer never logs itself).
-  std::optional<std::string> take_error();
+  // A failure that repeats each tick (a full disk) is told once, when it
+  // starts, and again when it ends, with the number of failed attempts, as
+  // the store's commit errors are.
+  std::vector<std::string> take_messages();
 
  private:
+  // One kind of periodic work (checkpoint, backup) and its run of failures.
+  struct Streak {
+    int failures = 0;
+  };
   void run(std::stop_token stop, std::filesystem::path file, std::chrono::milliseconds period);
   void report(std::string message);
+  void outcome(Streak& streak, bool ok, std::string_view what, const std::string& why);
 
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::optional<std::string> error_;
+  std::vector<std::string> messages_;
   std::jthread thread_;
 };
 

@@ -48,7 +48,11 @@ const OutOfRange out_of_range[] = {
      "spaces); the default \"eu\" is kept"},
     {"[app]\nversion = \"1 .1\"",
      "configuration file t.toml, line 2: \"app.version\" = \"1 .1\" is not allowed (allowed: a name without "
-     "spaces); the default \"1.1\" is kept"},
+     "spaces of at most 32 characters); the default \"1.1\" is kept"},
+    // The room service takes at most 32 characters of version: a longer one would never connect.
+    {"[app]\nversion = \"1.1-a-build-name-of-33-characters\"",
+     "configuration file t.toml, line 2: \"app.version\" = \"1.1-a-build-name-of-33-characters\" is not allowed "
+     "(allowed: a name without spaces of at most 32 characters); the default \"1.1\" is kept"},
 };
 
 TEST(ConfigValues, EachOutOfRangeValueIsAWarningAndKeepsTheDefault) {
@@ -88,6 +92,21 @@ TEST(ConfigValues, WarningsComeInFileOrderTheFirstTwentyAndACount) {
   EXPECT_EQ(warnings[1], "configuration file t.toml, line 3: unknown key \"window.zz_unknown_0\" is ignored");
   EXPECT_EQ(warnings[19], "configuration file t.toml, line 21: unknown key \"window.zz_unknown_18\" is ignored");
   EXPECT_EQ(warnings[20], "configuration file t.toml: 12 more warnings not shown");
+}
+
+}  // namespace
+
+namespace {
+
+// The longest version the room service takes is accepted as it is.
+TEST(ConfigValues, AVersionOfThirtyTwoCharactersIsKept) {
+  const eng::ConfigSchema schema = game_schema();
+  const std::string version(32, 'v');
+  LogCapture log;
+  std::optional<eng::Config> config = eng::parse_config(schema, "[app]\nversion = \"" + version + "\"", "t.toml");
+  ASSERT_TRUE(config);
+  EXPECT_EQ(log.text(eng::log::Level::warning), "");
+  EXPECT_EQ(*config->find("app.version"), eng::ConfigValue(version));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "run_game.h"
+#include "tests/prefs/page_damage.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using app_test::run_game;
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // The names in `dir`, sorted, with dates and times as DATE and TIME so a row
-// can say what it expects: "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE".
+// can say what it expects: "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE".
 std::string listing(const fs::path& dir) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -69,6 +70,34 @@ const char* const exported =
     "avatar_name = { type = \"string\", value = \"Sam \\\"Two\\\"\" }\n"
     "cash = { type = \"int\", value = 1000 }\n"
     "gamesound = { type = \"float\", value = 0.5 }\n";
+
+// The profile as a crash leaves it: its last commits only in the WAL. The
+// -shm goes too (copied profile, a tidy-up), so a reader would have to make one.
+void leave_wal_without_shm(const fs::path& dir) {
+  make_profile(dir);
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 2000 WHERE key = 'cash'", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+  fs::remove(dir / "prefs.sqlite-shm");
+}
+
+// Two leaf pages swapped, then written to as a game that did not see the
+// damage would: some keys end up stored twice.
+void swap_pages_and_write(const fs::path& dir) {
+  eng::PrefStore store;
+  store.open(dir);
+  for (int i = 0; i < 300; ++i) store.set_string(fmt::format("key{:03}", i), std::string(40, 'x'));
+  store.close();
+  prefs_test::swap_leaf_pages(dir / "prefs.sqlite");
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+  sqlite3_exec(db, "INSERT INTO prefs VALUES('key000', 'string', 'y') ON CONFLICT(key) DO UPDATE SET value = 'y'",
+               nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
 
 void read_only_dir(const fs::path& dir) {
   fs::create_directories(dir);
@@ -125,7 +154,7 @@ const ProfileCase profile_cases[] = {
      "cannot use the profile p: prefs.sqlite may not be written (Permission denied)",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"NewNestedDirectoryIsCreated",
      nullptr,
      {"--headless", "--profile", "new/a/b", "--max-seconds", "0.1"},
@@ -134,7 +163,7 @@ const ProfileCase profile_cases[] = {
      "",
      "",
      "new/a/b",
-     "kerbside.log prefs.sqlite prefs.sqlite.backup-DATE"},
+     "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"DumpOfAMissingProfileCreatesNothing",
      nullptr,
      {"--dump-prefs", "--profile", "none"},
@@ -164,7 +193,7 @@ const ProfileCase profile_cases[] = {
      "",
      "avatar_name string Sam \"Two\"\ncash int 1000\ngamesound float 0.5\n",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"DumpOfAReadOnlyProfileWorks",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -177,7 +206,7 @@ const ProfileCase profile_cases[] = {
      "",
      "cash int 1000\n",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ExportWritesSortedToml",
      [](const fs::path& r) { make_profile(r / "p"); },
      {"--export-profile", "out.toml", "--profile", "p"},
@@ -200,7 +229,7 @@ const ProfileCase profile_cases[] = {
      [](const fs::path& r) {
        make_profile(r / "p");
        write_file(r / "in.toml",
-                  "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+                  "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
      },
      {"--import-profile", "in.toml", "--profile", "p"},
      false,
@@ -209,7 +238,7 @@ const ProfileCase profile_cases[] = {
      "kerbside: imported 2 preferences from in.toml into p/prefs.sqlite; the previous profile is kept as "
      "p/prefs.sqlite.before-import-",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.before-import-TIME"},
     {"ImportIntoANewProfile",
      [](const fs::path& r) { write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\n"); },
      {"--import-profile", "in.toml", "--profile", "fresh"},
@@ -218,7 +247,7 @@ const ProfileCase profile_cases[] = {
      "",
      "kerbside: imported 1 preferences from in.toml into fresh/prefs.sqlite\n",
      "fresh",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnknownType",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -231,7 +260,7 @@ const ProfileCase profile_cases[] = {
      "was imported, the profile is unchanged",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnIntOutOfRange",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -243,7 +272,7 @@ const ProfileCase profile_cases[] = {
      "the key \"cash\" is an int whose value is not a whole number from -2147483648 to 2147483647",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAPlainValue",
      [](const fs::path& r) {
        make_profile(r / "p");
@@ -255,7 +284,76 @@ const ProfileCase profile_cases[] = {
      "in.toml, line 1: the key \"cash\" is not a { type = ..., value = ... } table",
      "",
      "p",
-     "prefs.sqlite prefs.sqlite.backup-DATE"},
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"DumpOfAWalLeftByACrashCreatesNothing",
+     [](const fs::path& r) { leave_wal_without_shm(r / "p"); },
+     {"--dump-prefs", "--profile", "p"},
+     false,
+     0,
+     "",
+     "cash int 2000\n",
+     "p",
+     "prefs.lock prefs.sqlite prefs.sqlite-wal prefs.sqlite.backup-DATE"},
+    {"DumpOfASwappedPagesFileShowsEachKeyOnce",
+     [](const fs::path& r) { swap_pages_and_write(r / "p"); },
+     {"--dump-prefs", "--profile", "p"},
+     false,
+     1,
+     "kerbside: the profile p/prefs.sqlite is damaged (integrity_check found damage: ",
+     "key299 string xxxx",
+     "p",
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"StartOnASwappedPagesFileSetsItAside",
+     [](const fs::path& r) { swap_pages_and_write(r / "p"); },
+     {"--headless", "--profile", "p", "--max-seconds", "0.1"},
+     false,
+     0,
+     "prefs: rows found out of place (each key kept once): 'key",
+     "",
+     "p",
+     "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.broken-TIME "
+     "prefs.sqlite.broken-TIME-shm prefs.sqlite.broken-TIME-wal"},
+    {"StartOnAWriteVersionByteOfThreeIsDamageNotPermissions",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       prefs_test::set_header_byte(r / "p" / "prefs.sqlite", 18, 3);
+     },
+     {"--headless", "--profile", "p", "--max-seconds", "0.1"},
+     false,
+     0,
+     "its header gives file format versions 3 (write) and 2 (read), which no game writes (1 or 2): the header is "
+     "damaged",
+     "",
+     "p",
+     "kerbside.log prefs.lock prefs.sqlite prefs.sqlite.backup-DATE prefs.sqlite.broken-TIME "
+     "prefs.sqlite.broken-TIME-shm prefs.sqlite.broken-TIME-wal"},
+    {"ImportRefusesAnEmptyFile",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml", "# nothing here\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     1,
+     "kerbside: in.toml holds no preferences, and importing it would empty the profile; nothing was imported, the "
+     "profile is unchanged",
+     "",
+     "p",
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
+    {"ImportRefusesAKeyTheGameDoesNotStore",
+     [](const fs::path& r) {
+       make_profile(r / "p");
+       write_file(r / "in.toml",
+                  "cash = { type = \"int\", value = 5 }\nlevelstar31 = { type = \"int\", value = 3 }\n");
+     },
+     {"--import-profile", "in.toml", "--profile", "p"},
+     false,
+     1,
+     "kerbside: in.toml, line 2: the key \"levelstar31\" is not a preference of this game; nothing was imported, the "
+     "profile is unchanged",
+     "",
+     "p",
+     "prefs.lock prefs.sqlite prefs.sqlite.backup-DATE"},
     {"ImportRefusesAnUnwritableProfile",
      [](const fs::path& r) {
        read_only_dir(r / "ro");
@@ -305,9 +403,9 @@ TEST_F(ProfileFileTest, ExportThenImportGivesBackTheSameProfile) {
 
 TEST_F(ProfileFileTest, ImportedValuesReplaceTheOldOnesWhichStayInTheKeptCopy) {
   make_profile(root / "p");
-  write_file(root / "in.toml", "cash = { type = \"int\", value = 5 }\n\"odd key\" = { type = \"float\", value = 2 }\n");
+  write_file(root / "in.toml", "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
   ASSERT_EQ(run_game({"--import-profile", "in.toml", "--profile", "p"}, root).status, 0);
-  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out, "cash int 5\nodd key float 2\n");
+  EXPECT_EQ(run_game({"--dump-prefs", "--profile", "p"}, root).out, "cash int 5\ngamesound float 2\n");
   for (const auto& e : fs::directory_iterator(root / "p")) {
     if (e.path().filename().string().find("before-import") == std::string::npos) continue;
     fs::create_directories(root / "kept");

@@ -69,7 +69,16 @@ class RunningGame {
     }
     return done(run_.out);
   }
+  // The same, watching stderr.
+  bool read_err_until(const std::function<bool(const std::string&)>& done, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done(run_.err) && std::chrono::steady_clock::now() < deadline) {
+      if (!pump(100)) return done(run_.err);
+    }
+    return done(run_.err);
+  }
   void signal(int sig) { kill(pid_, sig); }
+  pid_t pid() const { return pid_; }
 
   GameRun finish() {
     while (pump(-1)) {
@@ -127,6 +136,16 @@ class GameDirTest {
 inline std::string read_file(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The names and sizes in `dir`, for failure messages.
+inline std::string listing_of(const std::filesystem::path& dir) {
+  std::string out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    out += e.path().filename().string() + " " + std::to_string(e.is_regular_file() ? e.file_size() : 0) + "\n";
+  }
+  return out;
 }
 
 inline GameRun run_game(const std::vector<std::string>& args, const std::filesystem::path& cwd,

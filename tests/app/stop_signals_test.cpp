@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM end the game cleanly: what the frame wrote is committed,
+// SIGINT, SIGTERM and SIGHUP end the game cleanly: what the frame wrote is committed,
 // the log is closed with a last line, and the status is 128 + the signal.
 #include <gtest/gtest.h>
 
@@ -42,6 +42,10 @@ TEST_P(StopSignalTest, EndsCleanlyWithItsStatus) {
   const std::string log = app_test::read_file(root / "p" / "kerbside.log");
   EXPECT_NE(log.find("stopped by signal " + std::to_string(c.signal) + "; the profile is saved"), std::string::npos)
       << log;
+  // A clean stop folds the WAL into the file and removes it and its -shm.
+  for (const char* left : {"prefs.sqlite-wal", "prefs.sqlite-shm"}) {
+    EXPECT_FALSE(std::filesystem::exists(root / "p" / left)) << left << " left behind";
+  }
   if (c.scripted) {
     EXPECT_NE(run.err.find("script line 3: the script to run to its end / stopped"), std::string::npos) << run.err;
     app_test::GameRun dump = app_test::run_game({"--dump-prefs", "--profile", "p"}, root);
@@ -55,8 +59,10 @@ TEST_P(StopSignalTest, EndsCleanlyWithItsStatus) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          ::testing::Values(StopCase{"InterruptDuringAScript", SIGINT, true, 130},
                                            StopCase{"TerminateDuringAScript", SIGTERM, true, 143},
+                                           StopCase{"HangUpDuringAScript", SIGHUP, true, 129},
                                            StopCase{"InterruptAnEndlessHeadlessRun", SIGINT, false, 130},
-                                           StopCase{"TerminateAnEndlessHeadlessRun", SIGTERM, false, 143}),
+                                           StopCase{"TerminateAnEndlessHeadlessRun", SIGTERM, false, 143},
+                                           StopCase{"HangUpAnEndlessHeadlessRun", SIGHUP, false, 129}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

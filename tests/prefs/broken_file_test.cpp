@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 
+#include "page_damage.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <random>
 #include <regex>
+#include <set>
+#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -122,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                0, "is unusable"},
         // The table's root page is gone: nothing can be reached.
         Damage{"GarbageTablePages", [](const auto& f) { write_bytes(f, garbage(8192), 4096); },
-               Outcome::replaced_broken, true, 0, 0, "quick_check"},
+               Outcome::replaced_broken, true, 0, 0, "integrity_check"},
         // One leaf is gone: the rows before it in key order are read.
         Damage{"GarbageLastPage",
                [](const auto& f) {
                  write_bytes(f, garbage(4096, 5), static_cast<std::streamoff>(std::filesystem::file_size(f)) - 4096);
                },
-               Outcome::replaced_broken, true, 252, 1000, "quick_check"},
+               Outcome::replaced_broken, true, 252, 1000, "integrity_check"},
         Damage{"AllGarbage",
                [](const auto& f) {
                  std::filesystem::remove(f);
@@ -154,6 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
                Outcome::replaced_broken, true, all_keys - 1, 1000, "'key7' (unknown kind 'double')"},
         Damage{"NumberInAString", [](const auto& f) { sql_on(f, "UPDATE prefs SET value = 5 WHERE key = 'key0'"); },
                Outcome::replaced_broken, true, all_keys - 1, 1000, "'key0' (kind 'string' holds the number 5)"},
+        // The quick check passes this one; the full check and the load's key order do not.
+        Damage{"SwappedLeafPages", [](const auto& f) { ASSERT_TRUE(prefs_test::swap_leaf_pages(f)); },
+               Outcome::replaced_broken, true, all_keys, 1000, "integrity_check"},
+        // SQLite opens the file read-only: damage, not permissions, and every row is still there.
+        Damage{"WriteVersionThree", [](const auto& f) { prefs_test::set_header_byte(f, 18, 3); },
+               Outcome::replaced_broken, true, all_keys, 1000, "format versions 3 (write) and 2 (read)"},
+        // SQLite refuses the file; its rows are read with the header mended.
+        Damage{"ReadVersionThree", [](const auto& f) { prefs_test::set_header_byte(f, 19, 3); },
+               Outcome::replaced_broken, true, all_keys, 1000, "format versions 2 (write) and 3 (read)"},
         Damage{"NullFloat",
                [](const auto& f) { sql_on(f, "UPDATE prefs SET kind = 'float', value = NULL WHERE key = 'cash'"); },
                Outcome::loaded, false, all_keys, 0, "'cash' holds a float without a number"},
@@ -249,6 +261,53 @@ TEST_F(TempDirTest, FileLockedByAnotherProcessIsLeftAlone) {
   PrefStore after;
   EXPECT_EQ(after.open(dir).outcome, Outcome::loaded);
   EXPECT_EQ(after.get_int("cash"), 1000);
+}
+
+// Keys written after two pages were swapped land a second time elsewhere in
+// the table; the load keeps each key once and calls the file damaged.
+TEST_F(TempDirTest, AKeyStoredTwiceIsDamageAndReadsOnce) {
+  {
+    PrefStore store;
+    store.open(dir);
+    for (int i = 0; i < 300; ++i) store.set_string(fmt::format("key{:03}", i), std::string(40, 'x'));
+  }
+  ASSERT_TRUE(prefs_test::swap_leaf_pages(file()));
+  raw_sql(file(), "PRAGMA writable_schema=ON; INSERT INTO prefs VALUES('key000', 'string', 'again'),"
+                  "('key299', 'string', 'again') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  const ReadOnlyProfile look = PrefDb::read_only(file());
+  EXPECT_EQ(look.status, ReadOnlyProfile::Status::damaged);
+  std::set<std::string> keys;
+  for (const PrefEntry& e : look.loaded.rows) EXPECT_TRUE(keys.insert(e.key).second) << e.key << " read twice";
+  EXPECT_EQ(keys.size(), 300u);
+  int twice = 0;
+  for (const UnreadableRow& row : look.loaded.misplaced) twice += row.why == "stored twice; the first copy is kept";
+  EXPECT_GE(twice, 1) << "the swap made no second copy";
+
+  ErrorLog errors;
+  PrefStore store;
+  const PrefOpenResult r = store.open(dir);
+  EXPECT_EQ(r.outcome, Outcome::replaced_broken) << r.reason;
+  EXPECT_EQ(store.entries().size(), 300u);
+}
+
+TEST_F(TempDirTest, ASecondStoreOnTheProfileIsRefusedAndNamesTheFirst) {
+  PrefStore first;
+  ASSERT_EQ(first.open(dir).outcome, Outcome::new_profile);
+  first.set_int("cash", 100);
+  first.commit_now();
+  PrefStore second;
+  const PrefOpenResult r = second.open(dir);
+  EXPECT_EQ(r.outcome, Outcome::memory_only);
+  EXPECT_EQ(r.held_by, getpid());
+  EXPECT_EQ(r.reason, fmt::format("it is in use by another game (process id {})", getpid()));
+  EXPECT_FALSE(second.is_open());
+  second.set_int("cash", 999);  // never reaches the file
+  second.close();
+  first.set_int("cash", 200);
+  first.close();
+  PrefStore after;
+  EXPECT_EQ(after.open(dir).outcome, Outcome::loaded);
+  EXPECT_EQ(after.get_int("cash"), 200);
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ struct Stored {
   std::string detail;
 };
 
-// Reads the file the way the next start would find it (WAL recovery included).
-// A writer killed before it created the file left nothing: an empty profile,
-// which is only a loss when a frame had already been promised.
+// Reads the file the way the next start would find it (WAL recovery included),
+// read-only, so the WAL a kill left stays for the next writer to deal with,
+// as it would be for the next game. A writer killed before it created the
+// file left nothing: an empty profile, which is only a loss when a frame had
+// already been promised.
 Stored inspect(const std::filesystem::path& file) {
   Stored s;
   if (!std::filesystem::exists(file)) {
@@ -51,7 +53,7 @@ Stored inspect(const std::filesystem::path& file) {
     return s;
   }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     s.integrity = std::string("cannot open: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
     return s;
@@ -89,6 +91,23 @@ Stored inspect(const std::filesystem::path& file) {
   return s;
 }
 
+std::uintmax_t size_or_zero(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+// Waits `how_long` while watching the size of `wal`; returns the largest seen.
+std::uintmax_t watch_wal(const std::filesystem::path& wal, std::chrono::microseconds how_long) {
+  const auto until = Clock::now() + how_long;
+  std::uintmax_t largest = size_or_zero(wal);
+  while (Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+    largest = std::max(largest, size_or_zero(wal));
+  }
+  return largest;
+}
+
 // CI kills the writer 40 times within 15 s; scripts/soak sets
 // KERBSIDE_SOAK_KILLS (1000) and has no time limit, counting every fault
 // instead of stopping at the first, and prints the figures.
@@ -116,11 +135,14 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
   std::uniform_int_distribution<int> late_us(260000, 560000);
   std::int32_t previous = 0;
   int done = 0, corrupt = 0, torn = 0, lost = 0, extra = 0;
+  std::uintmax_t largest_wal = 0;
+  const std::filesystem::path wal = file().string() + "-wal";
   for (; done < plan.runs && Clock::now() < deadline; ++done) {
     Child child = prefs_test::spawn_child(PREFS_KILL_CHILD, dir);
     ASSERT_GT(child.pid, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng)));
+    largest_wal = std::max(largest_wal, watch_wal(wal, std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng))));
     const int status = prefs_test::kill_and_wait(child);
+    largest_wal = std::max(largest_wal, size_or_zero(wal));
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << status;
     const std::int32_t reported = last_reported_frame(child);
 
@@ -138,18 +160,21 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
     }
     previous = std::max(previous, s.frame);
     if (plan.soak && (done + 1) % 100 == 0) {
-      std::printf("soak: %d kills, %d corrupt files, %d torn frames, %d lost committed frames\n", done + 1, corrupt,
-                  torn, lost);
+      std::printf("soak: %d kills, %d corrupt files, %d torn frames, %d lost committed frames, largest WAL %ju bytes\n",
+                  done + 1, corrupt, torn, lost, largest_wal);
       std::fflush(stdout);
     }
   }
   if (plan.soak) {
     std::printf(
         "soak: %d kills in all: %d corrupt files, %d torn frames, %d lost committed frames, %d frames beyond "
-        "the one in progress; last frame %d\n",
-        done, corrupt, torn, lost, extra, previous);
+        "the one in progress; largest WAL seen %ju bytes (bound %jd); last frame %d\n",
+        done, corrupt, torn, lost, extra, largest_wal, static_cast<std::intmax_t>(eng::PrefDb::wal_bound_bytes),
+        previous);
   }
   EXPECT_EQ(corrupt + torn + lost + extra, 0);
+  // A writer far faster than a game, killed over and over, still keeps the WAL bounded.
+  EXPECT_LE(largest_wal, static_cast<std::uintmax_t>(eng::PrefDb::wal_bound_bytes));
   EXPECT_GE(done, plan.soak ? plan.runs : 10) << "too few kills in the time allowed";
   EXPECT_GT(previous, 0) << "no frame was ever committed";
 
