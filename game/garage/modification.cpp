@@ -73,12 +73,6 @@ void Modification::on_destroy() {
   if (instance.get() == this) instance.reset();
 }
 
-int Modification::driven_car(int fallback) {
-  if (car_chosen) return car_index;
-  const int stored = eng::prefs().get_int(pref_keys::carmodels);
-  return stored >= 0 && stored < kRosterSize && garage::car_owned(stored) ? stored : fallback;
-}
-
 CarDetail* Modification::detail_of(int i) const {
   if (i < 0 || i >= kRosterSize) return nullptr;
   eng::GameObject* stand = car_Instantiate_point[static_cast<std::size_t>(i)].get();

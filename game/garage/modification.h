@@ -38,6 +38,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/garage/garage_purchase.h"
 #include "game/menu/garage_interface.h"
 
@@ -49,14 +50,11 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   KB_COMPONENT(Modification)
  public:
   // The selected car, process-wide: unchanged after the menu scene is gone,
-  // until the next menu scene's garage shows another car.
-  static inline int car_index = 0;
+  // until the next menu scene's garage shows another car. It is the driven car
+  // every scene reads (driven_car.h).
+  static inline int& car_index = driven_car_detail::index;
   // True once a garage has shown a car in this process.
-  static inline bool car_chosen = false;
-  // The car a driving scene creates: car_index once a garage has chosen one in
-  // this run; before that (a scene started directly) the stored selection
-  // "carmodels" when that car is owned, else `fallback`.
-  static int driven_car(int fallback);
+  static inline bool& car_chosen = driven_car_detail::chosen;
   static inline eng::Ref<Modification> instance;
 
   std::array<eng::Ref<eng::GameObject>, kRosterSize> car_Instantiate_point;  // one stand per car

@@ -16,6 +16,7 @@
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_props.h"
 #include "game/profile/pref_keys.h"
@@ -143,7 +144,7 @@ void build_ai_result_scene(eng::World& world) {
   podium(world, m);
   trophy(world, m);
   add_fireworks(world, {0, 3, 9});
-  m.selected_car = garage_selected_car();
+  m.selected_car = driven_car(kDefaultGarageCar);
   m.dummy_player_car = podium_car(world, m.selected_car);
   m.dummy_aicar = podium_car(world, 6);
   auto& cam = world.create("Main Camera");
