@@ -140,20 +140,28 @@ void Helper::firs_session_check() {
   eng::PrefStore& store = eng::prefs();
   MenuManager* menu = MenuManager::instance.get();
   if (menu && in_progress(store.get_int(pref_keys::racedemo))) set_active(menu->character_tutorial_panel, true);
-  if (store.get_int(pref_keys::garage) == 1) {
-    store.set_int(pref_keys::garage, 0);
-    if (menu) set_active(menu->menu_panel, false);
-    if (eng::Button* b = garage_btn.get()) b->press();
-  }
-  if (store.get_int(pref_keys::modepanel) == 1) {
-    store.set_int(pref_keys::modepanel, 0);
-    if (menu) set_active(menu->menu_panel, false);
-    if (eng::Button* b = drive_btn.get()) b->press();
-  }
+  // Interactive before a requested panel is opened: its button takes the press.
   if (eng::CanvasGroup* group = main_canvas.get()) {
     group->set_alpha(1);
     group->set_interactable(true);
   }
+  if (store.get_int(pref_keys::garage) == 1) {
+    store.set_int(pref_keys::garage, 0);
+    if (eng::Button* b = garage_btn.get()) b->press();
+  }
+  if (store.get_int(pref_keys::modepanel) == 1) {
+    store.set_int(pref_keys::modepanel, 0);
+    open_online_or_modes(menu);
+  }
+}
+
+void Helper::open_online_or_modes(MenuManager* menu) {
+  // The offer of online races goes on to the lobby through the main panel's
+  // ONLINE, which is open from driver level 3; below it, DRIVE's mode panel.
+  // Each is pressed as a tap would press it, over the main panel.
+  eng::Button* online = menu ? menu->multiplayer_btn.get() : nullptr;
+  if (online && online->press()) return;
+  if (eng::Button* b = drive_btn.get()) b->press();
 }
 
 void Helper::top_bar_anim() {

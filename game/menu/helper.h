@@ -20,7 +20,9 @@
 // `scriptable`, canvas_state_5 runs firs_session_check 0.15 s later, which
 // opens the first-run panel while "racedemo" is 0 or 1, opens the garage or
 // the mode panel once when a result screen asked ("garage" / "modepanel" 1,
-// cleared), and makes the canvas opaque and interactive. top_bar_anim starts
+// cleared), and makes the canvas opaque and interactive first, so that the
+// request is a tap on the main panel: GARAGE for "garage"; for "modepanel",
+// ONLINE when it is open (driver level 3), else DRIVE. top_bar_anim starts
 // the top bar's animation; enternace_done writes "enternace_done_logo" 1.
 // Camera moves: garage_out (back to the menu view, camera reset to 21 / -42 /
 // 16), garage_cam_anim_off (the garage camera takes over), zero_zero.
@@ -42,6 +44,8 @@ inline constexpr int kDriverPictures = 6;
 inline constexpr int kStartingCash = 1000;
 inline constexpr float kFirstSessionDelay = 0.15f;
 inline constexpr int kNameLimit = 16;  // code points the name field takes
+
+class MenuManager;
 
 class Helper : public eng::Component {
   KB_COMPONENT(Helper)
@@ -98,6 +102,7 @@ class Helper : public eng::Component {
   void set_canvas_alpha(float alpha);
   void show_icon(const std::array<std::shared_ptr<eng::Sprite>, kDriverPictures>& set, int no);
   void glow_on_selected(const eng::Ref<eng::GameObject>& frame);
+  void open_online_or_modes(MenuManager* menu);
 };
 
 // A typed name as stored: C0 control characters and DEL removed.

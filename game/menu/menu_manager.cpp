@@ -483,7 +483,10 @@ void MenuManager::back_pressed() {
     if (Helper* h = Helper::instance.get()) return h->garage_out();
     return garage_close_menu();
   }
-  if (shown(menu_panel)) quit_panel_on();
+  if (shown(menu_panel)) return quit_panel_on();
+  // No panel at all on screen: the back key brings the main panel back rather
+  // than leave an empty menu.
+  menu_open();
 }
 
 }  // namespace game

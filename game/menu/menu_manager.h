@@ -13,8 +13,9 @@
 //   1, the mode panel instead of the main panel when back from the lobby, and
 //   the top bar filled.
 // Every frame: a paid reward or a missing picture flagged by the ad scheduler
-//   refreshes the top bar; Escape (the back key) closes the top-most panel, or
-//   asks to quit from the main panel.
+//   refreshes the top bar; Escape (the back key) closes the top-most panel,
+//   asks to quit from the main panel, and brings the main panel back when no
+//   panel is shown.
 //
 // Panels switch at once, so pressing twice in a frame lands on the same
 // panel; a level chosen twice still loads once (the pending load is renewed,
