@@ -129,6 +129,16 @@ void MenuManager::awake() {
   dohide = true;
   setcaroff = true;
   main_menu_ladder_step(multiplayer_btn.get());  // "iswinner"/"islooser" 0, level, rank, licence, the gate
+  followed_xp_ = eng::prefs().get_int(pref_keys::xp);
+}
+
+void MenuManager::follow_xp() {
+  const int xp = eng::prefs().get_int(pref_keys::xp);
+  if (xp == followed_xp_) return;
+  followed_xp_ = xp;
+  const int level = getxplevel(xp);
+  show_online_gate(multiplayer_btn.get(), level);
+  show_text(driver_level, "LV " + std::to_string(std::max(1, level)));
 }
 
 void MenuManager::start() {
@@ -149,6 +159,7 @@ void MenuManager::update() {
     ads->isimagenull = false;
     _topbar_details_player_ai();
   }
+  follow_xp();
   if (eng::Input::instance().key_pressed("Escape")) back_pressed();
 }
 

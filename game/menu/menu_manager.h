@@ -141,6 +141,13 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void start() override;
   void update() override;
   void on_destroy() override;
+
+ private:
+  // The driver level follows the stored XP while the menu runs: any change
+  // (a reward, the tutorial's hand-over) stores the level again, sets the
+  // online gate and the top bar's level.
+  void follow_xp();
+  int followed_xp_ = 0;
 };
 
 // The stored age for a typed age: digits with an optional sign that fit an
