@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 
 #include "engine/app/application.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int kOnlineTracks = 6;
 constexpr int kOurGamesLinks = 3;
+// What the licence's back shows for a field the driver never gave.
+constexpr std::string_view kNotGiven = "-";
 
 void show_text(const eng::Ref<eng::Text>& t, const std::string& value) {
   if (eng::Text* text = t.get()) text->text = value;
@@ -68,6 +71,21 @@ std::optional<int> parse_age(std::string_view typed) {
   auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last || first == last) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> parse_gender(std::string_view typed) {
+  std::string word;
+  for (char c : typed) {
+    if (c != ' ') word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (word == "male" || word == "female" || word == "other") return word;
+  return std::nullopt;
+}
+
+std::string gender_label(std::string_view gender) {
+  std::string label;
+  for (char c : gender) label.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return label;
 }
 
 void MenuManager::register_operations(eng::OperationTable& ops) {
@@ -388,11 +406,20 @@ void MenuManager::quit_app() {
 void MenuManager::license_panel_on() {
   set_active(license_panel, true);
   if (const eng::Text* name = avatar_name.get()) show_text(license_panel_avtar_name, name->text);
+  show_stored_age_and_gender();
   const eng::Image* from = avatar_icon.get();
   if (eng::Image* to = license_panel_avtar_icon.get(); from && to) {
     to->sprite = from->sprite;
     to->color = from->color;
   }
+}
+
+void MenuManager::show_stored_age_and_gender() {
+  const eng::PrefStore& store = eng::prefs();
+  const int age = store.get_int(pref_keys::avatar_age);
+  show_text(avatar_age, age > 0 ? std::to_string(age) : std::string(kNotGiven));
+  const std::string gender = store.get_string(pref_keys::gender);
+  show_text(avatar_gender, gender.empty() ? std::string(kNotGiven) : gender_label(gender));
 }
 
 void MenuManager::license_panel_of() { set_active(license_panel, false); }
@@ -463,12 +490,22 @@ void MenuManager::save_edit_changes(const std::string& edittype) {
   } else if (edittype == "gender") {
     eng::InputField* f = field(1);
     if (!f) return;
-    show_text(avatar_gender, f->text());
-    store.set_string(pref_keys::gender, f->text());
+    // A field left empty keeps the stored gender; one that is no gender of the
+    // picture sets stays open.
+    if (!f->text().empty()) {
+      const std::optional<std::string> gender = parse_gender(f->text());
+      if (!gender) return;
+      show_text(avatar_gender, gender_label(*gender));
+      store.set_string(pref_keys::gender, *gender);
+    }
     f->game_object().set_active(false);
   } else if (edittype == "age") {
     eng::InputField* f = field(2);
     if (!f) return;
+    if (f->text().empty()) {  // left as it was: the stored age stays
+      f->game_object().set_active(false);
+      return;
+    }
     const std::optional<int> age = parse_age(f->text());
     if (!age) return;  // the field stays open
     avg = *age;

@@ -128,6 +128,10 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void app_open_privacy();
   void our_game_links(int value);
   void focal_set(const std::string& name);
+  // The licence's EDIT opens the three fields; SAVE runs save_edit_changes for
+  // "name", "gender" and "age" in turn, and each writes only a field the driver
+  // typed in: an empty field closes and keeps the stored value; an age that is
+  // no number or a gender that is none of the three stays open.
   void edit_changes();
   void save_edit_changes(const std::string& edittype);
   void set_values_gold_cash(const std::string& value);
@@ -147,11 +151,19 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   // (a reward, the tutorial's hand-over) stores the level again, sets the
   // online gate and the top bar's level.
   void follow_xp();
+  // The licence's back: the stored "avatar_age" and "gender" ("-" when not given).
+  void show_stored_age_and_gender();
   int followed_xp_ = 0;
 };
 
 // The stored age for a typed age: digits with an optional sign that fit an
 // int; anything else (empty, "abc", "12.5", "99999999999") fails.
 std::optional<int> parse_age(std::string_view typed);
+
+// The stored gender for a typed one: "male", "female" or "other" in any case,
+// spaces ignored; anything else fails (the picture sets know only these).
+std::optional<std::string> parse_gender(std::string_view typed);
+// A stored gender as the licence shows it: "female" is "FEMALE".
+std::string gender_label(std::string_view gender);
 
 }  // namespace game

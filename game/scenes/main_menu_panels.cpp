@@ -329,6 +329,9 @@ eng::GameObject& build_licence(Parts& p) {
   text(f, "rank", "", Anchors::left(), {560, -100}, {560, 50}, 38, TextAlignment::middle_left, kSubtle);
   eng::GameObject& b = back.game_object();
   text(b, "heading", "DRIVER", Anchors::top(), {0, -40}, {820, 50}, 34, TextAlignment::middle_center, kGold);
+  text(b, "age_caption", "AGE", Anchors::center(), {-200, 75}, {360, 36}, 26, TextAlignment::middle_center, kSubtle);
+  text(b, "gender_caption", "GENDER", Anchors::center(), {200, 75}, {360, 36}, 26, TextAlignment::middle_center,
+       kSubtle);
   p.menu.avatar_age =
       &text(b, "age", "", Anchors::center(), {-200, 20}, {360, 60}, 44, TextAlignment::middle_center, kText);
   p.menu.avatar_gender =
