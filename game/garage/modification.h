@@ -10,11 +10,12 @@
 // stored index that is no roster car falls back to car 1) and after 1 second
 // restores the stored paint and decal (car_set).
 //
-// Showing car i: the detail component of the old stand is disabled and its car
-// copy destroyed; a copy of car i (its looks, no physics) is put on stand i and
+// Showing car i: the detail component of the old stand is disabled, the cart
+// emptied and the old car copy destroyed; a copy of car i (its looks, no physics) is put on stand i and
 // that stand's CarDetail is enabled, which refreshes the info panel and puts
 // the stored look back. Browsing also sets the ownership display (buy button
-// and lock for a car not owned, start button for an owned one) and writes
+// and lock for a car not owned, start button and the paint and decal shops for
+// an owned one; the shops' bars close on a car not owned) and writes
 // "car" = i for an owned car. After the tutorial, browsing wraps between the
 // last car and car 1 (car 0, the tutorial car, is never shown); before it,
 // between the last car and car 0, which always shows the start button.
@@ -125,7 +126,10 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
 
  private:
   void put_car_on_stand(int i);
+  // The buy button and lock for a car not owned, the start button and the
+  // shops (PAINT, DECALS) for an owned one.
   void show_ownership(bool owned);
+  void empty_cart();
   void refuse(garage::Outcome outcome);
   void after_purchase(const garage::CarPurchase& bought, bool tutorial_was_done);
   void open_bar(int bar, const std::string& trigger);
