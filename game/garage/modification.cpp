@@ -173,6 +173,8 @@ void Modification::leave_garage() {
   close_bars();
   empty_cart();
   garage::settle_look(car_index);
+  // A car only looked at does not stay the driver's car.
+  car_unlock_menu();
 }
 
 bool Modification::car_owned(int index) const { return garage::car_owned(index); }

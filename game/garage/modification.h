@@ -105,9 +105,11 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
 
   // What the main menu asks (garage_interface.h). Entering enables the shown
   // stand's detail (ingarage); leaving disables it (backgarage), confirms the
-  // run's choices (finalized_deatils), closes the bars and the cart, and puts
-  // the car back to its stored look, so a paint or decal only previewed does
-  // not leave the garage on the car. Both may be called more than once.
+  // run's choices (finalized_deatils), closes the bars and the cart, puts the
+  // car back to its stored look, so a paint or decal only previewed does not
+  // leave the garage on the car, and from a car not owned goes back to an owned
+  // one (car_unlock_menu), so the menu's DRIVE drives the driver's own car.
+  // Both may be called more than once.
   void enter_garage() override;
   void leave_garage() override;
   int selected_car_index() const override { return car_index; }
