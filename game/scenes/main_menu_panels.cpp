@@ -11,9 +11,12 @@
 #include "game/art/art.h"
 #include "game/career/fuel_management.h"
 #include "game/garage/garage_builders.h"
+#include "game/garage/garagecamer.h"
+#include "game/garage/hold_button.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/build_index.h"
+#include "game/scenes/driving_rig.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
@@ -144,7 +147,10 @@ eng::GameObject& build_main_panel(Parts& p) {
 }
 
 eng::GameObject& build_garage_panel(Parts& p) {
-  // The garage's own screen over the stand the backdrop built; BACK returns to
+  // The colour of the garage's own buttons (BACK, PAINT, DECALS).
+constexpr eng::Color kGarageButton = rgb(44, 50, 68, 0.92f);
+
+// The garage's own screen over the stand the backdrop built; BACK returns to
   // the main panel and DRIVE goes on to the mode panel, as the menu decides.
   eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, *p.world.find("garage_stand"));
   p.menu.garage_panel = &root;
@@ -153,6 +159,10 @@ eng::GameObject& build_garage_panel(Parts& p) {
   eng::ui::bind(back, p.menu, &MenuManager::focal_set, std::string("menu"));
   eng::Button& drive = *root.find("start_button")->get<eng::Button>();
   eng::ui::bind(drive, p.menu, &MenuManager::garage_close_mode);
+  // LOOK, held, lets a drag swing the garage camera round the car.
+  HoldButton& look = hold_button(root, "look_btn", "LOOK", Anchors::bottom_left(), {930, 70}, {240, 90}, kGarageButton);
+  if (garagecamer* orbit = p.menu.garage_camera ? p.menu.garage_camera->game_object().get<garagecamer>() : nullptr)
+    bind(look, *orbit, &garagecamer::cam_press);
   root.set_active(false);
   return root;
 }
