@@ -123,6 +123,8 @@ void MenuManager::register_operations(eng::OperationTable& ops) {
   ops.add("quit_app", &MenuManager::quit_app);
   ops.add("license_panel_on", &MenuManager::license_panel_on);
   ops.add("license_panel_of", &MenuManager::license_panel_of);
+  ops.add("games_panel_on", &MenuManager::games_panel_on);
+  ops.add("games_panel_of", &MenuManager::games_panel_of);
   ops.add("fuel_notice_on", &MenuManager::fuel_notice_on);
   ops.add("fuel_notice_off", &MenuManager::fuel_notice_off);
   ops.add("notification_off", &MenuManager::notification_off);
@@ -422,6 +424,12 @@ void MenuManager::show_stored_age_and_gender() {
   show_text(avatar_gender, gender.empty() ? std::string(kNotGiven) : gender_label(gender));
 }
 
+void MenuManager::games_panel_on() { set_active(games_panel, true); }
+void MenuManager::games_panel_of() {
+  set_active(games_panel, false);
+  _topbar_details_player_ai();  // a guest name or the service's picture shows at once
+}
+
 void MenuManager::license_panel_of() { set_active(license_panel, false); }
 void MenuManager::fuel_notice_on() { set_active(fuel_notification_panel, true); }
 void MenuManager::fuel_notice_off() { set_active(fuel_notification_panel, false); }
@@ -522,6 +530,7 @@ void MenuManager::back_pressed() {
   if (shown(quit_panel)) return back_quit();
   if (shown(setting_panel)) return back_setting();
   if (shown(license_panel)) return license_panel_of();
+  if (shown(games_panel)) return games_panel_of();
   if (shown(fuel_notification_panel)) return fuel_notice_off();
   if (shown(notification_panel)) return notification_off();
   if (shown(loading_panel)) return cancel_loading();

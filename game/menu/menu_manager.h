@@ -77,6 +77,7 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   std::array<eng::Ref<eng::InputField>, 3> editable_fields;  // 0 name, 1 gender, 2 age
   int avg = 0;
   eng::Ref<eng::Button> multiplayer_btn;
+  eng::Ref<eng::GameObject> games_panel;  // the games service's sign-in and screens
   // Shown beside the top bar: the driver level and rank (kept fresh with the name).
   eng::Ref<eng::Text> driver_level;
   eng::Ref<eng::Text> driver_rank;
@@ -118,6 +119,8 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void quit_app();
   void license_panel_on();
   void license_panel_of();
+  void games_panel_on();
+  void games_panel_of();
   void fuel_notice_on();
   void fuel_notice_off();
   void notification_off();

@@ -133,6 +133,9 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::ui::bind(cash, p.menu, &MenuManager::free_cash_ad_click);
 
   // The small row along the bottom.
+  eng::Button& games = big_button(root, "leaderboard_btn", "LEADERBOARD", Anchors::bottom_left(), {1160, 80}, {230, 90},
+                                 kGrey, 28);
+  eng::ui::bind(games, p.menu, &MenuManager::games_panel_on);
   const char* labels[] = {"SETTINGS", "RATE", "PRIVACY", "QUIT"};
   void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us, &MenuManager::app_open_privacy,
                                   &MenuManager::quit_panel_on};

@@ -25,6 +25,7 @@
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/xp_widgets.h"
 
 namespace game {
 namespace {
@@ -134,6 +135,9 @@ void result_screen(eng::World& world, AiManager& m) {
 void build_ai_result_scene(eng::World& world) {
   art::build_art();
   light_scene(world, kStadiumLight);
+  // A won race's XP award, shown from the result's first frame: it starts
+  // before the result pays the award, so it fills from the total before it.
+  if (AiManager::win) build_xp_award_panel(eng::ui::canvas(world, "XpCanvas", 1), {0, 120});
   auto& m = world.create("AiManager").add<AiManager>();
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
