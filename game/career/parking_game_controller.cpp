@@ -21,6 +21,7 @@
 #include "game/career/parking_collisions.h"
 #include "game/garage/camera_orbit.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/menu/load_scene.h"
 #include "game/menu/setting.h"
@@ -61,14 +62,7 @@ void set_shown(const eng::Ref<eng::GameObject>& object, bool on) {
   if (object) object->set_active(on);
 }
 
-int selected_car_index() {
-  // The garage is gone with the menu's scene; the car it had on the stand is
-  // the stored selection it opens on next time.
-  const eng::PrefStore& p = eng::prefs();
-  const int car =
-      active_garage() || !p.has_key(pref_keys::carmodels) ? garage_selected_car() : p.get_int(pref_keys::carmodels);
-  return std::clamp(car, 0, kRosterSize - 1);
-}
+int selected_car_index() { return std::clamp(driven_car(kDefaultGarageCar), 0, kRosterSize - 1); }
 
 void GameController::register_operations(eng::OperationTable& ops) {
   ops.add("pauseme", &GameController::pauseme);

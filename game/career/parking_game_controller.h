@@ -42,8 +42,8 @@ namespace game {
 // Shows or hides an object of the level's scene data that may be absent.
 void set_shown(const eng::Ref<eng::GameObject>& object, bool on);
 
-// The selected car index: the garage's while one is running, else the stored
-// selection ("carmodels"), else the garage's default; clamped to the roster.
+// The car the level creates: the driven car (driven_car.h, the garage's default
+// when none was chosen), clamped to the roster.
 int selected_car_index();
 
 class GameController : public eng::Component, public CollisionCountSource {

@@ -73,12 +73,6 @@ void Modification::on_destroy() {
   if (instance.get() == this) instance.reset();
 }
 
-int Modification::driven_car(int fallback) {
-  if (car_chosen) return car_index;
-  const int stored = eng::prefs().get_int(pref_keys::carmodels);
-  return stored >= 0 && stored < kRosterSize && garage::car_owned(stored) ? stored : fallback;
-}
-
 CarDetail* Modification::detail_of(int i) const {
   if (i < 0 || i >= kRosterSize) return nullptr;
   eng::GameObject* stand = car_Instantiate_point[static_cast<std::size_t>(i)].get();
@@ -96,9 +90,8 @@ int Modification::start_car_index() const {
 void Modification::car_in_garage() {
   const int i = start_car_index();
   put_car_on_stand(i);
-  // The screen's buy and lock parts follow the car from the first frame.
+  // The screen's buy and lock parts, and the shops, follow the car from the first frame.
   show_ownership(garage::car_owned(i) || (tutorial_flag() == 0 && i == 0));
-  decals_btn_open();
 }
 
 void Modification::car_set() {
@@ -133,6 +126,8 @@ void Modification::put_car_on_stand(int i) {
 
 void Modification::show_car(int i) {
   if (CarDetail* old = detail_of(car_index)) old->set_enabled(false);
+  // What the cart held was chosen for the car leaving the stand.
+  empty_cart();
   garage::settle_look(car_index);
   if (eng::GameObject* copy = obj.get()) world().destroy(*copy);
   obj.reset();
@@ -144,6 +139,21 @@ void Modification::show_ownership(bool owned) {
   set_active(buy_button, !owned);
   set_active(start_button, owned);
   set_active(locked_obj, !owned);
+  // The paint and decal shops work only on a car the driver owns.
+  if (customize) customize->set_interactable(owned);
+  if (decal_btn) decal_btn->set_interactable(owned);
+  if (!owned) close_bars();
+}
+
+void Modification::empty_cart() {
+  if (PaintPurchase* paints = PaintPurchase::instance.get()) {
+    paints->minus_values();
+    paints->minus_paint_charges_details();
+  }
+  if (DecalPurchase* decals = DecalPurchase::instance.get()) {
+    decals->minus_values();
+    decals->minus_paint_charges_details();
+  }
 }
 
 void Modification::enter_garage() {
@@ -161,15 +171,10 @@ void Modification::leave_garage() {
   if (CarDetail* detail = detail_of(car_index)) detail->finalized_deatils();
   backgarage();
   close_bars();
-  if (PaintPurchase* paints = PaintPurchase::instance.get()) {
-    paints->minus_values();
-    paints->minus_paint_charges_details();
-  }
-  if (DecalPurchase* decals = DecalPurchase::instance.get()) {
-    decals->minus_values();
-    decals->minus_paint_charges_details();
-  }
+  empty_cart();
   garage::settle_look(car_index);
+  // A car only looked at does not stay the driver's car.
+  car_unlock_menu();
 }
 
 bool Modification::car_owned(int index) const { return garage::car_owned(index); }
@@ -289,7 +294,7 @@ void Modification::vinyl_bar_open() { open_bar(3, "vinyl_in"); }
 void Modification::close_bars() { open_bar(-1, "bars_out"); }
 
 void Modification::decals_btn_open() {
-  if (decal_btn) decal_btn->set_interactable(true);
+  if (decal_btn && garage::car_owned(car_index)) decal_btn->set_interactable(true);
 }
 
 void Modification::color_final(int n) {

@@ -10,11 +10,12 @@
 // stored index that is no roster car falls back to car 1) and after 1 second
 // restores the stored paint and decal (car_set).
 //
-// Showing car i: the detail component of the old stand is disabled and its car
-// copy destroyed; a copy of car i (its looks, no physics) is put on stand i and
+// Showing car i: the detail component of the old stand is disabled, the cart
+// emptied and the old car copy destroyed; a copy of car i (its looks, no physics) is put on stand i and
 // that stand's CarDetail is enabled, which refreshes the info panel and puts
 // the stored look back. Browsing also sets the ownership display (buy button
-// and lock for a car not owned, start button for an owned one) and writes
+// and lock for a car not owned, start button and the paint and decal shops for
+// an owned one; the shops' bars close on a car not owned) and writes
 // "car" = i for an owned car. After the tutorial, browsing wraps between the
 // last car and car 1 (car 0, the tutorial car, is never shown); before it,
 // between the last car and car 0, which always shows the start button.
@@ -38,6 +39,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/garage/garage_purchase.h"
 #include "game/menu/garage_interface.h"
 
@@ -49,14 +51,11 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   KB_COMPONENT(Modification)
  public:
   // The selected car, process-wide: unchanged after the menu scene is gone,
-  // until the next menu scene's garage shows another car.
-  static inline int car_index = 0;
+  // until the next menu scene's garage shows another car. It is the driven car
+  // every scene reads (driven_car.h).
+  static inline int& car_index = driven_car_detail::index;
   // True once a garage has shown a car in this process.
-  static inline bool car_chosen = false;
-  // The car a driving scene creates: car_index once a garage has chosen one in
-  // this run; before that (a scene started directly) the stored selection
-  // "carmodels" when that car is owned, else `fallback`.
-  static int driven_car(int fallback);
+  static inline bool& car_chosen = driven_car_detail::chosen;
   static inline eng::Ref<Modification> instance;
 
   std::array<eng::Ref<eng::GameObject>, kRosterSize> car_Instantiate_point;  // one stand per car
@@ -106,9 +105,11 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
 
   // What the main menu asks (garage_interface.h). Entering enables the shown
   // stand's detail (ingarage); leaving disables it (backgarage), confirms the
-  // run's choices (finalized_deatils), closes the bars and the cart, and puts
-  // the car back to its stored look, so a paint or decal only previewed does
-  // not leave the garage on the car. Both may be called more than once.
+  // run's choices (finalized_deatils), closes the bars and the cart, puts the
+  // car back to its stored look, so a paint or decal only previewed does not
+  // leave the garage on the car, and from a car not owned goes back to an owned
+  // one (car_unlock_menu), so the menu's DRIVE drives the driver's own car.
+  // Both may be called more than once.
   void enter_garage() override;
   void leave_garage() override;
   int selected_car_index() const override { return car_index; }
@@ -127,7 +128,10 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
 
  private:
   void put_car_on_stand(int i);
+  // The buy button and lock for a car not owned, the start button and the
+  // shops (PAINT, DECALS) for an owned one.
   void show_ownership(bool owned);
+  void empty_cart();
   void refuse(garage::Outcome outcome);
   void after_purchase(const garage::CarPurchase& bought, bool tutorial_was_done);
   void open_bar(int bar, const std::string& trigger);

@@ -245,6 +245,7 @@ void PaintPurchase::apply_paint_on_car() {
 }
 
 void PaintPurchase::buy_cart_items() {
+  if (!garage::car_owned(on_display())) return;  // the shops serve only the driver's own cars
   PaintPurchase& s = shop();
   DecalPurchase* decals = s.decal.get();
   garage::CartContents cart;

@@ -26,7 +26,9 @@ std::string clean_driver_name(std::string_view typed) {
     if (b < 0x20 || b == 0x7F) continue;
     out.push_back(c);
   }
-  return out;
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
 void Helper::register_operations(eng::OperationTable& ops) {
@@ -67,6 +69,9 @@ void Helper::store_text() {
   store.set_string(pref_keys::avatar_name, name);
   store.set_int(pref_keys::cash, kStartingCash);
   store.set_int(pref_keys::asguest, 1);
+  set_active(name_needed, false);
+  // The top bar shows the name and the starting cash at once.
+  if (MenuManager* menu = MenuManager::instance.get()) menu->_topbar_details_player_ai();
 }
 
 void Helper::store_age() {
@@ -124,6 +129,13 @@ void Helper::selected_btn_glow_female() { glow_on_selected(glow_btn_female); }
 void Helper::selected_btn_glow_other() { glow_on_selected(glow_btn_others); }
 
 void Helper::first_time_prefs() {
+  // A name typed but not yet confirmed counts; without one the form stays and
+  // says what it is missing.
+  if (eng::prefs().get_string(pref_keys::avatar_name).empty()) store_text();
+  if (eng::prefs().get_string(pref_keys::avatar_name).empty()) {
+    set_active(name_needed, true);
+    return;
+  }
   eng::prefs().set_int(pref_keys::loginwithoutguest, 1);
   eng::prefs().set_int(pref_keys::enter_in_game, 1);
 }
@@ -140,20 +152,28 @@ void Helper::firs_session_check() {
   eng::PrefStore& store = eng::prefs();
   MenuManager* menu = MenuManager::instance.get();
   if (menu && in_progress(store.get_int(pref_keys::racedemo))) set_active(menu->character_tutorial_panel, true);
-  if (store.get_int(pref_keys::garage) == 1) {
-    store.set_int(pref_keys::garage, 0);
-    if (menu) set_active(menu->menu_panel, false);
-    if (eng::Button* b = garage_btn.get()) b->press();
-  }
-  if (store.get_int(pref_keys::modepanel) == 1) {
-    store.set_int(pref_keys::modepanel, 0);
-    if (menu) set_active(menu->menu_panel, false);
-    if (eng::Button* b = drive_btn.get()) b->press();
-  }
+  // Interactive before a requested panel is opened: its button takes the press.
   if (eng::CanvasGroup* group = main_canvas.get()) {
     group->set_alpha(1);
     group->set_interactable(true);
   }
+  if (store.get_int(pref_keys::garage) == 1) {
+    store.set_int(pref_keys::garage, 0);
+    if (eng::Button* b = garage_btn.get()) b->press();
+  }
+  if (store.get_int(pref_keys::modepanel) == 1) {
+    store.set_int(pref_keys::modepanel, 0);
+    open_online_or_modes(menu);
+  }
+}
+
+void Helper::open_online_or_modes(MenuManager* menu) {
+  // The offer of online races goes on to the lobby through the main panel's
+  // ONLINE, which is open from driver level 3; below it, DRIVE's mode panel.
+  // Each is pressed as a tap would press it, over the main panel.
+  eng::Button* online = menu ? menu->multiplayer_btn.get() : nullptr;
+  if (online && online->press()) return;
+  if (eng::Button* b = drive_btn.get()) b->press();
 }
 
 void Helper::top_bar_anim() {

@@ -2,9 +2,10 @@
 // The first-run profile screen and the menu's entrance.
 //
 // Profile entry, each written at once by its own control:
-//   store_text      an empty name is ignored; otherwise shown, written to
-//                   "avatar_name" (control characters dropped), "cash" 1000
-//                   and "asguest" 1 (typing a name again pays 1000 again);
+//   store_text      an empty name (or one of spaces) is ignored; otherwise
+//                   shown, written to "avatar_name" (clean_driver_name), "cash"
+//                   1000 and "asguest" 1 (typing a name again pays 1000
+//                   again), and the top bar refreshed to show them;
 //   store_age       an empty age is ignored; one that is not an int
 //                   (parse_age) stores nothing; otherwise "avatar_age";
 //   store_character_gender  "gender" = "male", "female" or "other";
@@ -13,14 +14,18 @@
 //   _avatar_icon(no)        the same through the stored gender (an unknown
 //                   gender does nothing);
 //   selected_btn_glow_*     the highlight frame moved onto the pressed control;
-//   first_time_prefs        "loginwithoutguest" 1 and "enter_in_game" 1: the
-//                   next start takes the returning route.
+//   first_time_prefs        (CONTINUE) stores a name typed but not confirmed;
+//                   with no stored name shows `name_needed` and writes
+//                   nothing; else "loginwithoutguest" 1 and "enter_in_game"
+//                   1: the next start takes the returning route.
 // Entrance steps, called by the menu's entrance animation: canvas_state_0..3
 // fade the menu canvas in (0, 0.2, 0.4, 0.6), canvas_state_4 shows
 // `scriptable`, canvas_state_5 runs firs_session_check 0.15 s later, which
 // opens the first-run panel while "racedemo" is 0 or 1, opens the garage or
 // the mode panel once when a result screen asked ("garage" / "modepanel" 1,
-// cleared), and makes the canvas opaque and interactive. top_bar_anim starts
+// cleared), and makes the canvas opaque and interactive first, so that the
+// request is a tap on the main panel: GARAGE for "garage"; for "modepanel",
+// ONLINE when it is open (driver level 3), else DRIVE. top_bar_anim starts
 // the top bar's animation; enternace_done writes "enternace_done_logo" 1.
 // Camera moves: garage_out (back to the menu view, camera reset to 21 / -42 /
 // 16), garage_cam_anim_off (the garage camera takes over), zero_zero.
@@ -43,6 +48,8 @@ inline constexpr int kStartingCash = 1000;
 inline constexpr float kFirstSessionDelay = 0.15f;
 inline constexpr int kNameLimit = 16;  // code points the name field takes
 
+class MenuManager;
+
 class Helper : public eng::Component {
   KB_COMPONENT(Helper)
  public:
@@ -60,6 +67,7 @@ class Helper : public eng::Component {
   eng::Ref<eng::Animator> spinner_wheel;
   eng::Ref<eng::GameObject> scriptable;
   eng::Ref<eng::GameObject> next_to_load_guest_btn;
+  eng::Ref<eng::GameObject> name_needed;  // the form's "type your name" line
   eng::Ref<eng::GameObject> glow_btn_male, glow_btn_female, glow_btn_others;
   eng::Ref<eng::Button> garage_btn, drive_btn;
   int avg = 0;
@@ -98,9 +106,11 @@ class Helper : public eng::Component {
   void set_canvas_alpha(float alpha);
   void show_icon(const std::array<std::shared_ptr<eng::Sprite>, kDriverPictures>& set, int no);
   void glow_on_selected(const eng::Ref<eng::GameObject>& frame);
+  void open_online_or_modes(MenuManager* menu);
 };
 
-// A typed name as stored: C0 control characters and DEL removed.
+// A typed name as stored: C0 control characters and DEL removed, and the spaces
+// around it; a name of spaces is no name (empty).
 std::string clean_driver_name(std::string_view typed);
 
 }  // namespace game

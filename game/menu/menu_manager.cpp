@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 
 #include "engine/app/application.h"
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int kOnlineTracks = 6;
 constexpr int kOurGamesLinks = 3;
+// What the licence's back shows for a field the driver never gave.
+constexpr std::string_view kNotGiven = "-";
 
 void show_text(const eng::Ref<eng::Text>& t, const std::string& value) {
   if (eng::Text* text = t.get()) text->text = value;
@@ -70,6 +73,21 @@ std::optional<int> parse_age(std::string_view typed) {
   return value;
 }
 
+std::optional<std::string> parse_gender(std::string_view typed) {
+  std::string word;
+  for (char c : typed) {
+    if (c != ' ') word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  if (word == "male" || word == "female" || word == "other") return word;
+  return std::nullopt;
+}
+
+std::string gender_label(std::string_view gender) {
+  std::string label;
+  for (char c : gender) label.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  return label;
+}
+
 void MenuManager::register_operations(eng::OperationTable& ops) {
   ops.add("menu_open", &MenuManager::menu_open);
   ops.add("garage_open", &MenuManager::garage_open);
@@ -105,6 +123,8 @@ void MenuManager::register_operations(eng::OperationTable& ops) {
   ops.add("quit_app", &MenuManager::quit_app);
   ops.add("license_panel_on", &MenuManager::license_panel_on);
   ops.add("license_panel_of", &MenuManager::license_panel_of);
+  ops.add("games_panel_on", &MenuManager::games_panel_on);
+  ops.add("games_panel_of", &MenuManager::games_panel_of);
   ops.add("fuel_notice_on", &MenuManager::fuel_notice_on);
   ops.add("fuel_notice_off", &MenuManager::fuel_notice_off);
   ops.add("notification_off", &MenuManager::notification_off);
@@ -129,6 +149,16 @@ void MenuManager::awake() {
   dohide = true;
   setcaroff = true;
   main_menu_ladder_step(multiplayer_btn.get());  // "iswinner"/"islooser" 0, level, rank, licence, the gate
+  followed_xp_ = eng::prefs().get_int(pref_keys::xp);
+}
+
+void MenuManager::follow_xp() {
+  const int xp = eng::prefs().get_int(pref_keys::xp);
+  if (xp == followed_xp_) return;
+  followed_xp_ = xp;
+  const int level = getxplevel(xp);
+  show_online_gate(multiplayer_btn.get(), level);
+  show_text(driver_level, "LV " + std::to_string(std::max(1, level)));
 }
 
 void MenuManager::start() {
@@ -149,6 +179,7 @@ void MenuManager::update() {
     ads->isimagenull = false;
     _topbar_details_player_ai();
   }
+  follow_xp();
   if (eng::Input::instance().back_pressed()) back_pressed();
 }
 
@@ -377,11 +408,26 @@ void MenuManager::quit_app() {
 void MenuManager::license_panel_on() {
   set_active(license_panel, true);
   if (const eng::Text* name = avatar_name.get()) show_text(license_panel_avtar_name, name->text);
+  show_stored_age_and_gender();
   const eng::Image* from = avatar_icon.get();
   if (eng::Image* to = license_panel_avtar_icon.get(); from && to) {
     to->sprite = from->sprite;
     to->color = from->color;
   }
+}
+
+void MenuManager::show_stored_age_and_gender() {
+  const eng::PrefStore& store = eng::prefs();
+  const int age = store.get_int(pref_keys::avatar_age);
+  show_text(avatar_age, age > 0 ? std::to_string(age) : std::string(kNotGiven));
+  const std::string gender = store.get_string(pref_keys::gender);
+  show_text(avatar_gender, gender.empty() ? std::string(kNotGiven) : gender_label(gender));
+}
+
+void MenuManager::games_panel_on() { set_active(games_panel, true); }
+void MenuManager::games_panel_of() {
+  set_active(games_panel, false);
+  _topbar_details_player_ai();  // a guest name or the service's picture shows at once
 }
 
 void MenuManager::license_panel_of() { set_active(license_panel, false); }
@@ -452,12 +498,22 @@ void MenuManager::save_edit_changes(const std::string& edittype) {
   } else if (edittype == "gender") {
     eng::InputField* f = field(1);
     if (!f) return;
-    show_text(avatar_gender, f->text());
-    store.set_string(pref_keys::gender, f->text());
+    // A field left empty keeps the stored gender; one that is no gender of the
+    // picture sets stays open.
+    if (!f->text().empty()) {
+      const std::optional<std::string> gender = parse_gender(f->text());
+      if (!gender) return;
+      show_text(avatar_gender, gender_label(*gender));
+      store.set_string(pref_keys::gender, *gender);
+    }
     f->game_object().set_active(false);
   } else if (edittype == "age") {
     eng::InputField* f = field(2);
     if (!f) return;
+    if (f->text().empty()) {  // left as it was: the stored age stays
+      f->game_object().set_active(false);
+      return;
+    }
     const std::optional<int> age = parse_age(f->text());
     if (!age) return;  // the field stays open
     avg = *age;
@@ -474,6 +530,7 @@ void MenuManager::back_pressed() {
   if (shown(quit_panel)) return back_quit();
   if (shown(setting_panel)) return back_setting();
   if (shown(license_panel)) return license_panel_of();
+  if (shown(games_panel)) return games_panel_of();
   if (shown(fuel_notification_panel)) return fuel_notice_off();
   if (shown(notification_panel)) return notification_off();
   if (shown(loading_panel)) return cancel_loading();
@@ -483,7 +540,10 @@ void MenuManager::back_pressed() {
     if (Helper* h = Helper::instance.get()) return h->garage_out();
     return garage_close_menu();
   }
-  if (shown(menu_panel)) quit_panel_on();
+  if (shown(menu_panel)) return quit_panel_on();
+  // No panel at all on screen: the back key brings the main panel back rather
+  // than leave an empty menu.
+  menu_open();
 }
 
 }  // namespace game

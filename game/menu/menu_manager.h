@@ -13,8 +13,9 @@
 //   1, the mode panel instead of the main panel when back from the lobby, and
 //   the top bar filled.
 // Every frame: a paid reward or a missing picture flagged by the ad scheduler
-//   refreshes the top bar; Escape (the back key) closes the top-most panel, or
-//   asks to quit from the main panel.
+//   refreshes the top bar; Escape (the back key) closes the top-most panel,
+//   asks to quit from the main panel, and brings the main panel back when no
+//   panel is shown.
 //
 // Panels switch at once, so pressing twice in a frame lands on the same
 // panel; a level chosen twice still loads once (the pending load is renewed,
@@ -76,6 +77,7 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   std::array<eng::Ref<eng::InputField>, 3> editable_fields;  // 0 name, 1 gender, 2 age
   int avg = 0;
   eng::Ref<eng::Button> multiplayer_btn;
+  eng::Ref<eng::GameObject> games_panel;  // the games service's sign-in and screens
   // Shown beside the top bar: the driver level and rank (kept fresh with the name).
   eng::Ref<eng::Text> driver_level;
   eng::Ref<eng::Text> driver_rank;
@@ -117,6 +119,8 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void quit_app();
   void license_panel_on();
   void license_panel_of();
+  void games_panel_on();
+  void games_panel_of();
   void fuel_notice_on();
   void fuel_notice_off();
   void notification_off();
@@ -127,6 +131,10 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void app_open_privacy();
   void our_game_links(int value);
   void focal_set(const std::string& name);
+  // The licence's EDIT opens the three fields; SAVE runs save_edit_changes for
+  // "name", "gender" and "age" in turn, and each writes only a field the driver
+  // typed in: an empty field closes and keeps the stored value; an age that is
+  // no number or a gender that is none of the three stays open.
   void edit_changes();
   void save_edit_changes(const std::string& edittype);
   void set_values_gold_cash(const std::string& value);
@@ -140,10 +148,25 @@ class MenuManager : public eng::Component, public SessionState, public FreeCashR
   void start() override;
   void update() override;
   void on_destroy() override;
+
+ private:
+  // The driver level follows the stored XP while the menu runs: any change
+  // (a reward, the tutorial's hand-over) stores the level again, sets the
+  // online gate and the top bar's level.
+  void follow_xp();
+  // The licence's back: the stored "avatar_age" and "gender" ("-" when not given).
+  void show_stored_age_and_gender();
+  int followed_xp_ = 0;
 };
 
 // The stored age for a typed age: digits with an optional sign that fit an
 // int; anything else (empty, "abc", "12.5", "99999999999") fails.
 std::optional<int> parse_age(std::string_view typed);
+
+// The stored gender for a typed one: "male", "female" or "other" in any case,
+// spaces ignored; anything else fails (the picture sets know only these).
+std::optional<std::string> parse_gender(std::string_view typed);
+// A stored gender as the licence shows it: "female" is "FEMALE".
+std::string gender_label(std::string_view gender);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/vehicle_settings.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/profile/pref_keys.h"
 
@@ -168,7 +169,7 @@ void Setting::sfx_click(const std::string& name) {
 
 void Setting::car_ignition_on_btn_now() {
   eng::AudioSource* engine = source(kEngineSource);
-  std::shared_ptr<eng::AudioClip> ignition = clip_at(ignition_sounds, garage_selected_car());
+  std::shared_ptr<eng::AudioClip> ignition = clip_at(ignition_sounds, driven_car(kDefaultGarageCar));
   if (!engine || !ignition) return;
   cancel_invoke("car_engine_idle");
   engine->loop = false;
@@ -180,7 +181,7 @@ void Setting::car_ignition_on_btn_now() {
 void Setting::car_engine_idle() {
   cancel_invoke("car_engine_idle");
   eng::AudioSource* engine = source(kEngineSource);
-  std::shared_ptr<eng::AudioClip> idle = clip_at(idle_sound, garage_selected_car());
+  std::shared_ptr<eng::AudioClip> idle = clip_at(idle_sound, driven_car(kDefaultGarageCar));
   if (!engine || !idle) return;
   engine->clip = idle;
   engine->loop = true;

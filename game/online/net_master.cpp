@@ -16,7 +16,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
-#include "game/garage/modification.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
@@ -296,7 +296,7 @@ void Net_Master::create_room() {
 
 // --- in a room ---
 
-int Net_Master::car_index() const { return Modification::driven_car(kDefaultGarageCar); }
+int Net_Master::car_index() const { return driven_car(kDefaultGarageCar); }
 
 void Net_Master::on_room_joined() {
   invoke("infopanelshow", kCardPanelDelay);

@@ -13,7 +13,7 @@
 #include "engine/harness/script.h"
 #include "engine/prefs/prefs.h"
 #include "game/online/player_data.h"
-#include "game/garage/modification.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/room_link.h"
@@ -55,7 +55,7 @@ void pair_step(Pairing& p) {
       p.cars_known = 0;
       p.give_up_alone = Clock::now() + std::chrono::milliseconds(1000 + p.random() % 2000);
       const int me = room.is_master() ? 0 : 1;
-      online::send_room_call("setcars", {Modification::driven_car(kDefaultGarageCar), me});
+      online::send_room_call("setcars", {driven_car(kDefaultGarageCar), me});
     } else if (call && call->call.name == "setcars") {
       const auto& args = call->call.args;
       if (args.size() != 2 || !std::holds_alternative<std::int32_t>(args[0])) continue;

@@ -143,7 +143,15 @@ void GamesServiceDemo::login_in() {
 
 void GamesServiceDemo::signed_in_as(const std::string& name) {
   if (auto* t = username.get()) t->text = name;
-  eng::prefs().set_string(pref_keys::avatar_name, name);
+  store_service_name(name);
+}
+
+void GamesServiceDemo::store_service_name(const std::string& name) {
+  // A name the driver typed on the first-run form ("asguest") stays theirs:
+  // the service's name, or a guest name, only fills a profile without one.
+  eng::PrefStore& store = eng::prefs();
+  if (store.get_int(pref_keys::asguest) == 1 && !store.get_string(pref_keys::avatar_name).empty()) return;
+  store.set_string(pref_keys::avatar_name, name);
 }
 
 void GamesServiceDemo::log_in_cont() {
@@ -169,7 +177,7 @@ void GamesServiceDemo::setimage() {
 void GamesServiceDemo::guest_path() {
   const std::string name = fmt::format("Guest{}", eng::default_random().range_int(0, 1000));
   if (auto* t = username.get()) t->text = name;
-  eng::prefs().set_string(pref_keys::avatar_name, name);
+  store_service_name(name);
   show_picture(dummy_sprite);
 }
 

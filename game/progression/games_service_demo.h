@@ -6,7 +6,9 @@
 // placeholder picture. Its picture (xys) is the player's picture everywhere,
 // also published as SessionState::avtar_sprite. It also shows the beginner
 // status (rank_system) and opens the service's leaderboard and achievement
-// screens; nothing is ever submitted to them.
+// screens; nothing is ever submitted to them. The service's name (or the guest
+// name) is stored as "avatar_name" only for a driver who has not typed a name
+// of their own ("asguest" 1): signing in never renames the driver.
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +67,7 @@ class GamesServiceDemo : public eng::Component {
  private:
   bool signed_in() const;
   void signed_in_as(const std::string& name);
+  void store_service_name(const std::string& name);
   void guest_path();
   void show_picture(std::shared_ptr<eng::Sprite> sprite);
 };

@@ -108,6 +108,10 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   eng::ui::bind(next, panel_switch, &FirstRunPanel::refresh);
   next.game_object().set_active(false);
   p.helper.next_to_load_guest_btn = &next.game_object();
+  eng::Text& needed = text(form, "name_needed", "TYPE YOUR NAME TO CONTINUE", Anchors::center(), {-270, 200},
+                           {500, 44}, 30, TextAlignment::middle_right, rgb(255, 110, 90));
+  needed.game_object().set_active(false);
+  p.helper.name_needed = &needed.game_object();
   return form;
 }
 

@@ -11,9 +11,12 @@
 #include "game/art/art.h"
 #include "game/career/fuel_management.h"
 #include "game/garage/garage_builders.h"
+#include "game/garage/garagecamer.h"
+#include "game/garage/hold_button.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
 #include "game/scenes/build_index.h"
+#include "game/scenes/driving_rig.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
@@ -132,6 +135,9 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::ui::bind(cash, p.menu, &MenuManager::free_cash_ad_click);
 
   // The small row along the bottom.
+  eng::Button& games = big_button(root, "leaderboard_btn", "LEADERBOARD", Anchors::bottom_left(), {1160, 80}, {230, 90},
+                                 kGrey, 28);
+  eng::ui::bind(games, p.menu, &MenuManager::games_panel_on);
   const char* labels[] = {"SETTINGS", "RATE", "PRIVACY", "QUIT"};
   void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us, &MenuManager::app_open_privacy,
                                   &MenuManager::quit_panel_on};
@@ -146,7 +152,10 @@ eng::GameObject& build_main_panel(Parts& p) {
 }
 
 eng::GameObject& build_garage_panel(Parts& p) {
-  // The garage's own screen over the stand the backdrop built; BACK returns to
+  // The colour of the garage's own buttons (BACK, PAINT, DECALS).
+constexpr eng::Color kGarageButton = rgb(44, 50, 68, 0.92f);
+
+// The garage's own screen over the stand the backdrop built; BACK returns to
   // the main panel and DRIVE goes on to the mode panel, as the menu decides.
   eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, *p.world.find("garage_stand"));
   p.menu.garage_panel = &root;
@@ -155,6 +164,10 @@ eng::GameObject& build_garage_panel(Parts& p) {
   eng::ui::bind(back, p.menu, &MenuManager::focal_set, std::string("menu"));
   eng::Button& drive = *root.find("start_button")->get<eng::Button>();
   eng::ui::bind(drive, p.menu, &MenuManager::garage_close_mode);
+  // LOOK, held, lets a drag swing the garage camera round the car.
+  HoldButton& look = hold_button(root, "look_btn", "LOOK", Anchors::bottom_left(), {930, 70}, {240, 90}, kGarageButton);
+  if (garagecamer* orbit = p.menu.garage_camera ? p.menu.garage_camera->game_object().get<garagecamer>() : nullptr)
+    bind(look, *orbit, &garagecamer::cam_press);
   root.set_active(false);
   return root;
 }
@@ -331,6 +344,9 @@ eng::GameObject& build_licence(Parts& p) {
   text(f, "rank", "", Anchors::left(), {560, -100}, {560, 50}, 38, TextAlignment::middle_left, kSubtle);
   eng::GameObject& b = back.game_object();
   text(b, "heading", "DRIVER", Anchors::top(), {0, -40}, {820, 50}, 34, TextAlignment::middle_center, kGold);
+  text(b, "age_caption", "AGE", Anchors::center(), {-200, 75}, {360, 36}, 26, TextAlignment::middle_center, kSubtle);
+  text(b, "gender_caption", "GENDER", Anchors::center(), {200, 75}, {360, 36}, 26, TextAlignment::middle_center,
+       kSubtle);
   p.menu.avatar_age =
       &text(b, "age", "", Anchors::center(), {-200, 20}, {360, 60}, 44, TextAlignment::middle_center, kText);
   p.menu.avatar_gender =

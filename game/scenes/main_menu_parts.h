@@ -28,6 +28,8 @@ eng::GameObject& build_settings(Parts& p);
 eng::GameObject& build_licence(Parts& p);
 eng::GameObject& build_loading_panel(Parts& p);
 void build_dialogs(Parts& p);  // quit, fuel notice, not-owned notice
+// The games service: sign-in, the player's service name, leaderboard, achievements.
+eng::GameObject& build_games_panel(Parts& p);
 eng::GameObject& build_first_run(Parts& p);
 // The lit stand with the car on display and the garage camera turning round it.
 eng::GameObject& build_backdrop(eng::World& world);

@@ -113,6 +113,7 @@ void build_main_menu_scene(eng::World& world) {
   main_menu::build_top_bar(parts);
   main_menu::build_licence(parts);
   main_menu::build_dialogs(parts);
+  main_menu::build_games_panel(parts);
   main_menu::build_loading_panel(parts);
   main_menu::build_promotion(parts);
   main_menu::build_menu_decorations(parts);

@@ -15,7 +15,7 @@
 #include "engine/vehicle/touch_controls.h"
 #include "game/art/art.h"
 #include "game/garage/car_templates.h"
-#include "game/garage/modification.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/effects/day_night_cycle.h"
 #include "game/online/finish_cinematic.h"
@@ -56,7 +56,7 @@ RaceSpawner& spawner(eng::World& world, int route, const BuiltTrack& built) {
   s.Paths.resize(kRoutes);
   s.Paths[static_cast<std::size_t>(route)] = eng::Ref<eng::GameObject>(*built.root);
   for (const CarTemplate& t : car_templates()) s.selectableVehicles.emplace_back(t.name);
-  s.selectedCarIndex = Modification::driven_car(kDefaultGarageCar);
+  s.selectedCarIndex = driven_car(kDefaultGarageCar);
   s.opponent_car_index = [] { return card_of_player(1 - local_player()).car; };
   auto& stand = built.root->add<setspawn>();
   stand.pathnumber = route;

@@ -20,6 +20,7 @@
 #include "game/scenes/result_top_bar.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/xp_widgets.h"
 
 namespace game {
 namespace {
@@ -136,6 +137,8 @@ void result_screen(eng::World& world, MultiPlayer_Manager& m) {
 void build_online_result_scene(eng::World& world) {
   art::build_art();
   light_scene(world, kEveningLight);
+  // A won race's XP award, started before the result pays it (as the stand-in race's result).
+  if (MultiPlayer_Manager::winner) build_xp_award_panel(eng::ui::canvas(world, "XpCanvas", 1), {0, 120});
   auto& m = world.create("MultiPlayer_Manager").add<MultiPlayer_Manager>();
   m.iswinscene = true;
   for (const CarTemplate& t : car_templates()) m.car1.emplace_back(t.name);

@@ -18,7 +18,7 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/garage/car_templates.h"
-#include "game/garage/modification.h"
+#include "game/garage/driven_car.h"
 #include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/playground_dressing.h"
@@ -61,7 +61,7 @@ void build_playground_scene(eng::World& world) {
   zone.is_trigger = true;
 
   // The car chosen in the garage, with its paint and decal on its shared body material.
-  const CarTemplate& t = car_templates()[static_cast<std::size_t>(Modification::driven_car(kPlaygroundCar))];
+  const CarTemplate& t = car_templates()[static_cast<std::size_t>(driven_car(kPlaygroundCar))];
   eng::GameObject& car = build_roster_car(world, t);
   car.transform().set_position({0, 1.0f, 0});
 

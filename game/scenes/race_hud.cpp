@@ -22,6 +22,7 @@
 #include "game/scenes/gear_lever.h"
 #include "game/scenes/race_palette.h"
 #include "game/scenes/scene_decorations.h"
+#include "game/scenes/xp_widgets.h"
 #include "game/tutorial/sliderlogic.h"
 
 namespace game {
@@ -68,7 +69,8 @@ void build_win_panel(eng::GameObject& canvas, AiManager& m) {
                                    eng::TextAlignment::middle_center, kGold));
   add_win_sparkles(p, {0, -70});
   m.track_name_onpanel = eng::ui::text(p, "track", "", A::top(), {0, -140}, {800, 50}, 36);
-  eng::ui::text(p, "rewards", "+300 CASH   +3 GOLD   +30 XP", A::center(), {0, 10}, {800, 70}, 44);
+  eng::ui::text(p, "rewards", "+300 CASH   +3 GOLD   +30 XP", A::center(), {0, 30}, {800, 70}, 44);
+  build_xp_bar_panel(p, {0, -60});
   manager_button(p, "next_btn", "NEXT", {290, 80}, m, "next", kGreen);
   manager_button(p, "restart_btn", "REPLAY", {0, 80}, m, "restart");
   manager_button(p, "exit_btn", "MENU", {-290, 80}, m, "exit", kGrey);

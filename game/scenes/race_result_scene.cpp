@@ -16,6 +16,7 @@
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_props.h"
 #include "game/profile/pref_keys.h"
@@ -24,6 +25,7 @@
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/xp_widgets.h"
 
 namespace game {
 namespace {
@@ -133,6 +135,9 @@ void result_screen(eng::World& world, AiManager& m) {
 void build_ai_result_scene(eng::World& world) {
   art::build_art();
   light_scene(world, kStadiumLight);
+  // A won race's XP award, shown from the result's first frame: it starts
+  // before the result pays the award, so it fills from the total before it.
+  if (AiManager::win) build_xp_award_panel(eng::ui::canvas(world, "XpCanvas", 1), {0, 120});
   auto& m = world.create("AiManager").add<AiManager>();
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
@@ -143,7 +148,7 @@ void build_ai_result_scene(eng::World& world) {
   podium(world, m);
   trophy(world, m);
   add_fireworks(world, {0, 3, 9});
-  m.selected_car = garage_selected_car();
+  m.selected_car = driven_car(kDefaultGarageCar);
   m.dummy_player_car = podium_car(world, m.selected_car);
   m.dummy_aicar = podium_car(world, 6);
   auto& cam = world.create("Main Camera");

@@ -21,6 +21,7 @@
 #include "game/ai/ladder_levels.h"
 #include "game/art/art.h"
 #include "game/garage/car_templates.h"
+#include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_start.h"
 #include "game/profile/session_state.h"
@@ -91,7 +92,7 @@ void build_ai_race_scene(eng::World& world) {
   for (eng::GameObject* z : built.brake_zones) m.brakezones.emplace_back(*z);
   m.dynamic_hurdles = hurdle_slots(world, track, built);
   m.girl_parent = flag_figure(world, built);
-  m.selected_car = garage_selected_car();
+  m.selected_car = driven_car(kDefaultGarageCar);
   eng::GameObject& car = build_roster_car(world, car_templates()[static_cast<std::size_t>(m.selected_car)]);
   m.player_car = car;
   m.ai_car = computer_car(world, track, built);

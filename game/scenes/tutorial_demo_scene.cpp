@@ -9,7 +9,7 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/garage/car_templates.h"
-#include "game/garage/modification.h"
+#include "game/garage/driven_car.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/tutorial_demo_parts.h"
@@ -25,7 +25,7 @@ void build_tutorial_demo(eng::World& world, bool active) {
   }
   const DemoRoad road = lay_demo_road(world, root);
 
-  const int car_index = Modification::driven_car(0);
+  const int car_index = driven_car(0);
   eng::GameObject& car = build_roster_car(world, car_templates()[static_cast<std::size_t>(car_index)]);
   car.transform().set_position(road.start->transform().position());
   car.transform().set_euler_angles({0, 0, 0});

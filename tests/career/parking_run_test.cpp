@@ -181,6 +181,7 @@ TEST_F(ParkingLevel, FailingLevelFiveMarksTheFailInterstitial) {
 }
 
 TEST_F(ParkingLevel, TheLevelDrivesTheCarSelectedInTheGarage) {
+  store.set_int(pref_keys::car_n(5), 1);
   store.set_int(pref_keys::carmodels, 5);
   open(11, 1);
   EXPECT_EQ(car->name(), "Mustang_final");

@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"quotes", "O'Brien \"Ace\"", "O'Brien \"Ace\""},
                       NameCase{"emoji", "Zoe \xF0\x9F\x9A\x97", "Zoe \xF0\x9F\x9A\x97"},
                       NameCase{"right_to_left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},
-                      NameCase{"control_characters", "Bo\n\tb\x7F", "Bob"}, NameCase{"only_controls", "\r\n", ""}),
+                      NameCase{"control_characters", "Bo\n\tb\x7F", "Bob"}, NameCase{"only_controls", "\r\n", ""},
+                      NameCase{"spaces_around", "  Ada  ", "Ada"}, NameCase{"only_spaces", "   ", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AgeCase {
@@ -128,9 +129,16 @@ TEST_F(FirstRun, PicturesFollowTheGenderAndAnyNumberShowsContinue) {
 }
 
 TEST_F(FirstRun, ContinueMakesTheNextStartTheReturningRoute) {
+  store.set_string(pref_keys::avatar_name, "Ada");
   helper->first_time_prefs();
   EXPECT_EQ(store.get_int(pref_keys::loginwithoutguest), 1);
   EXPECT_EQ(store.get_int(pref_keys::enter_in_game), 1);
+}
+
+TEST_F(FirstRun, ContinueWithoutANameStoresNothing) {
+  helper->first_time_prefs();
+  EXPECT_FALSE(store.has_key(pref_keys::loginwithoutguest));
+  EXPECT_FALSE(store.has_key(pref_keys::enter_in_game));
 }
 
 struct EntranceCase {
@@ -166,8 +174,11 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Entrance,
                          ::testing::Values(EntranceCase{"new_driver", 0, 0, 0, true, true, 0, 0},
                                            EntranceCase{"after_the_demo", 1, 0, 0, true, true, 0, 0},
                                            EntranceCase{"tutorial_done", 2, 0, 0, false, true, 0, 0},
-                                           EntranceCase{"garage_asked", 2, 1, 0, false, false, 1, 0},
-                                           EntranceCase{"mode_panel_asked", 2, 0, 1, false, false, 0, 1}),
+                                           // A request is a tap: here the buttons only count their
+                                           // presses, so the main panel stays (the garage's and the
+                                           // lobby's own opening are proven end to end).
+                                           EntranceCase{"garage_asked", 2, 1, 0, false, true, 1, 0},
+                                           EntranceCase{"mode_panel_asked", 2, 0, 1, false, true, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirstRun, TheEntranceIsRemembered) {

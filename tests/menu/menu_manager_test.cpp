@@ -310,6 +310,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, ProfileEdit,
                                            EditCase{"age", "age", 2, "34", true, "avatar_age", "34"},
                                            EditCase{"age_not_a_number", "age", 2, "abc", false, "avatar_age", ""},
                                            EditCase{"age_too_big", "age", 2, "99999999999", false, "avatar_age", ""},
+                                           EditCase{"gender_in_capitals", "gender", 1, "Female", true, "gender", "female"},
+                                           EditCase{"gender_not_known", "gender", 1, "robot", false, "gender", ""},
+                                           EditCase{"gender_left_empty", "gender", 1, "", true, "gender", ""},
+                                           EditCase{"age_left_empty", "age", 2, "", true, "avatar_age", ""},
                                            EditCase{"unknown_type", "shoe", 0, "Ada", false, "avatar_name", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
