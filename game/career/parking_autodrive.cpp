@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/harness/device_events.h"
 #include "engine/harness/script.h"
 #include "engine/input/input.h"
 #include "engine/vehicle/car_controller.h"
@@ -129,14 +130,31 @@ void AutoDrive::release_controls() {
   eng::Input& in = eng::Input::instance();
   in.set_axis("Vertical", 0);
   in.set_axis("Horizontal", 0);
-  for (const char* key : {"Space", "Left", "Right", "Up", "Down"}) in.set_key(key, false);
+  in.set_key("Space", false);
 }
 
 void AutoDrive::drive_like_a_person(bool on) {
   if (on == (hands_ != nullptr)) return;
   release_controls();
+  if (!on) lift_keys();
   hands_ = on ? std::make_unique<PersonHands>() : nullptr;
 }
+
+// The person's keys go down and up as key events through the window's input
+// code, as a player's do, so the game's keyboard handling steers.
+void AutoDrive::press_keys(const HeldKeys& now) {
+  const std::pair<const char*, bool HeldKeys::*> keys[] = {{"Left", &HeldKeys::left},
+                                                            {"Right", &HeldKeys::right},
+                                                            {"Up", &HeldKeys::up},
+                                                            {"Down", &HeldKeys::down},
+                                                            {"Space", &HeldKeys::space}};
+  for (const auto& [name, held] : keys) {
+    if (now.*held != keys_down_.*held) eng::post_key(name, now.*held, !(now.*held));
+  }
+  keys_down_ = now;
+}
+
+void AutoDrive::lift_keys() { press_keys(HeldKeys{}); }
 
 void AutoDrive::update() {
   const ParkingRoute* route = ParkingRoute::active();
@@ -150,12 +168,7 @@ void AutoDrive::update() {
   eng::Input& in = eng::Input::instance();
   if (hands_) {
     const DriveCommand wanted = follow_line(state, *route, nearest_, hands_->style().pace);
-    const HeldKeys keys = hands_->step(wanted, world().time().unscaled_delta_time);
-    in.set_key("Left", keys.left);
-    in.set_key("Right", keys.right);
-    in.set_key("Up", keys.up);
-    in.set_key("Down", keys.down);
-    in.set_key("Space", keys.space);
+    press_keys(hands_->step(wanted, world().time().unscaled_delta_time));
     return;
   }
   const DriveCommand cmd = follow_line(state, *route, nearest_);
@@ -164,7 +177,10 @@ void AutoDrive::update() {
   in.set_key("Space", cmd.handbrake);
 }
 
-void AutoDrive::on_disable() { release_controls(); }
+void AutoDrive::on_disable() {
+  release_controls();
+  lift_keys();
+}
 
 namespace {
 

@@ -64,8 +64,12 @@ class AutoDrive : public eng::Component {
   void on_disable() override;
 
  private:
+  void press_keys(const HeldKeys& now);
+  void lift_keys();
+
   std::size_t nearest_ = 0;
   std::unique_ptr<PersonHands> hands_;  // set while it drives like a person
+  HeldKeys keys_down_;                  // the keys its events hold down
 };
 
 // Adds to the harness:
