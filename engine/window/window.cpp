@@ -62,6 +62,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
       *error = fmt::format("SDL could not open a {}x{} window: {}", settings.width, settings.height, SDL_GetError());
     return nullptr;
   }
+  if (settings.min_width > 0 && settings.min_height > 0)
+    SDL_SetWindowMinimumSize(w->window_, settings.min_width, settings.min_height);
   w->fullscreen_ = settings.fullscreen;
   w->windowed_size_ = {settings.width, settings.height};
   w->context_ = SDL_GL_CreateContext(w->window_);

@@ -22,6 +22,9 @@ struct WindowSettings {
   bool fullscreen = false;  // borderless desktop fullscreen
   bool vsync = false;
   bool hidden = false;  // tests and benchmarks: nothing is shown
+  // The player cannot shrink the window below this (0: no limit).
+  int min_width = 0;
+  int min_height = 0;
 };
 
 struct PixelSize {
