@@ -61,6 +61,7 @@ void FrontEnd::remember_size() {
 bool FrontEnd::pump() {
   eng::WindowEvents events = devices_->pump(*window_);
   if (events.toggle_fullscreen) window_->toggle_fullscreen();
+  window_->hold_minimum_size();
   if (events.toggle_overlay) overlay_ = !overlay_;
   return !events.quit;
 }
