@@ -68,6 +68,23 @@ const PlayerScreen kScreens[] = {
     {"race_hud", true, 5, "wait 6\n"},
 };
 
+// Parts of a screen that are not controls but must keep apart, each of which
+// a narrow screen once pushed into the other.
+struct KeptApart {
+  const char* screen;
+  const char* a;
+  const char* b;
+};
+
+const KeptApart kKeptApart[] = {
+    {"main_menu", "Canvas/top_bar/bar/avatar_name", "Canvas/top_bar/bar/fuel"},
+    {"garage", "Canvas/top_bar/bar/avatar_name", "Canvas/top_bar/bar/fuel"},
+    {"parking_hud", "Canvas/gameplay/hits", "Canvas/gameplay/camera_view_btn"},
+    {"parking_hud", "Canvas/gameplay/hits", "Canvas/gameplay/pause_btn"},
+    {"parking_hud", "Canvas/gameplay/route", "Canvas/gameplay/clock"},
+    {"lobby", "Canvas/main/top_bar/cash_icon", "Canvas/main/top_bar/title"},
+};
+
 struct Case {
   PlayerScreen screen;
   ScreenShape shape;
@@ -199,6 +216,15 @@ TEST_P(ScreenFit, EveryControlIsWhollyOnScreenAndNoneOverlaps) {
     EXPECT_TRUE(on_screen(t.rect, shape.width, shape.height))
         << "the text " << t.path << " at " << describe(t.rect) << " is cut by the edge of a " << shape.width << "x"
         << shape.height << " screen";
+  }
+  for (const KeptApart& k : kKeptApart) {
+    if (std::string(k.screen) != screen.name) continue;
+    const eng::GameObject* a = world.find(k.a);
+    const eng::GameObject* b = world.find(k.b);
+    ASSERT_TRUE(a && b) << "no " << (a ? k.b : k.a) << " on the " << screen.name << " screen";
+    EXPECT_FALSE(overlap(eng::screen_rect_of(*a), eng::screen_rect_of(*b)))
+        << k.a << " at " << describe(eng::screen_rect_of(*a)) << " runs into " << k.b << " at "
+        << describe(eng::screen_rect_of(*b));
   }
   for (std::size_t i = 0; i < controls.size(); ++i) {
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
