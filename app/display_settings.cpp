@@ -14,7 +14,6 @@ namespace kerbside {
 
 namespace {
 
-
 int texture_limit_named(const std::string& name) {
   if (name == "full") return 0;
   if (name == "half") return 1;
@@ -140,8 +139,8 @@ bool save_window_state(const std::filesystem::path& file, const WindowPlacement&
     return false;
   };
   if (!plausible(p)) {
-    return fail(fmt::format("{}x{} is outside the window's limits ({}x{} to {}x{})", p.width, p.height,
-                            kMinWindowWidth, kMinWindowHeight, kMaxWindowSide, kMaxWindowSide));
+    return fail(fmt::format("{}x{} is outside the window's limits ({}x{} to {}x{})", p.width, p.height, kMinWindowWidth,
+                            kMinWindowHeight, kMaxWindowSide, kMaxWindowSide));
   }
   std::filesystem::path temp = file;
   temp += ".tmp";
@@ -159,7 +158,8 @@ bool save_window_state(const std::filesystem::path& file, const WindowPlacement&
 WindowPlacement window_from_config(const eng::Config& config, const std::filesystem::path& profile_dir) {
   WindowPlacement p;
   p.width = static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.width"), kMinWindowWidth, kMaxWindowSide));
-  p.height = static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.height"), kMinWindowHeight, kMaxWindowSide));
+  p.height =
+      static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.height"), kMinWindowHeight, kMaxWindowSide));
   p.fullscreen = config.get_bool("window.fullscreen");
   if (config.get_bool("window.remember_size")) {
     if (auto remembered = load_window_state(window_state_file(profile_dir))) p = *remembered;

@@ -183,7 +183,9 @@ bool on_screen(const eng::Rect& r, float width, float height) {
   return r.x >= -kSlack && r.y >= -kSlack && r.x + r.width <= width + kSlack && r.y + r.height <= height + kSlack;
 }
 
-std::string describe(const eng::Rect& r) { return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", r.x, r.y, r.width, r.height); }
+std::string describe(const eng::Rect& r) {
+  return fmt::format("({:.0f}, {:.0f}) {:.0f}x{:.0f}", r.x, r.y, r.width, r.height);
+}
 
 class ScreenFit : public test::SceneWorld, public ::testing::WithParamInterface<Case> {
  protected:
