@@ -1,7 +1,8 @@
 // Every screen a player meets, on every shape of screen from 4:3 to 21:9: each
-// control the player can see lies wholly on screen and no two controls overlap.
-// The screens are reached the way a player reaches them, by clicks at the
-// controls' places at that screen size.
+// control the player can see lies wholly on screen and no two controls overlap,
+// no text is cut by the screen's edge, and the parts a narrow screen once pushed
+// together keep apart. The screens are reached the way a player reaches them, by
+// clicks at the controls' places at that screen size.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
 #include "game/career/parking_autodrive.h"
+#include "game/scenes/build_index.h"
 #include "tests/scenes/scene_world.h"
 
 namespace {
@@ -38,7 +40,7 @@ pref tutorial int 1
 pref car1 int 1
 pref carmodels int 1
 pref enter_in_game int 1
-pref avatar_name string "Maximilian Longname"
+pref avatar_name string "Maximilian Lange"
 pref xp int 2000
 pref xplevel int 5
 pref cash int 50000
@@ -46,26 +48,26 @@ pref cash int 50000
 
 struct PlayerScreen {
   const char* name;
-  bool returning;      // a driver past the first run, or a new installation
-  int scene;           // build index the run starts in
-  const char* script;  // the clicks that open the screen from there
+  bool returning;          // a driver past the first run, or a new installation
+  game::BuildIndex scene;  // where the run starts
+  const char* script;      // the clicks that open the screen from there
 };
 
 const PlayerScreen kScreens[] = {
-    {"main_menu", true, 2, "wait 2\n"},
-    {"first_run", false, 2, "wait 2.5\nexpect active Canvas/character_tutorial_panel true\n"},
-    {"settings", true, 2, "wait 2\npress Canvas/menu_panel/settings_btn\nwait 0.5\n"},
-    {"mode_panel", true, 2, "wait 2\npress Canvas/menu_panel/drive_btn\nwait 0.5\n"},
-    {"level_list", true, 2,
+    {"main_menu", true, game::BuildIndex::main_menu, "wait 2\n"},
+    {"first_run", false, game::BuildIndex::main_menu, "wait 2.5\nexpect active Canvas/character_tutorial_panel true\n"},
+    {"settings", true, game::BuildIndex::main_menu, "wait 2\npress Canvas/menu_panel/settings_btn\nwait 0.5\n"},
+    {"mode_panel", true, game::BuildIndex::main_menu, "wait 2\npress Canvas/menu_panel/drive_btn\nwait 0.5\n"},
+    {"level_list", true, game::BuildIndex::main_menu,
      "wait 2\npress Canvas/menu_panel/drive_btn\nwait 0.5\npress Canvas/mode_panel/career_btn\nwait 0.5\n"},
-    {"garage", true, 2, "wait 2\npress Canvas/menu_panel/garage_btn\nwait 1.5\n"},
-    {"garage_paint", true, 2,
+    {"garage", true, game::BuildIndex::main_menu, "wait 2\npress Canvas/menu_panel/garage_btn\nwait 1.5\n"},
+    {"garage_paint", true, game::BuildIndex::main_menu,
      "wait 2\npress Canvas/menu_panel/garage_btn\nwait 1.5\npress Canvas/garage_panel/paint_btn\nwait 0.5\n"},
-    {"lobby", true, 3, "wait 3\n"},
-    {"race_result", true, 6, "wait 4\n"},
-    {"online_result", true, 7, "wait 4\n"},
-    {"parking_hud", true, 2, "wait 1\nparking open 11 1\nuntil scene 11 within 10\nwait 8\n"},
-    {"race_hud", true, 5, "wait 6\n"},
+    {"lobby", true, game::BuildIndex::online_lobby, "wait 3\n"},
+    {"race_result", true, game::BuildIndex::ai_result, "wait 4\n"},
+    {"online_result", true, game::BuildIndex::online_result, "wait 4\n"},
+    {"parking_hud", true, game::BuildIndex::main_menu, "wait 1\nparking open 11 1\nuntil scene 11 within 10\nwait 8\n"},
+    {"race_hud", true, game::BuildIndex::ai_race, "wait 6\n"},
 };
 
 // Parts of a screen that are not controls but must keep apart, each of which
@@ -201,7 +203,7 @@ TEST_P(ScreenFit, EveryControlIsWhollyOnScreenAndNoneOverlaps) {
   const auto& [screen, shape] = GetParam();
   std::string script = screen.returning ? kReturningDriver : "";
   script += screen.script;
-  world.load_scene_now(screen.scene);
+  world.load_scene_now(game::index_of(screen.scene));
   eng::ScriptRunner runner(world, [this] { world.tick(1.0 / 60); });
   std::ostringstream out;
   const eng::ScriptOutcome outcome = runner.run_text(script, out);
