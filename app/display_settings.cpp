@@ -14,9 +14,6 @@ namespace kerbside {
 
 namespace {
 
-constexpr int kMinSide = 320;
-constexpr int kMaxSide = 16384;
-
 int texture_limit_named(const std::string& name) {
   if (name == "full") return 0;
   if (name == "half") return 1;
@@ -35,7 +32,8 @@ int valid_samples(std::int64_t samples) {
 }
 
 bool plausible(const WindowPlacement& p) {
-  return p.width >= kMinSide && p.height >= kMinSide / 2 && p.width <= kMaxSide && p.height <= kMaxSide;
+  return p.width >= kMinWindowWidth && p.height >= kMinWindowHeight && p.width <= kMaxWindowSide &&
+         p.height <= kMaxWindowSide;
 }
 
 }  // namespace
@@ -43,9 +41,9 @@ bool plausible(const WindowPlacement& p) {
 void add_display_config(eng::ConfigSchema& schema) {
   schema.set_section_comment("window", "The game window");
   schema.add_int("window.width", 1280, "Width of the first window in pixels (a remembered size wins)",
-                 eng::config_range(std::int64_t{kMinSide}, std::int64_t{kMaxSide}));
+                 eng::config_range(std::int64_t{kMinWindowWidth}, std::int64_t{kMaxWindowSide}));
   schema.add_int("window.height", 720, "Height of the first window in pixels (a remembered size wins)",
-                 eng::config_range(std::int64_t{kMinSide / 2}, std::int64_t{kMaxSide}));
+                 eng::config_range(std::int64_t{kMinWindowHeight}, std::int64_t{kMaxWindowSide}));
   schema.add_bool("window.fullscreen", false, "Start in borderless fullscreen; F11 toggles it");
   schema.add_bool("window.vsync", true, "Wait for the screen's refresh between frames");
   schema.add_int("window.max_fps", 120, "Frame-rate cap; 0 for none",
@@ -135,24 +133,33 @@ std::optional<WindowPlacement> load_window_state(const std::filesystem::path& fi
   return std::nullopt;
 }
 
-bool save_window_state(const std::filesystem::path& file, const WindowPlacement& p) {
-  if (!plausible(p)) return false;
+bool save_window_state(const std::filesystem::path& file, const WindowPlacement& p, std::string* why) {
+  auto fail = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (!plausible(p)) {
+    return fail(fmt::format("{}x{} is outside the window's limits ({}x{} to {}x{})", p.width, p.height, kMinWindowWidth,
+                            kMinWindowHeight, kMaxWindowSide, kMaxWindowSide));
+  }
   std::filesystem::path temp = file;
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::trunc);
     out << p.width << ' ' << p.height << ' ' << (p.fullscreen ? 1 : 0) << '\n';
-    if (!out) return false;
+    if (!out) return fail(fmt::format("{} could not be written", temp.string()));
   }
   std::error_code ec;
   std::filesystem::rename(temp, file, ec);
-  return !ec;
+  if (ec) return fail(fmt::format("{} could not replace {}: {}", temp.string(), file.string(), ec.message()));
+  return true;
 }
 
 WindowPlacement window_from_config(const eng::Config& config, const std::filesystem::path& profile_dir) {
   WindowPlacement p;
-  p.width = static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.width"), kMinSide, kMaxSide));
-  p.height = static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.height"), kMinSide / 2, kMaxSide));
+  p.width = static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.width"), kMinWindowWidth, kMaxWindowSide));
+  p.height =
+      static_cast<int>(std::clamp<std::int64_t>(config.get_int("window.height"), kMinWindowHeight, kMaxWindowSide));
   p.fullscreen = config.get_bool("window.fullscreen");
   if (config.get_bool("window.remember_size")) {
     if (auto remembered = load_window_state(window_state_file(profile_dir))) p = *remembered;

@@ -3,7 +3,8 @@
 // size the game remembers between runs.
 //
 //   [window]  width, height     size of the first window (pixels), unless a
-//                               remembered size exists
+//                               remembered size exists; at least
+//                               kMinWindowWidth x kMinWindowHeight
 //             fullscreen        start in borderless fullscreen (F11 toggles)
 //             vsync             wait for the screen's refresh
 //             max_fps           frame-rate cap, 0 for none
@@ -30,6 +31,14 @@
 namespace kerbside {
 
 void add_display_config(eng::ConfigSchema& schema);
+
+// The smallest window the game opens or lets the player shrink it to: its
+// screens are laid out for 1920x1080 and scaled down to fit, so below this
+// their text stops being legible. Every size the window can take is one the
+// game can remember.
+constexpr int kMinWindowWidth = 640;
+constexpr int kMinWindowHeight = 360;
+constexpr int kMaxWindowSide = 16384;
 
 struct WindowPlacement {
   int width = 1280;
@@ -73,6 +82,8 @@ WindowPlacement window_from_config(const eng::Config& config, const std::filesys
 // window.txt.broken-... (never overwritten) and nullopt is returned.
 std::filesystem::path window_state_file(const std::filesystem::path& profile_dir);
 std::optional<WindowPlacement> load_window_state(const std::filesystem::path& file);
-bool save_window_state(const std::filesystem::path& file, const WindowPlacement& placement);
+// Writes the placement; on failure returns false and says in *why what went
+// wrong (a size outside the window's limits, or the file that could not be written).
+bool save_window_state(const std::filesystem::path& file, const WindowPlacement& placement, std::string* why = nullptr);
 
 }  // namespace kerbside

@@ -52,6 +52,8 @@ std::unique_ptr<FrontEnd> FrontEnd::open(const eng::Config& config, const std::f
   settings.height = placement.height;
   settings.fullscreen = placement.fullscreen;
   settings.vsync = config.get_bool("window.vsync");
+  settings.min_width = kMinWindowWidth;
+  settings.min_height = kMinWindowHeight;
   std::unique_ptr<FrontEnd> f(new FrontEnd());
   f->window_ = eng::Window::open(settings, error);
   if (!f->window_) return nullptr;
@@ -77,14 +79,16 @@ FrontEnd::~FrontEnd() {
 void FrontEnd::remember_size() {
   if (!remember_ || !window_) return;
   eng::PixelSize size = window_->windowed_size();
-  if (!save_window_state(state_file_, {size.width, size.height, window_->fullscreen()})) {
-    eng::log::warning("the window size could not be saved in {}", state_file_.string());
+  std::string why;
+  if (!save_window_state(state_file_, {size.width, size.height, window_->fullscreen()}, &why)) {
+    eng::log::warning("the window size was not remembered: {}", why);
   }
 }
 
 bool FrontEnd::pump() {
   eng::WindowEvents events = devices_->pump(*window_);
   if (events.toggle_fullscreen) window_->toggle_fullscreen();
+  window_->hold_minimum_size();
   if (events.toggle_overlay) overlay_ = !overlay_;
   return !events.quit;
 }

@@ -260,6 +260,22 @@ bool GameApp::take_final_screenshot() {
   return true;
 }
 
+eng::ScriptResult GameApp::set_headless_screen(eng::ScriptContext& ctx) {
+  constexpr const char* kUsage = "screen WIDTH HEIGHT";
+  if (ctx.arg_count() != 2) return eng::script_fail(kUsage, fmt::format("{} arguments", ctx.arg_count()));
+  if (s_->front)
+    return eng::script_fail("a headless run", "a window, whose size is set in [window] of the configuration");
+  const auto width = eng::parse_number(ctx.arg(1));
+  const auto height = eng::parse_number(ctx.arg(2));
+  if (!width || !height || *width < kMinWindowWidth || *height < kMinWindowHeight || *width > kMaxWindowSide ||
+      *height > kMaxWindowSide)
+    return eng::script_fail(fmt::format("{} from {}x{} to {}x{}", kUsage, kMinWindowWidth, kMinWindowHeight,
+                                        kMaxWindowSide, kMaxWindowSide),
+                            fmt::format("\"{}\" \"{}\"", ctx.arg(1), ctx.arg(2)));
+  eng::Input::instance().set_screen_size(static_cast<float>(*width), static_cast<float>(*height));
+  return {};
+}
+
 int GameApp::run_script() {
   platform::add_platform_script_commands();
   game::add_ads_script_commands();
@@ -274,6 +290,8 @@ int GameApp::run_script() {
     s_->next_script_frame = Clock::now();
     return {};
   });
+  eng::ScriptCommands::add("screen", "screen WIDTH HEIGHT",
+                           [this](eng::ScriptContext& ctx) -> eng::ScriptResult { return set_headless_screen(ctx); });
   eng::ScriptRunner runner(
       *s_->world,
       [this] {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/options.h"
+#include "engine/harness/script.h"
 
 namespace kerbside {
 
@@ -48,6 +49,9 @@ class GameApp {
   // the drawing when there is a window.
   void frame(double seconds);
   int run_script();
+  // The harness's "screen WIDTH HEIGHT": a headless run lays its screens out
+  // for a screen of that many pixels (a window's size is the window's own).
+  eng::ScriptResult set_headless_screen(eng::ScriptContext& ctx);
   int run_loop();
   // --screenshot after the run; false when it could not be taken.
   bool take_final_screenshot();

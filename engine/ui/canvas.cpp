@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/object.h"
@@ -9,8 +10,10 @@
 namespace eng {
 
 float Canvas::scale_factor() const {
-  float reference = reference_resolution.y > 0 ? reference_resolution.y : 1.0f;
-  return pixel_size().y / reference;
+  const Vec2 covered = pixel_size();
+  const float by_height = covered.y / (reference_resolution.y > 0 ? reference_resolution.y : 1.0f);
+  const float by_width = covered.x / (reference_resolution.x > 0 ? reference_resolution.x : 1.0f);
+  return std::min(by_height, by_width);
 }
 
 Vec2 Canvas::size_in_units() const {

@@ -12,10 +12,12 @@
 //     plane (a plane nearer than the camera's near plane is still drawn, in
 //     front of everything). Without a world_camera (or once it is gone) the canvas is an
 //     overlay again.
-// Its elements are laid out in canvas units: scale_factor() = covered height /
-// reference height ("match height"), so a 1920x1080 layout keeps its
-// proportions vertically on any screen and wider screens simply show more room
-// at the sides. The canvas is covered size / scale_factor units large.
+// Its elements are laid out in canvas units: scale_factor() is the smaller of
+// covered width / reference width and covered height / reference height, so the
+// whole reference layout (1920x1080 by default) always fits: a wider screen
+// shows more room at the sides (21:9 is 2520x1080 units), a narrower one more
+// room above and below (16:10 is 1920x1200, 4:3 is 1920x1440). The canvas is
+// covered size / scale_factor units large, never smaller than the reference.
 //
 // Draw and hit order: camera canvases first (by their camera's depth, then
 // sort_order), then the overlays by sort_order (higher on top; equal orders

@@ -40,7 +40,7 @@ std::shared_ptr<const eng::AnimatorController> top_bar_slide() {
 }
 
 void build_fuel_gauge(Parts& p, eng::GameObject& bar) {
-  eng::GameObject& gauge = eng::ui::rect(bar, "fuel", Anchors::top(), {-40, -66}, {560, 90});
+  eng::GameObject& gauge = eng::ui::rect(bar, "fuel", Anchors::top(), {0, -66}, {560, 90});
   panel(gauge, "back", Anchors::center(), {0, 0}, {560, 84}, rgb(8, 10, 16, 0.75f), 40);
   picture(gauge, "icon", fuel_picture(), Anchors::left(), {44, 0}, {50, 50}, kOrange);
   FuelManagement& fuel = gauge.add<FuelManagement>();

@@ -23,10 +23,10 @@ eng::ConfigSchema game_schema() {
 
 const OutOfRange out_of_range[] = {
     {"[window]\nwidth = -5",
-     "configuration file t.toml, line 2: \"window.width\" = -5 is not allowed (allowed: 320 to 16384); the default "
+     "configuration file t.toml, line 2: \"window.width\" = -5 is not allowed (allowed: 640 to 16384); the default "
      "1280 is kept"},
     {"[window]\nheight = 99999",
-     "configuration file t.toml, line 2: \"window.height\" = 99999 is not allowed (allowed: 160 to 16384); the "
+     "configuration file t.toml, line 2: \"window.height\" = 99999 is not allowed (allowed: 360 to 16384); the "
      "default 720 is kept"},
     {"[window]\nmax_fps = -1",
      "configuration file t.toml, line 2: \"window.max_fps\" = -1 is not allowed (allowed: 0 to 1000); the default "

@@ -157,14 +157,26 @@ INSTANTIATE_TEST_SUITE_P(Ui, LayoutTable, ::testing::ValuesIn(kLayoutCases), [](
 
 using Layout = UiFixture;
 
-TEST_F(Layout, CanvasCoversTheScreenAndScalesByHeight) {
-  eng::Input::instance().set_screen_size(1280, 720);
+TEST_F(Layout, CanvasCoversTheScreenAndFitsTheWholeReferenceLayout) {
+  // The narrower of width and height decides the scale, so the 1920x1080 layout
+  // is always whole on screen and the other side gets the room left over.
+  const struct {
+    Vec2 screen;
+    float scale;
+    Vec2 units;
+  } cases[] = {{{1280, 720}, 2.0f / 3.0f, {1920, 1080}},  {{3840, 2160}, 2, {1920, 1080}},
+               {{2560, 1080}, 1, {2560, 1080}},           {{2400, 1080}, 1, {2400, 1080}},
+               {{1280, 800}, 2.0f / 3.0f, {1920, 1200}},  {{1024, 768}, 1024.0f / 1920, {1920, 1440}},
+               {{800, 600}, 800.0f / 1920, {1920, 1440}}, {{1366, 768}, 768.0f / 1080, {1920.94f, 1080}}};
   auto* c = canvas.get<eng::Canvas>();
-  EXPECT_NEAR(c->scale_factor(), 2.0f / 3.0f, 1e-5f);
-  expect_rect_near(eng::rect_of(canvas)->screen_rect(), {0, 0, 1280, 720}, "canvas");
-  eng::Input::instance().set_screen_size(2400, 1080);
-  EXPECT_FLOAT_EQ(c->scale_factor(), 1.0f);
-  EXPECT_EQ(c->size_in_units(), (Vec2{2400, 1080}));
+  for (const auto& k : cases) {
+    eng::Input::instance().set_screen_size(k.screen.x, k.screen.y);
+    const std::string at = std::to_string(int(k.screen.x)) + "x" + std::to_string(int(k.screen.y));
+    EXPECT_NEAR(c->scale_factor(), k.scale, 1e-5f) << at;
+    EXPECT_NEAR(c->size_in_units().x, k.units.x, 0.05f) << at;
+    EXPECT_NEAR(c->size_in_units().y, k.units.y, 0.05f) << at;
+    expect_rect_near(eng::rect_of(canvas)->screen_rect(), {0, 0, k.screen.x, k.screen.y}, at);
+  }
 }
 
 TEST_F(Layout, ChildrenFollowTheirParentsRectAndScale) {

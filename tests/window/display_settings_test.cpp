@@ -89,9 +89,22 @@ TEST_F(DisplaySettings, UnreadableRememberedSizeIsSetAsideAndTheConfigurationUse
   EXPECT_EQ(set_aside, 5);
 }
 
-TEST_F(DisplaySettings, ImplausibleSizesAreNotSaved) {
-  EXPECT_FALSE(kerbside::save_window_state(kerbside::window_state_file(dir), {10, 10, false}));
+TEST_F(DisplaySettings, SizesOutsideTheWindowsLimitsAreNotSavedAndSaySo) {
+  std::string why;
+  EXPECT_FALSE(kerbside::save_window_state(kerbside::window_state_file(dir), {300, 200, false}, &why));
   EXPECT_FALSE(std::filesystem::exists(kerbside::window_state_file(dir)));
+  EXPECT_EQ(why, "300x200 is outside the window's limits (640x360 to 16384x16384)");
+  // The smallest window the player can make is one the game remembers.
+  const kerbside::WindowPlacement smallest{kerbside::kMinWindowWidth, kerbside::kMinWindowHeight, false};
+  ASSERT_TRUE(kerbside::save_window_state(kerbside::window_state_file(dir), smallest));
+  EXPECT_EQ(kerbside::load_window_state(kerbside::window_state_file(dir)), smallest);
+}
+
+TEST_F(DisplaySettings, AStateFileThatCannotBeWrittenSaysWhichFile) {
+  std::string why;
+  const std::filesystem::path nowhere = dir / "missing" / "window.txt";
+  EXPECT_FALSE(kerbside::save_window_state(nowhere, {1280, 720, false}, &why));
+  EXPECT_NE(why.find(nowhere.string()), std::string::npos) << why;
 }
 
 }  // namespace
