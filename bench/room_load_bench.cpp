@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   const std::size_t rooms = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10;
   enet_initialize();
-  server_test::ServerProcess server;
+  server_test::ServerProcess server({"--per-address", "100000"});
   Players players(server.port(), rooms * 2);
   fill_rooms(players);
 
