@@ -21,7 +21,8 @@ struct RoomServer::Client {
   std::uint8_t number = 0;
   int malformed = 0;
   std::uint32_t address = 0;
-  bool leaving = false;  // asked to go; nothing more it sends counts
+  bool leaving = false;   // asked to go; nothing more it sends counts
+  bool stranger = false;  // connected, not greeted, not asked to go: counted in ungreeted_
   // The call rate's token buckets, filled up to their burst as time passes.
   double call_tokens = 0, byte_tokens = 0;
   std::uint64_t refilled_at = 0;
@@ -100,13 +101,19 @@ void RoomServer::counted(std::uint64_t& counter, std::string_view what) {
 }
 
 bool RoomServer::connected(PeerId peer, std::uint32_t address) {
-  const std::size_t strangers = limits_.max_peers > limits_.reserved_slots ? limits_.max_peers - limits_.reserved_slots : 0;
   std::size_t& from_address = per_address_[address];
-  if (from_address >= limits_.per_address || ungreeted_ >= strangers) {
+  if (from_address >= limits_.per_address) {
     if (from_address == 0) per_address_.erase(address);
-    counted(stats_.refused_connections,
-            from_address >= limits_.per_address ? "connection refused: its address holds as many as it may"
-                                                : "connection refused: the slots left are kept for greeted players");
+    counted(stats_.refused_connections, "connection refused: its address holds as many as it may");
+    return false;
+  }
+  // Strangers never hold the slots kept for players: when they hold all the
+  // others, the one that has waited longest makes way (a real game greets at
+  // once, so only a peer that never does is ever the oldest for long).
+  const std::size_t strangers = limits_.max_peers > limits_.reserved_slots ? limits_.max_peers - limits_.reserved_slots : 0;
+  if (ungreeted_ >= strangers && !drop_oldest_stranger()) {
+    counted(stats_.refused_connections, "connection refused: the slots left are kept for greeted players");
+    if (from_address == 0) per_address_.erase(address);
     return false;
   }
   ++from_address;
@@ -115,6 +122,7 @@ bool RoomServer::connected(PeerId peer, std::uint32_t address) {
   c.peer = peer;
   c.id = next_client_id_++;
   c.address = address;
+  c.stranger = true;
   c.refilled_at = clock_();
   c.call_tokens = limits_.call_burst;
   c.byte_tokens = limits_.call_byte_burst;
@@ -122,11 +130,31 @@ bool RoomServer::connected(PeerId peer, std::uint32_t address) {
   return true;
 }
 
+void RoomServer::drop_stranger(Client& c, std::uint64_t& counter, std::string_view why) {
+  c.leaving = true;
+  c.stranger = false;
+  --ungreeted_;
+  counted(counter, why);
+  disconnects_.push_back(c.peer);
+}
+
+bool RoomServer::drop_oldest_stranger() {
+  while (!greeting_deadlines_.empty()) {
+    const PeerId peer = greeting_deadlines_.front().second;
+    greeting_deadlines_.pop_front();
+    const auto it = clients_.find(peer);
+    if (it == clients_.end() || !it->second.stranger) continue;
+    drop_stranger(it->second, stats_.dropped_ungreeted, "peer dropped: it did not greet and a newcomer needs its slot");
+    return true;
+  }
+  return false;
+}
+
 void RoomServer::disconnected(PeerId peer) {
   const auto it = clients_.find(peer);
   if (it == clients_.end()) return;
   leave_room(it->second);
-  if (!it->second.greeted) --ungreeted_;
+  if (it->second.stranger) --ungreeted_;
   if (const auto a = per_address_.find(it->second.address); a != per_address_.end() && --a->second == 0)
     per_address_.erase(a);
   clients_.erase(it);
@@ -138,10 +166,8 @@ void RoomServer::expire() {
     const PeerId peer = greeting_deadlines_.front().second;
     greeting_deadlines_.pop_front();
     const auto it = clients_.find(peer);
-    if (it == clients_.end() || it->second.greeted || it->second.leaving) continue;
-    it->second.leaving = true;
-    counted(stats_.dropped_ungreeted, "peer dropped: it did not greet in time");
-    disconnects_.push_back(peer);
+    if (it == clients_.end() || !it->second.stranger) continue;
+    drop_stranger(it->second, stats_.dropped_ungreeted, "peer dropped: it did not greet in time");
   }
 }
 
@@ -216,6 +242,7 @@ void RoomServer::hello(Client& c, const Hello& m) {
     return;
   }
   c.greeted = true;
+  c.stranger = false;
   --ungreeted_;
   c.nickname = m.nickname;
   send(c.peer, Welcome{c.id, clock_()});

@@ -22,8 +22,9 @@
 //
 // What one peer can take of the server is bounded (ServerLimits): a peer that
 // has not greeted within greeting_timeout_us is dropped; no address holds more
-// than per_address connections; the last reserved_slots of max_peers are kept
-// for greeted players; a peer that sends calls faster than its rate allows is
+// than per_address connections; peers that have not greeted hold at most
+// max_peers - reserved_slots slots (past that the oldest of them makes way for
+// a newcomer), so a stranger flood never fills the host; a peer that sends calls faster than its rate allows is
 // disconnected; the calls a room buffers for later joiners are capped in bytes
 // per room (the oldest go first) and for the whole server (a call over it is
 // relayed but not kept). Each kind of refusal is logged with its count on its
@@ -142,6 +143,8 @@ class RoomServer {
   void malformed(PeerId peer);
   void change(Room& room, RoomEvent e);
   bool within_rate(Client& c, std::size_t bytes);
+  void drop_stranger(Client& c, std::uint64_t& counter, std::string_view why);
+  bool drop_oldest_stranger();
   void buffer(Room& room, protocol::CallDelivered d, std::size_t bytes);
   void forget_buffered(Room& room, std::size_t bytes);
   void counted(std::uint64_t& counter, std::string_view what);

@@ -90,10 +90,18 @@ TEST(RoomLimits, StrangersNeverTakeTheSlotsKeptForGreetedPlayers) {
   limits.reserved_slots = 2;
   limits.per_address = 100;
   Service s(limits);
-  for (PeerId p = 1; p <= 8; ++p) ASSERT_TRUE(s.rooms.connected(p, kHome));
-  EXPECT_FALSE(s.rooms.connected(9, kHome)) << "the last two slots are kept";
-  s.send(1, Hello{std::string(kApplicationVersion), "real"});
-  EXPECT_TRUE(s.rooms.connected(10, kHome)) << "a stranger that greeted is a player";
+  for (PeerId p = 1; p <= 8; ++p) {
+    ASSERT_TRUE(s.rooms.connected(p, kHome));
+    s.now += 1000;
+  }
+  s.send(2, Hello{std::string(kApplicationVersion), "real"});
+  EXPECT_TRUE(s.rooms.take_disconnects().empty());
+  EXPECT_TRUE(s.rooms.connected(9, kHome)) << "a greeted player freed a stranger's place";
+  EXPECT_TRUE(s.rooms.take_disconnects().empty());
+  EXPECT_TRUE(s.rooms.connected(10, kHome)) << "the kept slots stay free: the oldest stranger makes way";
+  EXPECT_EQ(s.rooms.take_disconnects(), std::vector<PeerId>{1});
+  s.send(10, Hello{std::string(kApplicationVersion), "newcomer"});
+  EXPECT_EQ(s.rooms.players_online(), 2u) << "the newcomer greeted in its slot";
 }
 
 TEST(RoomLimits, APeerCallingFasterThanAnyGameIsDisconnectedAndTheLogCountsInsteadOfRepeating) {
