@@ -5,11 +5,27 @@
 #include <cstdio>
 #include <utility>
 
+#include "protocol/car_state.h"
 #include "protocol/race_calls.h"
+#include "protocol/route_lines.h"
 
 namespace server {
 
 using namespace protocol;
+
+namespace {
+
+// What the server saw of a car from its relayed states: where it was last,
+// when its first state came, and when it crossed the halfway line and then
+// the finish line, each the race's way and no sooner than a car can.
+struct CarTrail {
+  bool seen = false;
+  float x = 0, z = 0;
+  std::uint64_t first_us = 0, halfway_us = 0;
+  bool halfway = false, finished = false;
+};
+
+}  // namespace
 
 struct RoomServer::Client {
   PeerId peer = 0;
@@ -37,6 +53,7 @@ struct RoomServer::Room {
     std::uint8_t owner;
     std::string template_name;
     Pose pose;
+    CarTrail trail;
   };
   std::string name;
   RoomOptions options;
@@ -52,6 +69,7 @@ struct RoomServer::Room {
   std::size_t buffered_bytes = 0;
   PeerId creator = 0;
   bool racing = false;  // the race call went out: nobody new comes in
+  int route = 0;        // the creator's route call sets it
 };
 
 std::string_view room_state_name(RoomState s) {
@@ -288,6 +306,9 @@ void RoomServer::create_room(Client& c, CreateRoom& m) {
   room->options = m.options;
   room->properties = std::move(m.properties);
   room->creator = c.peer;
+  for (const Property& p : room->properties) {
+    if (p.key == "path" && p.value.size() == 1 && route_lines(p.value[0] - '0')) room->route = p.value[0] - '0';
+  }
   Room& r = *room;
   rooms_.emplace(m.name, std::move(room));
   enter(c, r);
@@ -392,8 +413,14 @@ void RoomServer::call(Client& c, Call& m) {
     disconnects_.push_back(c.peer);
     return;
   }
-  ++stats_.calls;
   Room& room = *c.room;
+  if (d.call.name == kFinishCall && !witnessed_finish(c)) {
+    counted(stats_.refused_finishes,
+            fmt::format("finish refused: player {}'s car was not seen to drive the route to the line", c.number));
+    return;
+  }
+  ++stats_.calls;
+  if (d.call.name == kRouteCall) note_route(c, d.call);
   if (d.call.name == kRaceStartCall) {
     room.racing = true;
     change(room, RoomEvent::options_changed);
@@ -423,6 +450,52 @@ void RoomServer::forget_buffered(Room& room, std::size_t bytes) {
   stats_.buffered_bytes -= bytes;
 }
 
+namespace {
+
+// Seconds a car needs at least to cover `metres`.
+std::uint64_t least_us(float metres) { return static_cast<std::uint64_t>(metres / kMaxCarSpeed * 1e6f); }
+
+// One state more on a car's trail: two segment tests.
+void extend(CarTrail& t, const RouteLines& lines, std::span<const std::uint8_t> record, std::uint64_t now) {
+  const auto p = car_state_position(record);
+  if (!p || t.finished) return;
+  const float x = (*p)[0], z = (*p)[2];
+  if (!t.seen) {
+    t = {true, x, z, now, 0, false, false};
+    return;
+  }
+  if (!t.halfway && crosses_forward(lines.halfway, t.x, t.z, x, z) &&
+      now - t.first_us >= least_us(lines.grid_to_halfway)) {
+    t.halfway = true;
+    t.halfway_us = now;
+  } else if (t.halfway && crosses_forward(lines.finish, t.x, t.z, x, z) &&
+             now - t.halfway_us >= least_us(lines.halfway_to_finish)) {
+    t.finished = true;
+  }
+  t.x = x;
+  t.z = z;
+}
+
+}  // namespace
+
+// The route a room races on comes from its creator's route call; the game
+// checks the call's value too, the server only keeps a good one.
+void RoomServer::note_route(Client& c, const Call& m) {
+  if (c.room->creator != c.peer || m.args.size() != 1 || !std::holds_alternative<std::int32_t>(m.args[0])) return;
+  const int route = std::get<std::int32_t>(m.args[0]);
+  if (route_lines(route)) c.room->route = route;
+}
+
+// A finish is relayed only when the finisher's newest car (its car in this
+// race) was seen to drive it.
+bool RoomServer::witnessed_finish(const Client& c) const {
+  const Room::Object* car = nullptr;
+  for (const auto& [id, o] : c.room->objects) {
+    if (o.owner == c.number) car = &o;  // in id order: the last is the newest
+  }
+  return car && car->trail.finished;
+}
+
 void RoomServer::state(Client& c, State& m) {
   if (!c.room) {
     ++stats_.refused_state;
@@ -434,6 +507,7 @@ void RoomServer::state(Client& c, State& m) {
     return;
   }
   ++stats_.states;
+  if (const RouteLines* lines = route_lines(c.room->route)) extend(it->second.trail, *lines, m.data, clock_());
   send_room(*c.room, StateDelivered{c.number, std::move(m)}, c.peer, false);
 }
 

@@ -19,6 +19,12 @@
 //   another channel, or with another reliability, than its kind travels with.
 // - Only a room's creator sets its options; once the race call went out the
 //   room takes nobody new, whatever its options say.
+// - The server is the witness of every finish: it keeps a short trail of each
+//   car from the states it relays (on the route of the creator's route call),
+//   and relays a player's finish call only when that player's newest car
+//   crossed the route's halfway line and then its finish line, the race's way,
+//   each no sooner than a car at kMaxCarSpeed could (route_lines.h). Any other
+//   finish is dropped, counted and logged; the race goes on.
 //
 // What one peer can take of the server is bounded (ServerLimits): a peer that
 // has not greeted within greeting_timeout_us is dropped; no address holds more
@@ -86,6 +92,7 @@ struct ServerStats {
   std::uint64_t refused_connections = 0;   // over the address's share or the slots left to strangers
   std::uint64_t disconnected_for_rate = 0; // peers that called faster than allowed
   std::uint64_t unbuffered_calls = 0;      // relayed but not kept: the server's buffer was full
+  std::uint64_t refused_finishes = 0;      // finishes of a car the server did not see drive to the line
   std::size_t buffered_bytes = 0;          // of calls kept for later joiners, now
 };
 
@@ -148,6 +155,8 @@ class RoomServer {
   void buffer(Room& room, protocol::CallDelivered d, std::size_t bytes);
   void forget_buffered(Room& room, std::size_t bytes);
   void counted(std::uint64_t& counter, std::string_view what);
+  void note_route(Client& c, const protocol::Call& m);
+  bool witnessed_finish(const Client& c) const;
 
   void send(PeerId peer, const protocol::Message& m, bool reliable = true);
   void send_room(const Room& room, const protocol::Message& m, PeerId except = 0, bool reliable = true);

@@ -30,6 +30,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "protocol/car_state.h"
 #include "protocol/messages.h"
 #include "protocol/wire.h"
 
@@ -43,8 +44,8 @@ class Net_Lag : public eng::Component {
   KB_COMPONENT(Net_Lag)
  public:
   static constexpr float kSendRate = 20;  // states a second from the owner
-  static constexpr std::uint8_t kVectorTag = 1;
-  static constexpr std::uint8_t kQuaternionTag = 2;
+  static constexpr std::uint8_t kVectorTag = protocol::kCarStateVectorTag;
+  static constexpr std::uint8_t kQuaternionTag = protocol::kCarStateQuaternionTag;
   static constexpr float kMaxCoordinate = 5000;  // metres; every track lies well inside
   static constexpr float kMaxSpeed = 150;        // m/s, far over any car's top speed
   static constexpr double kMaxAge = 5;           // seconds between the stamp and now
