@@ -136,3 +136,61 @@ TEST(RoomFlood, ACallFlooderIsDisconnectedTheMemoryStaysBoundedAndAPairBesideItP
 }
 
 }  // namespace
+
+namespace {
+
+Bytes car_record(float x, float z) {
+  Writer w;
+  w.u8(1);
+  for (float f : {x, 0.5f, z}) w.f32(f);
+  w.u8(2);
+  for (float f : {0.f, 0.f, 0.f, 1.f}) w.f32(f);
+  w.u8(1);
+  for (float f : {0.f, 0.f, 0.f}) w.f32(f);
+  return w.take();
+}
+
+bool got_finish(const Player& p) {
+  for (const Message& m : p.got) {
+    if (const auto* d = std::get_if<CallDelivered>(&m); d && d->call.name == "loadwinscene") return true;
+  }
+  return false;
+}
+
+// A finish announced without driving never reaches the other game; a car that
+// drives to the line (carried over route 2's lines, each half no sooner than
+// the fastest car could) has its finish relayed.
+TEST(RoomFlood, AForgedFinishNeverReachesTheOtherGameAndADrivenOneDoes) {
+  server_test::ServerProcess server;
+  Player forger, driver;
+  pair(forger, driver, server.port(), "race");
+  forger.mp->call(0, "setlevelpref", {std::int32_t{2}});
+  forger.mp->create_object("car", {});
+  driver.mp->create_object("car", {});
+  ASSERT_TRUE(pump_until({&forger, &driver}, [&] {
+    std::size_t n = 0;
+    for (const Message& m : driver.got) n += std::holds_alternative<ObjectCreated>(m);
+    return n == 2;
+  }));
+  forger.mp->call(0, "loadwinscene", {std::int32_t{0}});
+  pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_FALSE(got_finish(driver)) << "the forged finish was relayed";
+  std::uint32_t car = 0;
+  for (const Message& m : driver.got) {
+    if (const auto* o = std::get_if<ObjectCreated>(&m); o && o->owner == driver.mp->room().your_number) car = o->object_id;
+  }
+  // The driver's car: the grid, halfway at 4.5 s, the finish 4.5 s later.
+  const struct {
+    float x, z;
+    int after_ms;
+  } path[] = {{0, 70, 0}, {239.8f, 74.6f, 4500}, {240.1f, 62.6f, 50}, {0, 48, 4500}, {0, 64, 50}};
+  for (const auto& p : path) {
+    pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(p.after_ms));
+    driver.mp->send_state(car, car_record(p.x, p.z));
+  }
+  pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(100));
+  driver.mp->call(0, "loadwinscene", {std::int32_t{1}});
+  EXPECT_TRUE(pump_until({&forger, &driver}, [&] { return got_finish(forger); })) << "the driven finish was refused";
+}
+
+}  // namespace
