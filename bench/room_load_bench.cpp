@@ -46,7 +46,7 @@ Bytes car_record(float x, float z, std::uint64_t stamp) {
   w.u64(stamp);
   return w.take();
 }
-constexpr std::size_t kStampAt = 41;
+constexpr std::size_t kStampAt = 43;
 
 std::uint64_t now_us() {
   return static_cast<std::uint64_t>(
@@ -83,15 +83,28 @@ struct Player {
 
 class Players {
  public:
+  // The players arrive kWave at a time, each wave once the last is welcomed:
+  // thousands in one instant would wait on ENet's connect resends longer than
+  // the server gives a stranger to greet.
+  static constexpr std::size_t kWave = 256;
+
   Players(std::uint16_t port, std::size_t count) : players_(count) {
     host_ = enet_host_create(nullptr, count, kChannels, 0, 0);
     if (!host_) fail("cannot make a host for the players");
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = port;
-    for (std::size_t i = 0; i < count; ++i) {
-      players_[i].peer = enet_host_connect(host_, &address, kChannels, 0);
-      players_[i].peer->data = reinterpret_cast<void*>(i);
+    for (std::size_t first = 0; first < count; first += kWave) {
+      const std::size_t last = std::min(count, first + kWave);
+      for (std::size_t i = first; i < last; ++i) {
+        players_[i].peer = enet_host_connect(host_, &address, kChannels, 0);
+        players_[i].peer->data = reinterpret_cast<void*>(i);
+      }
+      until("a wave of welcomes", 30, [&] {
+        return std::all_of(players_.begin() + static_cast<std::ptrdiff_t>(first),
+                           players_.begin() + static_cast<std::ptrdiff_t>(last),
+                           [](const Player& p) { return p.welcomed; });
+      });
     }
   }
   ~Players() { enet_host_destroy(host_); }

@@ -61,7 +61,7 @@ struct ServerLimits {
   std::size_t max_peers = 4000;
   std::size_t reserved_slots = 64;  // of max_peers, only for greeted players
   std::size_t per_address = 32;     // connections from one address
-  std::uint64_t greeting_timeout_us = 3'000'000;
+  std::uint64_t greeting_timeout_us = 5'000'000;  // a crowd connecting at once may take a few resends
   // A token bucket per peer: calls a second and how many may come at once,
   // and the same for their bytes. A game sends a few calls a second, its card
   // (up to 16 KB) once a second; the bursts leave room for a backlog a slow

@@ -101,7 +101,7 @@ TEST(RoomFlood, StrangersThatNeverGreetAreDroppedAndARealPlayerStillGetsIn) {
   EXPECT_TRUE(pump_until({&real}, [&] { return real.mp->connected(); }, std::chrono::seconds(5), drain))
       << "the slots kept for greeted players were taken";
   // Every stranger that got in is gone a few seconds later; the player stays.
-  EXPECT_TRUE(pump_until({&real}, [&] { return dropped >= connected && connected > 0; }, std::chrono::seconds(8),
+  EXPECT_TRUE(pump_until({&real}, [&] { return dropped >= connected && connected > 0; }, std::chrono::seconds(12),
                          drain))
       << dropped << " of " << connected << " dropped";
   EXPECT_TRUE(real.mp->connected() && !real.lost);

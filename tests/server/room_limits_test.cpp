@@ -63,10 +63,11 @@ TEST(RoomLimits, APeerThatDoesNotGreetInTimeIsDroppedAndOneThatDidStays) {
   Service s;
   ASSERT_TRUE(s.rooms.connected(1, kHome));
   ASSERT_TRUE(s.greet(2));
-  s.now = 2'900'000;
+  const std::uint64_t timeout = ServerLimits{}.greeting_timeout_us;
+  s.now = timeout - 100'000;
   s.rooms.expire();
   EXPECT_TRUE(s.rooms.take_disconnects().empty()) << "still in its time to greet";
-  s.now = 3'000'000;
+  s.now = timeout;
   s.rooms.expire();
   EXPECT_EQ(s.rooms.take_disconnects(), std::vector<PeerId>{1});
   EXPECT_EQ(s.rooms.stats().dropped_ungreeted, 1u);
