@@ -37,12 +37,7 @@ constexpr double kStateHz = 20;  // the game's send rate
 // writes them, then the time it was sent.
 Bytes car_record(float x, float z, std::uint64_t stamp) {
   Writer w;
-  w.u8(kCarStateVectorTag);
-  for (float f : {x, 0.5f, z}) w.f32(f);
-  w.u8(kCarStateQuaternionTag);
-  for (float f : {0.f, 0.f, 0.f, 1.f}) w.f32(f);
-  w.u8(kCarStateVectorTag);
-  for (float f : {20.f, 0.f, 0.f}) w.f32(f);
+  write_car_state(w, {x, 0.5f, z}, {0, 0, 0, 1}, {20, 0, 0});
   w.u64(stamp);
   return w.take();
 }

@@ -8,10 +8,18 @@
 #include <optional>
 #include <span>
 
+#include "protocol/wire.h"
+
 namespace protocol {
 
 inline constexpr std::uint8_t kCarStateVectorTag = 1;
 inline constexpr std::uint8_t kCarStateQuaternionTag = 2;
+
+// Writes a record: position, rotation (x, y, z, w), velocity.
+void write_car_state(Writer& out, const std::array<float, 3>& position, const std::array<float, 4>& rotation,
+                     const std::array<float, 3>& velocity);
+Bytes car_state_record(const std::array<float, 3>& position, const std::array<float, 4>& rotation = {0, 0, 0, 1},
+                       const std::array<float, 3>& velocity = {});
 
 // The position at the head of a record, when it is a finite vector.
 std::optional<std::array<float, 3>> car_state_position(std::span<const std::uint8_t> record);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "protocol/car_state.h"
-#include "protocol/wire.h"
 
 namespace protocol {
 namespace {
@@ -36,12 +35,30 @@ bool crosses_forward(const GroundLine& line, float x0, float z0, float x1, float
   return std::abs(across) <= line.half_width;
 }
 
-std::optional<std::array<float, 3>> car_state_position(std::span<const std::uint8_t> record) {
-  Reader in(record);
-  if (in.u8() != kCarStateVectorTag) return std::nullopt;
-  const std::array<float, 3> p{in.f32(), in.f32(), in.f32()};
-  if (in.failed() || !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return std::nullopt;
-  return p;
+namespace {
+// Microseconds a car needs at least to cover `metres`.
+std::uint64_t least_us(float metres) { return static_cast<std::uint64_t>(metres / kMaxCarSpeed * 1e6f); }
+}  // namespace
+
+void FinishTrail::see(const RouteLines& lines, float x, float z, std::uint64_t now_us) {
+  if (finished_) return;
+  if (!seen_) {
+    seen_ = true;
+    first_us_ = now_us;
+  } else if (!halfway_) {
+    if (crosses_forward(lines.halfway, x_, z_, x, z) && now_us - first_us_ >= least_us(lines.grid_to_halfway)) {
+      halfway_ = true;
+      halfway_us_ = now_us;
+    }
+  } else if (crosses_forward(lines.finish, x_, z_, x, z) && now_us - halfway_us_ >= least_us(lines.halfway_to_finish)) {
+    finished_ = true;
+  }
+  x_ = x;
+  z_ = z;
+}
+
+void FinishTrail::see(const RouteLines& lines, std::span<const std::uint8_t> record, std::uint64_t now_us) {
+  if (const auto p = car_state_position(record)) see(lines, (*p)[0], (*p)[2], now_us);
 }
 
 }  // namespace protocol

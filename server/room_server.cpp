@@ -13,20 +13,6 @@ namespace server {
 
 using namespace protocol;
 
-namespace {
-
-// What the server saw of a car from its relayed states: where it was last,
-// when its first state came, and when it crossed the halfway line and then
-// the finish line, each the race's way and no sooner than a car can.
-struct CarTrail {
-  bool seen = false;
-  float x = 0, z = 0;
-  std::uint64_t first_us = 0, halfway_us = 0;
-  bool halfway = false, finished = false;
-};
-
-}  // namespace
-
 struct RoomServer::Client {
   PeerId peer = 0;
   std::uint32_t id = 0;
@@ -53,7 +39,7 @@ struct RoomServer::Room {
     std::uint8_t owner;
     std::string template_name;
     Pose pose;
-    CarTrail trail;
+    FinishTrail trail;
   };
   std::string name;
   RoomOptions options;
@@ -450,34 +436,6 @@ void RoomServer::forget_buffered(Room& room, std::size_t bytes) {
   stats_.buffered_bytes -= bytes;
 }
 
-namespace {
-
-// Seconds a car needs at least to cover `metres`.
-std::uint64_t least_us(float metres) { return static_cast<std::uint64_t>(metres / kMaxCarSpeed * 1e6f); }
-
-// One state more on a car's trail: two segment tests.
-void extend(CarTrail& t, const RouteLines& lines, std::span<const std::uint8_t> record, std::uint64_t now) {
-  const auto p = car_state_position(record);
-  if (!p || t.finished) return;
-  const float x = (*p)[0], z = (*p)[2];
-  if (!t.seen) {
-    t = {true, x, z, now, 0, false, false};
-    return;
-  }
-  if (!t.halfway && crosses_forward(lines.halfway, t.x, t.z, x, z) &&
-      now - t.first_us >= least_us(lines.grid_to_halfway)) {
-    t.halfway = true;
-    t.halfway_us = now;
-  } else if (t.halfway && crosses_forward(lines.finish, t.x, t.z, x, z) &&
-             now - t.halfway_us >= least_us(lines.halfway_to_finish)) {
-    t.finished = true;
-  }
-  t.x = x;
-  t.z = z;
-}
-
-}  // namespace
-
 // The route a room races on comes from its creator's route call; the game
 // checks the call's value too, the server only keeps a good one.
 void RoomServer::note_route(Client& c, const Call& m) {
@@ -493,7 +451,7 @@ bool RoomServer::witnessed_finish(const Client& c) const {
   for (const auto& [id, o] : c.room->objects) {
     if (o.owner == c.number) car = &o;  // in id order: the last is the newest
   }
-  return car && car->trail.finished;
+  return car && car->trail.finished();
 }
 
 void RoomServer::state(Client& c, State& m) {
@@ -507,7 +465,7 @@ void RoomServer::state(Client& c, State& m) {
     return;
   }
   ++stats_.states;
-  if (const RouteLines* lines = route_lines(c.room->route)) extend(it->second.trail, *lines, m.data, clock_());
+  if (const RouteLines* lines = route_lines(c.room->route)) it->second.trail.see(*lines, m.data, clock_());
   send_room(*c.room, StateDelivered{c.number, std::move(m)}, c.peer, false);
 }
 

@@ -11,21 +11,6 @@
 namespace game {
 namespace {
 
-void vector(protocol::Writer& out, eng::Vec3 v) {
-  out.u8(Net_Lag::kVectorTag);
-  out.f32(v.x);
-  out.f32(v.y);
-  out.f32(v.z);
-}
-
-void quaternion(protocol::Writer& out, eng::Quat q) {
-  out.u8(Net_Lag::kQuaternionTag);
-  out.f32(q.x);
-  out.f32(q.y);
-  out.f32(q.z);
-  out.f32(q.w);
-}
-
 std::optional<eng::Vec3> read_vector(protocol::Reader& in) {
   if (in.u8() != Net_Lag::kVectorTag) return std::nullopt;
   eng::Vec3 v{in.f32(), in.f32(), in.f32()};
@@ -67,9 +52,9 @@ void Net_Lag::write_state(protocol::Writer& out) const {
   const eng::Rigidbody* b = rigidbody.get();
   if (!b) b = game_object().get<eng::Rigidbody>();
   if (!b) return;
-  vector(out, b->position());
-  quaternion(out, b->rotation());
-  vector(out, b->velocity());
+  const eng::Vec3 p = b->position(), v = b->velocity();
+  const eng::Quat q = b->rotation();
+  protocol::write_car_state(out, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {v.x, v.y, v.z});
 }
 
 protocol::Bytes Net_Lag::state_record() const {

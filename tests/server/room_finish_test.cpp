@@ -20,16 +20,7 @@ using namespace protocol;
 
 constexpr int kRoute = 2;
 
-Bytes record(float x, float z) {
-  Writer w;
-  w.u8(kCarStateVectorTag);
-  for (float f : {x, 0.5f, z}) w.f32(f);
-  w.u8(kCarStateQuaternionTag);
-  for (float f : {0.f, 0.f, 0.f, 1.f}) w.f32(f);
-  w.u8(kCarStateVectorTag);
-  for (float f : {0.f, 0.f, 0.f}) w.f32(f);
-  return w.take();
-}
+Bytes record(float x, float z) { return car_state_record({x, 0.5f, z}); }
 
 struct Race {
   std::uint64_t now = 0;

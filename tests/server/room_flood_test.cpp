@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/multiplayer.h"
+#include "protocol/car_state.h"
 #include "tests/server/server_process.h"
 
 namespace {
@@ -139,16 +140,7 @@ TEST(RoomFlood, ACallFlooderIsDisconnectedTheMemoryStaysBoundedAndAPairBesideItP
 
 namespace {
 
-Bytes car_record(float x, float z) {
-  Writer w;
-  w.u8(1);
-  for (float f : {x, 0.5f, z}) w.f32(f);
-  w.u8(2);
-  for (float f : {0.f, 0.f, 0.f, 1.f}) w.f32(f);
-  w.u8(1);
-  for (float f : {0.f, 0.f, 0.f}) w.f32(f);
-  return w.take();
-}
+Bytes car_record(float x, float z) { return car_state_record({x, 0.5f, z}); }
 
 bool got_finish(const Player& p) {
   for (const Message& m : p.got) {
