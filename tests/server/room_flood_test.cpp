@@ -186,3 +186,44 @@ TEST(RoomFlood, AForgedFinishNeverReachesTheOtherGameAndADrivenOneDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A raw ENet client, as a hostile program would be: it greets, then sends a
+// call the way only states travel, again and again.
+TEST(RoomFlood, CallsOffTheirOwnChannelGetAPeerDisconnected) {
+  server_test::ServerProcess server;
+  ASSERT_EQ(enet_initialize(), 0);
+  ENetHost* host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  ASSERT_NE(host, nullptr);
+  ENetAddress address{};
+  enet_address_set_host_ip(&address, "127.0.0.1");
+  address.port = server.port();
+  ENetPeer* peer = enet_host_connect(host, &address, kChannels, 0);
+  const auto send = [&](const Message& m, std::uint8_t channel, bool reliable) {
+    const Bytes b = encode(m);
+    enet_peer_send(peer, channel, enet_packet_create(b.data(), b.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+  };
+  bool welcomed = false, dropped = false;
+  const auto drain = [&] {
+    ENetEvent e;
+    while (enet_host_service(host, &e, 0) > 0) {
+      if (e.type == ENET_EVENT_TYPE_CONNECT) send(Hello{std::string(kApplicationVersion), "raw"}, kReliableChannel, true);
+      if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+        const auto m = decode({e.packet->data, e.packet->dataLength});
+        welcomed |= m && std::holds_alternative<Welcome>(*m);
+        enet_packet_destroy(e.packet);
+      }
+      dropped |= e.type == ENET_EVENT_TYPE_DISCONNECT;
+    }
+  };
+  ASSERT_TRUE(pump_until({}, [&] { return welcomed; }, std::chrono::seconds(5), drain));
+  send(CreateRoom{"raw", {2, true, true}, {}}, kReliableChannel, true);
+  for (int i = 0; i < 12; ++i) send(Call{0, "nowready", {std::int32_t{0}}}, kStateChannel, false);
+  EXPECT_TRUE(pump_until({}, [&] { return dropped; }, std::chrono::seconds(5), drain))
+      << "a peer sending calls on the state channel kept its connection";
+  enet_host_destroy(host);
+  enet_deinitialize();
+}
+
+}  // namespace
