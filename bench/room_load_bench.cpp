@@ -1,6 +1,7 @@
 // One kerbside-server process (it serves on one thread, so on one core)
 // holding many rooms of two players, each player streaming its car's state at
-// 10 Hz to the other, as in a race. Says the server's CPU share of one core
+// the game's 20 Hz to the other, as in a race: a real car record (the server
+// reads its position for the finish witness) with the send time after it. Says the server's CPU share of one core
 // over the streaming window, how many states arrived, and the delay a state
 // takes from one player to the other under that load against one room alone.
 //   room_load_bench [ROOMS] [SECONDS]   (default 1000 rooms, 10 s)
@@ -17,9 +18,11 @@
 #include <fstream>
 #include <functional>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "protocol/car_state.h"
 #include "protocol/messages.h"
 #include "tests/server/server_process.h"
 
@@ -28,8 +31,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace protocol;
 
-constexpr double kStateHz = 10;
-constexpr std::size_t kRecordBytes = 41;  // a car's position, rotation and velocity with their type bytes
+constexpr double kStateHz = 20;  // the game's send rate
+
+// A car's position, rotation and velocity with their type bytes, as the game
+// writes them, then the time it was sent.
+Bytes car_record(float x, float z, std::uint64_t stamp) {
+  Writer w;
+  write_car_state(w, {x, 0.5f, z}, {0, 0, 0, 1}, {20, 0, 0});
+  w.u64(stamp);
+  return w.take();
+}
+constexpr std::size_t kStampAt = 43;
 
 std::uint64_t now_us() {
   return static_cast<std::uint64_t>(
@@ -66,15 +78,28 @@ struct Player {
 
 class Players {
  public:
+  // The players arrive kWave at a time, each wave once the last is welcomed:
+  // thousands in one instant would wait on ENet's connect resends longer than
+  // the server gives a stranger to greet.
+  static constexpr std::size_t kWave = 256;
+
   Players(std::uint16_t port, std::size_t count) : players_(count) {
     host_ = enet_host_create(nullptr, count, kChannels, 0, 0);
     if (!host_) fail("cannot make a host for the players");
     ENetAddress address{};
     enet_address_set_host_ip(&address, "127.0.0.1");
     address.port = port;
-    for (std::size_t i = 0; i < count; ++i) {
-      players_[i].peer = enet_host_connect(host_, &address, kChannels, 0);
-      players_[i].peer->data = reinterpret_cast<void*>(i);
+    for (std::size_t first = 0; first < count; first += kWave) {
+      const std::size_t last = std::min(count, first + kWave);
+      for (std::size_t i = first; i < last; ++i) {
+        players_[i].peer = enet_host_connect(host_, &address, kChannels, 0);
+        players_[i].peer->data = reinterpret_cast<void*>(i);
+      }
+      until("a wave of welcomes", 30, [&] {
+        return std::all_of(players_.begin() + static_cast<std::ptrdiff_t>(first),
+                           players_.begin() + static_cast<std::ptrdiff_t>(last),
+                           [](const Player& p) { return p.welcomed; });
+      });
     }
   }
   ~Players() { enet_host_destroy(host_); }
@@ -105,10 +130,8 @@ class Players {
   }
 
  private:
-  [[noreturn]] static void fail(const std::string& why) {
-    std::fprintf(stderr, "room_load_bench: %s\n", why.c_str());
-    std::exit(1);
-  }
+  // Thrown, so the server is stopped on the way out.
+  [[noreturn]] static void fail(const std::string& why) { throw std::runtime_error(why); }
 
   void on_event(const ENetEvent& e) {
     Player& p = players_[reinterpret_cast<std::size_t>(e.peer->data)];
@@ -132,9 +155,9 @@ class Players {
       p.object = made->object_id;
       p.has_object = true;
     }
-    if (const auto* s = std::get_if<StateDelivered>(&m); s && s->state.data.size() >= sizeof(std::uint64_t)) {
-      std::uint64_t sent = 0;
-      std::memcpy(&sent, s->state.data.data(), sizeof sent);
+    if (const auto* s = std::get_if<StateDelivered>(&m); s && s->state.data.size() >= kStampAt + 8) {
+      Reader r(std::span(s->state.data).subspan(kStampAt));
+      const std::uint64_t sent = r.u64();
       delays_.push_back(static_cast<double>(now_us() - sent));
       ++received_;
     }
@@ -173,15 +196,13 @@ void stream(Players& players, std::size_t streaming, double seconds) {
   const std::uint64_t start = now_us();
   for (std::size_t i = 0; i < streaming; ++i) all[i].next_send = start + interval * i / streaming;  // spread out
   const std::uint64_t end = start + static_cast<std::uint64_t>(seconds * 1e6);
-  Bytes record(kRecordBytes, 0);
   for (std::uint64_t now = start; now < end; now = now_us()) {
     for (std::size_t i = 0; i < streaming; ++i) {
       Player& p = all[i];
       if (now < p.next_send) continue;
       p.next_send += interval;
-      const std::uint64_t stamp = now_us();
-      std::memcpy(record.data(), &stamp, sizeof stamp);
-      players.send(p, State{p.object, 0, record}, false);
+      const float along = static_cast<float>(now - start) / 1e6f * 20;  // on the road at 20 m/s
+      players.send(p, State{p.object, 0, car_record(along, static_cast<float>(i % 50), now_us())}, false);
     }
     players.service();
   }
@@ -199,11 +220,8 @@ Figures figures(std::vector<double> us) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::size_t rooms = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-  const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10;
-  enet_initialize();
-  server_test::ServerProcess server;
+// Fills the rooms, streams, and says what it measured; throws when the server fails it.
+void run(server_test::ServerProcess& server, std::size_t rooms, double seconds) {
   Players players(server.port(), rooms * 2);
   fill_rooms(players);
 
@@ -231,6 +249,20 @@ int main(int argc, char** argv) {
   std::printf("  delay, one room alone  p50 %7.1f  p99 %7.1f  mean %7.1f us\n", alone.p50, alone.p99, alone.mean);
   std::printf("  delay under the load   p50 %7.1f  p99 %7.1f  mean %7.1f us\n", loaded.p50, loaded.p99, loaded.mean);
   std::printf("  added delay            p50 %7.1f  p99 %7.1f us\n", loaded.p50 - alone.p50, loaded.p99 - alone.p99);
+}
+
+int main(int argc, char** argv) {
+  const std::size_t rooms = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+  const double seconds = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 10;
+  enet_initialize();
+  server_test::ServerProcess server({"--per-address", "100000", "--max-peers", "4095"});
+  try {
+    run(server, rooms, seconds);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "room_load_bench: %s\n", e.what());
+    enet_deinitialize();
+    return 1;  // the server stops as `server` goes
+  }
   enet_deinitialize();
   return 0;
 }

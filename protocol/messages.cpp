@@ -284,6 +284,16 @@ std::size_t size_limit(MessageType type) { return info(type).limit; }
 
 bool sent_by_client(MessageType type) { return info(type).from_client; }
 
+Delivery delivery_of(MessageType type) {
+  switch (type) {
+    case MessageType::state:
+    case MessageType::state_delivered:
+    case MessageType::ping:
+    case MessageType::pong: return {kStateChannel, false};
+    default: return {kReliableChannel, true};
+  }
+}
+
 Bytes encode(const Message& m) {
   Writer w;
   w.u8(static_cast<std::uint8_t>(type_of(m)));

@@ -34,6 +34,15 @@ inline constexpr std::uint8_t kReliableChannel = 0;
 inline constexpr std::uint8_t kStateChannel = 1;
 inline constexpr std::size_t kChannels = 2;
 
+// How a message travels: states and pings (and their answers) unreliably on
+// the state channel, everything else reliably on the reliable channel. A
+// receiver takes a message only the way its kind travels.
+struct Delivery {
+  std::uint8_t channel = kReliableChannel;
+  bool reliable = true;
+  bool operator==(const Delivery&) const = default;
+};
+
 enum class MessageType : std::uint8_t {
   hello = 1,         // client: application version and nickname, first message
   welcome,           // server: accepted
@@ -240,6 +249,8 @@ std::string_view type_name(MessageType type);
 std::size_t size_limit(MessageType type);
 // Whether the server accepts this type from a client (the others are its own).
 bool sent_by_client(MessageType type);
+// The channel and reliability a message of this type travels with.
+Delivery delivery_of(MessageType type);
 
 // The packet of a message; a message whose fields are over their bounds
 // encodes anyway and is refused by the receiver's decode().

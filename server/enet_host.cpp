@@ -77,7 +77,8 @@ struct EnetRoomHost::Impl {
   Clock::time_point last_batch = Clock::now();
   std::size_t allocated_slots = 0;
 
-  explicit Impl(const HostSettings& s) : rooms(s.application_version, [this] { return micros_since(start); }) {
+  explicit Impl(const HostSettings& s)
+      : rooms(s.application_version, [this] { return micros_since(start); }, 1, s.limits) {
     delay.set_conditions(s.conditions);
   }
 
@@ -109,14 +110,18 @@ struct EnetRoomHost::Impl {
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         const PeerId id = next_peer++;
+        if (!rooms.connected(id, e.peer->address.host)) {
+          enet_peer_disconnect_now(e.peer, 0);  // no disconnect event follows; the slot is free at once
+          break;
+        }
         e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         peers[id] = e.peer;
-        rooms.connected(id);
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
         const auto id = static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(e.peer->data));
-        rooms.received(id, {e.packet->data, e.packet->dataLength});
+        const bool reliable = (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0;
+        rooms.received(id, {e.packet->data, e.packet->dataLength}, protocol::Delivery{e.channelID, reliable});
         enet_packet_destroy(e.packet);
         break;
       }
@@ -138,7 +143,7 @@ EnetRoomHost::EnetRoomHost(const HostSettings& settings) : impl_(std::make_uniqu
   if (enet_address_set_host_ip(&address, settings.bind_address.c_str()) != 0)
     throw std::runtime_error("\"" + settings.bind_address + "\" is not an IPv4 address");
   address.port = settings.port;
-  impl_->host = enet_host_create(&address, settings.max_peers, protocol::kChannels, 0, 0);
+  impl_->host = enet_host_create(&address, settings.limits.max_peers, protocol::kChannels, 0, 0);
   if (!impl_->host)
     throw std::runtime_error("cannot listen on " + settings.bind_address + ":" + std::to_string(settings.port) +
                              " (is another program using the port?)");
@@ -173,6 +178,7 @@ void EnetRoomHost::serve(std::uint32_t timeout_ms) {
     } while (enet_host_check_events(impl_->host, &event) > 0);
   }
   impl_->rate.count(events, Clock::now());
+  impl_->rooms.expire();
   // What the rooms queued leaves at the start of the next serve(), which sends
   // before it waits: flushing here too would walk every peer once more per
   // wake-up, the server's largest cost with many players.

@@ -15,7 +15,7 @@ struct HostSettings {
   std::uint16_t port = 0;  // 0: any free port
   std::string application_version;
   protocol::NetConditions conditions;
-  std::size_t max_peers = 4000;
+  ServerLimits limits;  // limits.max_peers is also the host's number of slots
 };
 
 class EnetRoomHost {

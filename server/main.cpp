@@ -1,8 +1,10 @@
 // kerbside-server: the room service for online races.
 //   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms loss=2%"]
+//                   [--max-peers N] [--per-address N] [--call-rate-scale F]
 //   kerbside-server --check-config FILE
 // --port 0 picks a free port; the line "listening on ADDRESS:PORT" says which.
 // Options given on the command line win over the settings file's values.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@ void on_signal(int) { g_stop = 1; }
 
 constexpr std::string_view kUsage =
     "Usage: kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
+    "                       [--max-peers N] [--per-address N] [--call-rate-scale F]\n"
     "  or:  kerbside-server --check-config FILE\n"
     "Serves the rooms of Kerbside's online races over UDP (ENet).\n"
     "\n"
@@ -33,7 +36,10 @@ constexpr std::string_view kUsage =
     "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
     "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for a LAN)\n"
     "  --version V          application version the server accepts (default the game's own)\n"
-    "  --simulate TEXT      network conditions, e.g. \"latency=120ms jitter=20ms loss=2%\"\n";
+    "  --simulate TEXT      network conditions, e.g. \"latency=120ms jitter=20ms loss=2%\"\n"
+    "  --max-peers N        connections the server holds at most (default 4000, at most 4095)\n"
+    "  --per-address N      connections one address may hold (default 32)\n"
+    "  --call-rate-scale F  multiplies the calls and bytes a second a player may send (default 1)\n";
 
 int usage_error(const std::string& what) {
   std::fprintf(stderr, "kerbside-server: %s\n%s", what.c_str(), kUsage.data());
@@ -42,8 +48,17 @@ int usage_error(const std::string& what) {
 
 // The options as given, before the settings file is read.
 struct CommandLine {
-  std::optional<std::string> config, check_config, port, bind, version, simulate;
+  std::optional<std::string> config, check_config, port, bind, version, simulate, max_peers, per_address,
+      call_rate_scale;
 };
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<long> number_in(const std::string& text, long low, long high) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n < low || n > high) return std::nullopt;
+  return n;
+}
 
 // The command line's options; nullopt after printing the usage or a usage error (its status in `status`).
 std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status) {
@@ -61,6 +76,9 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status
                                        : arg == "--bind"         ? &line.bind
                                        : arg == "--version"      ? &line.version
                                        : arg == "--simulate"     ? &line.simulate
+                                       : arg == "--max-peers"    ? &line.max_peers
+                                       : arg == "--per-address"  ? &line.per_address
+                                       : arg == "--call-rate-scale" ? &line.call_rate_scale
                                                                  : nullptr;
     if (!slot) {
       status = usage_error("unknown option \"" + std::string(arg) + "\"");
@@ -78,12 +96,29 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status
 // The command line's values over `settings`; an empty string, or the message of a usage error.
 std::string apply_command_line(const CommandLine& line, server::HostSettings& settings) {
   if (line.port) {
-    const std::string& value = *line.port;
+    const auto port = number_in(*line.port, 0, 65535);
+    if (!port) return "--port \"" + *line.port + "\" is not a port number from 0 to 65535";
+    settings.port = static_cast<std::uint16_t>(*port);
+  }
+  server::ServerLimits& limits = settings.limits;
+  if (line.max_peers) {
+    const auto n = number_in(*line.max_peers, 1, 4095);  // ENet's most peers a host
+    if (!n) return "--max-peers \"" + *line.max_peers + "\" is not a number from 1 to 4095";
+    limits.max_peers = static_cast<std::size_t>(*n);
+    limits.reserved_slots = std::min(limits.reserved_slots, limits.max_peers / 4);
+  }
+  if (line.per_address) {
+    const auto n = number_in(*line.per_address, 1, 1'000'000);
+    if (!n) return "--per-address \"" + *line.per_address + "\" is not a number from 1 to 1000000";
+    limits.per_address = static_cast<std::size_t>(*n);
+  }
+  if (line.call_rate_scale) {
+    const std::string& value = *line.call_rate_scale;
     char* end = nullptr;
-    const long port = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != '\0' || port < 0 || port > 65535)
-      return "--port \"" + value + "\" is not a port number from 0 to 65535";
-    settings.port = static_cast<std::uint16_t>(port);
+    const double f = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !(f >= 0.01 && f <= 10000))
+      return "--call-rate-scale \"" + value + "\" is not a number from 0.01 to 10000";
+    limits.calls_per_second *= f, limits.call_burst *= f, limits.call_bytes_per_second *= f, limits.call_byte_burst *= f;
   }
   if (line.bind) settings.bind_address = *line.bind;
   if (line.version) settings.application_version = *line.version;
@@ -145,9 +180,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     while (!g_stop) host.serve(5);
     const auto& s = host.rooms().stats();
-    std::printf("kerbside-server: stopped; %llu malformed packets dropped, %llu peers disconnected for them\n",
-                static_cast<unsigned long long>(s.malformed),
-                static_cast<unsigned long long>(s.disconnected_for_malformed));
+    const auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::printf("kerbside-server: stopped; %llu malformed packets dropped, %llu peers disconnected for them, "
+                "%llu for their call rate, %llu dropped before greeting, %llu connections refused\n",
+                n(s.malformed), n(s.disconnected_for_malformed), n(s.disconnected_for_rate), n(s.dropped_ungreeted),
+                n(s.refused_connections));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kerbside-server: %s\n", e.what());
     return 1;

@@ -15,11 +15,31 @@
 //   the other players, stamped too, and only for an object the sender owns.
 // - A player's objects and buffered calls go when the player leaves.
 // - A malformed packet is dropped and counted; a peer that sends
-//   kMalformedLimit of them is disconnected.
+//   kMalformedLimit of them is disconnected. So is a packet that came on
+//   another channel, or with another reliability, than its kind travels with.
+// - Only a room's creator sets its options; once the race call went out the
+//   room takes nobody new, whatever its options say.
+// - The server is the witness of every finish: it keeps a short trail of each
+//   car from the states it relays (on the route of the creator's route call),
+//   and relays a player's finish call only when that player's newest car
+//   crossed the route's halfway line and then its finish line, the race's way,
+//   each no sooner than a car at kMaxCarSpeed could (route_lines.h). Any other
+//   finish is dropped, counted and logged; the race goes on.
+//
+// What one peer can take of the server is bounded (ServerLimits): a peer that
+// has not greeted within greeting_timeout_us is dropped; no address holds more
+// than per_address connections; peers that have not greeted hold at most
+// max_peers - reserved_slots slots (past that the oldest of them makes way for
+// a newcomer), so a stranger flood never fills the host; a peer that sends calls faster than its rate allows is
+// disconnected; the calls a room buffers for later joiners are capped in bytes
+// per room (the oldest go first) and for the whole server (a call over it is
+// relayed but not kept). Each kind of refusal is logged with its count on its
+// 1st, 10th, 100th... occurrence, so a flood writes a few lines, not one a packet.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <random>
 #include <span>
@@ -37,6 +57,21 @@ inline constexpr std::size_t kMaxBufferedCalls = 1000;
 inline constexpr std::size_t kMaxObjectsPerRoom = 256;
 inline constexpr std::size_t kMaxRooms = 100000;
 
+struct ServerLimits {
+  std::size_t max_peers = 4000;
+  std::size_t reserved_slots = 64;  // of max_peers, only for greeted players
+  std::size_t per_address = 32;     // connections from one address
+  std::uint64_t greeting_timeout_us = 5'000'000;  // a crowd connecting at once may take a few resends
+  // A token bucket per peer: calls a second and how many may come at once,
+  // and the same for their bytes. A game sends a few calls a second, its card
+  // (up to 16 KB) once a second; the bursts leave room for a backlog a slow
+  // link delivers at once.
+  double calls_per_second = 30, call_burst = 100;
+  double call_bytes_per_second = 96 * 1024, call_byte_burst = 640 * 1024;
+  std::size_t room_buffered_bytes = 256 * 1024;
+  std::size_t server_buffered_bytes = 64 * 1024 * 1024;
+};
+
 struct Outgoing {
   PeerId peer = 0;
   protocol::Bytes data;
@@ -51,6 +86,14 @@ struct ServerStats {
   std::uint64_t disconnected_for_malformed = 0;
   std::uint64_t calls = 0;
   std::uint64_t states = 0;
+  std::uint64_t wrong_channel = 0;         // packets on another channel or reliability than their kind's
+  std::uint64_t refused_options = 0;       // room options from a player who did not create the room
+  std::uint64_t dropped_ungreeted = 0;     // peers that did not greet in time
+  std::uint64_t refused_connections = 0;   // over the address's share or the slots left to strangers
+  std::uint64_t disconnected_for_rate = 0; // peers that called faster than allowed
+  std::uint64_t unbuffered_calls = 0;      // relayed but not kept: the server's buffer was full
+  std::uint64_t refused_finishes = 0;      // finishes of a car the server did not see drive to the line
+  std::size_t buffered_bytes = 0;          // of calls kept for later joiners, now
 };
 
 // What a room can be in. A room is found by a random join only when waiting
@@ -62,12 +105,21 @@ std::string_view room_state_name(RoomState s);
 class RoomServer {
  public:
   // `clock` gives the server time in microseconds.
-  RoomServer(std::string application_version, std::function<std::uint64_t()> clock, std::uint32_t seed = 1);
+  RoomServer(std::string application_version, std::function<std::uint64_t()> clock, std::uint32_t seed = 1,
+             ServerLimits limits = {});
   ~RoomServer();
 
-  void connected(PeerId peer);
+  // A new connection from an IPv4 address; false when it is refused (the
+  // transport drops it at once, and the service forgets it).
+  bool connected(PeerId peer, std::uint32_t address = 0);
   void disconnected(PeerId peer);
-  void received(PeerId peer, std::span<const std::uint8_t> packet);
+  // A packet as it came: on `how`, or, without it, the way its kind travels.
+  void received(PeerId peer, std::span<const std::uint8_t> packet,
+                std::optional<protocol::Delivery> how = std::nullopt);
+  // Drops the peers whose time to greet ran out; cheap, called every service.
+  void expire();
+  // Where the log lines go (standard error unless set).
+  void set_log(std::function<void(const std::string&)> log) { log_ = std::move(log); }
 
   std::vector<Outgoing> take_outgoing();
   // Peers the service wants gone (refused, or flooding malformed packets);
@@ -97,12 +149,25 @@ class RoomServer {
   void state(Client& c, protocol::State& m);
   void malformed(PeerId peer);
   void change(Room& room, RoomEvent e);
+  bool within_rate(Client& c, std::size_t bytes);
+  void drop_stranger(Client& c, std::uint64_t& counter, std::string_view why);
+  bool drop_oldest_stranger();
+  void buffer(Room& room, protocol::CallDelivered d, std::size_t bytes);
+  void forget_buffered(Room& room, std::size_t bytes);
+  void counted(std::uint64_t& counter, std::string_view what);
+  void note_route(Client& c, const protocol::Call& m);
+  bool witnessed_finish(const Client& c) const;
 
   void send(PeerId peer, const protocol::Message& m, bool reliable = true);
   void send_room(const Room& room, const protocol::Message& m, PeerId except = 0, bool reliable = true);
 
   std::string version_;
   std::function<std::uint64_t()> clock_;
+  ServerLimits limits_;
+  std::function<void(const std::string&)> log_;
+  std::deque<std::pair<std::uint64_t, PeerId>> greeting_deadlines_;  // in connecting order
+  std::map<std::uint32_t, std::size_t> per_address_;
+  std::size_t ungreeted_ = 0;
   std::mt19937 random_;
   std::map<PeerId, Client> clients_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <toml++/toml.h>
@@ -51,7 +52,8 @@ std::optional<Refusal> apply_limits(const toml::node& node, HostSettings& settin
     std::int64_t number = 0;
     if (key.str() == "max_peers") {
       if (auto refused = read_integer(value, "limits.max_peers", 1, kMaxPeersPerHost, number)) return refused;
-      settings.max_peers = static_cast<std::size_t>(number);
+      settings.limits.max_peers = static_cast<std::size_t>(number);
+      settings.limits.reserved_slots = std::min(settings.limits.reserved_slots, settings.limits.max_peers / 4);
     } else {
       return Refusal{&value, fmt::format("unknown key \"limits.{}\"", key.str())};
     }
@@ -114,7 +116,7 @@ ConfigResult apply_config_file(const std::filesystem::path& file, HostSettings b
 
 std::string describe(const HostSettings& settings) {
   return fmt::format("{}:{}, version {}, at most {} connections{}{}", settings.bind_address, settings.port,
-                     settings.application_version, settings.max_peers,
+                     settings.application_version, settings.limits.max_peers,
                      settings.conditions.active() ? ", simulating " : "",
                      settings.conditions.active() ? protocol::to_string(settings.conditions) : "");
 }

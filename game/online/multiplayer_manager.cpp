@@ -114,10 +114,16 @@ void MultiPlayer_Manager::_topbar_details_player_ai() {
 
 void MultiPlayer_Manager::set_up_calls() {
   using I = std::int32_t;
+  // A race is between seats 0 and 1: a call is taken only from this player's
+  // own seat (its echoed calls) and the opponent's, exactly as the server
+  // stamped them; a third player's seat is nobody in this race.
+  calls_.only_from([](std::uint8_t sender) {
+    const std::uint8_t own = online::room_client().room().your_number;
+    return own <= 1 && (sender == own || sender == 1 - own);
+  });
   // The stamped sender's race number: this player for its own echoed calls.
   auto number = [this](std::uint8_t sender) {
-    const platform::Multiplayer& room = online::room_client();
-    return sender == room.room().your_number ? identify_number : 1 - identify_number;
+    return sender == online::room_client().room().your_number ? identify_number : 1 - identify_number;
   };
   calls_.add<I>("nowready", [this, number](std::uint8_t s, const I& k) { nowready(number(s), k); });
   calls_.add<I>("loadwinscene", [this, number](std::uint8_t s, const I& i) { loadwinscene(number(s), i); });

@@ -47,7 +47,8 @@
 // Calls that name a player (nowready, loadwinscene, takedecsion, setnotnow)
 // are accepted only when the number is the stamped sender's own, and exitevent
 // only when it names the sender's opponent: nobody can ready, win, ask or
-// decline for the other player.
+// decline for the other player. Every call is taken only from the two seats of
+// the race, this player's and the opponent's, as the server stamped them.
 #include <deque>
 #include <memory>
 #include <string>

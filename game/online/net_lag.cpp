@@ -11,21 +11,6 @@
 namespace game {
 namespace {
 
-void vector(protocol::Writer& out, eng::Vec3 v) {
-  out.u8(Net_Lag::kVectorTag);
-  out.f32(v.x);
-  out.f32(v.y);
-  out.f32(v.z);
-}
-
-void quaternion(protocol::Writer& out, eng::Quat q) {
-  out.u8(Net_Lag::kQuaternionTag);
-  out.f32(q.x);
-  out.f32(q.y);
-  out.f32(q.z);
-  out.f32(q.w);
-}
-
 std::optional<eng::Vec3> read_vector(protocol::Reader& in) {
   if (in.u8() != Net_Lag::kVectorTag) return std::nullopt;
   eng::Vec3 v{in.f32(), in.f32(), in.f32()};
@@ -36,6 +21,22 @@ std::optional<eng::Quat> read_quaternion(protocol::Reader& in) {
   if (in.u8() != Net_Lag::kQuaternionTag) return std::nullopt;
   eng::Quat q{in.f32(), in.f32(), in.f32(), in.f32()};
   return in.failed() ? std::nullopt : std::optional(q);
+}
+
+bool finite(eng::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool plausible_position(eng::Vec3 p) {
+  const float m = Net_Lag::kMaxCoordinate;
+  return finite(p) && std::abs(p.x) <= m && std::abs(p.y) <= m && std::abs(p.z) <= m;
+}
+
+bool plausible_rotation(eng::Quat q) {
+  const float length2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return std::isfinite(length2) && length2 > 0.8f && length2 < 1.2f;
+}
+
+bool plausible_velocity(eng::Vec3 v) {
+  return finite(v) && v.x * v.x + v.y * v.y + v.z * v.z <= Net_Lag::kMaxSpeed * Net_Lag::kMaxSpeed;
 }
 
 }  // namespace
@@ -51,9 +52,9 @@ void Net_Lag::write_state(protocol::Writer& out) const {
   const eng::Rigidbody* b = rigidbody.get();
   if (!b) b = game_object().get<eng::Rigidbody>();
   if (!b) return;
-  vector(out, b->position());
-  quaternion(out, b->rotation());
-  vector(out, b->velocity());
+  const eng::Vec3 p = b->position(), v = b->velocity();
+  const eng::Quat q = b->rotation();
+  protocol::write_car_state(out, {p.x, p.y, p.z}, {q.x, q.y, q.z, q.w}, {v.x, v.y, v.z});
 }
 
 protocol::Bytes Net_Lag::state_record() const {
@@ -77,19 +78,30 @@ std::optional<std::string> Net_Lag::read_state(std::span<const std::uint8_t> rec
 
 std::optional<std::string> Net_Lag::apply_state(eng::Rigidbody& b, std::span<const std::uint8_t> record,
                                                 double send_time, double now) {
+  if (!std::isfinite(send_time) || !std::isfinite(now) || std::abs(now - send_time) > kMaxAge)
+    return "the state's time is too far from now";
   protocol::Reader in(record);
   const std::optional<eng::Vec3> position = read_vector(in);
   if (!position) return "the state's position is not a vector";
+  if (!plausible_position(*position)) return "the state's position is off the world";
   b.teleport(*position, b.rotation());
-  const std::optional<eng::Quat> rotation = read_quaternion(in);
+  std::optional<eng::Quat> rotation = read_quaternion(in);
   if (!rotation) return "the state's rotation is not a quaternion";
+  if (!plausible_rotation(*rotation)) return "the state's rotation is not a rotation";
   b.teleport(*position, *rotation);
   const std::optional<eng::Vec3> velocity = read_vector(in);
   if (!velocity) return "the state's velocity is not a vector";
+  if (!plausible_velocity(*velocity)) return "the state's velocity is more than a car can do";
   b.set_velocity(*velocity);
   const auto lag = static_cast<float>(std::abs(now - send_time));
   b.teleport(*position + *velocity * lag, *rotation);
   return std::nullopt;
+}
+
+bool Net_Lag::plausible(const protocol::Pose& pose) {
+  const auto& p = pose.position;
+  const auto& r = pose.rotation;
+  return plausible_position({p[0], p[1], p[2]}) && plausible_rotation({r[0], r[1], r[2], r[3]});
 }
 
 bool Net_Lag::send_due(float dt) {

@@ -15,7 +15,11 @@
 // (vector: x, y, z), the rotation (quaternion: x, y, z, w), the velocity
 // (vector, metres per second), all 32-bit floats. A value of the wrong type, or
 // a record that runs short, fails the message at that value: what was set
-// before it stays applied, and read_state says what was wrong.
+// before it stays applied, and read_state says what was wrong. So does a value
+// no car can have: a position not finite or further than kMaxCoordinate from
+// the world's origin, a rotation not finite or far from unit length, a speed
+// over kMaxSpeed. A message stamped more than kMaxAge from now is refused
+// before any of it is applied.
 //
 // On the owner's car, send_due() paces the sending: kSendRate records a
 // second once the car has its object number from the service.
@@ -26,6 +30,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "protocol/car_state.h"
+#include "protocol/messages.h"
 #include "protocol/wire.h"
 
 namespace eng {
@@ -38,8 +44,11 @@ class Net_Lag : public eng::Component {
   KB_COMPONENT(Net_Lag)
  public:
   static constexpr float kSendRate = 20;  // states a second from the owner
-  static constexpr std::uint8_t kVectorTag = 1;
-  static constexpr std::uint8_t kQuaternionTag = 2;
+  static constexpr std::uint8_t kVectorTag = protocol::kCarStateVectorTag;
+  static constexpr std::uint8_t kQuaternionTag = protocol::kCarStateQuaternionTag;
+  static constexpr float kMaxCoordinate = 5000;  // metres; every track lies well inside
+  static constexpr float kMaxSpeed = 150;        // m/s, far over any car's top speed
+  static constexpr double kMaxAge = 5;           // seconds between the stamp and now
 
   eng::Ref<eng::Rigidbody> rigidbody;  // looked up when it starts, if not given
   std::uint32_t object_id = 0;         // the service's number of this car; 0 until known
@@ -51,6 +60,8 @@ class Net_Lag : public eng::Component {
   // Reading: applies a received record; the error, if the record was not one.
   // Times are the service's clock in seconds.
   std::optional<std::string> read_state(std::span<const std::uint8_t> record, double send_time, double now);
+  // Whether a pose the network sent is one a car can stand in (the bounds above).
+  static bool plausible(const protocol::Pose& pose);
   // Whether the owner's next record is due, `dt` seconds after the last call.
   bool send_due(float dt);
 

@@ -16,10 +16,12 @@
 #include "game/ads/ads_manager.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
+#include "game/garage/car_templates.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
+#include "game/online/net_lag.h"
 #include "game/online/player_data.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
@@ -100,9 +102,10 @@ void Net_Master::on_destroy() {
 }
 
 void Net_Master::add_calls() {
+  calls_.only_from([](std::uint8_t sender) { return sender <= 1; });
   calls_.add<std::int32_t, std::int32_t>(
       "setcars", [this](std::uint8_t sender, int car, int player) { setcars(sender, car, player); });
-  calls_.add<std::int32_t>("setlevelpref", [this](std::uint8_t, int route) { setlevelpref(route); });
+  calls_.add<std::int32_t>("setlevelpref", [this](std::uint8_t sender, int route) { setlevelpref(sender, route); });
   calls_.add<>("loadlevel", [this](std::uint8_t) { loadlevel(); });
   calls_.add<bool>("setdata", [this](std::uint8_t, bool shouldon) { setdata(shouldon); });
   calls_.add<>("setcar1", [this](std::uint8_t) { setcar1(); });
@@ -224,6 +227,9 @@ void Net_Master::on_message(const protocol::Message& m) {
   } else if (std::holds_alternative<protocol::RoomJoined>(m)) {
     on_room_joined();
   } else if (std::holds_alternative<protocol::PlayerEntered>(m)) {
+    // The creator closes its room to anyone else once its opponent is in:
+    // only a room's creator may set its options.
+    if (room_client().is_master()) room_client().set_room_options({kRoomSize, false, false});
     set_active(secondplayerpanel, true);
   } else if (const auto* created = std::get_if<protocol::ObjectCreated>(&m)) {
     show_car(*created);
@@ -299,6 +305,7 @@ void Net_Master::create_room() {
 int Net_Master::car_index() const { return driven_car(kDefaultGarageCar); }
 
 void Net_Master::on_room_joined() {
+  cards_from_[0] = cards_from_[1] = 0;
   invoke("infopanelshow", kCardPanelDelay);
   if (room_client().is_master()) as_creator();
   else as_joiner();
@@ -334,7 +341,6 @@ void Net_Master::as_joiner() {
   afterconnect = true;
   online::send_room_call("setcars", {car_index(), 1});
   setd = start_routine(card_sender(1));
-  room_client().set_room_options({kRoomSize, false, false});
   if (data && static_cast<std::size_t>(car_index()) < data->cars.size())
     room_client().create_object(data->cars[static_cast<std::size_t>(car_index())], pose_of(stand_of(data, 1)));
   invoke("startscene", kJoinerStart);
@@ -364,6 +370,10 @@ void Net_Master::make_display_car(eng::GameObject& car) {
 void Net_Master::show_car(const protocol::ObjectCreated& created) {
   PlayerData* data = PlayerData::instance.get();
   if (!data || std::find(data->cars.begin(), data->cars.end(), created.template_name) == data->cars.end()) return;
+  if (!Net_Lag::plausible(created.pose)) {
+    peer_values_.refuse("car's place", "it is off the world");
+    return;
+  }
   const auto& p = created.pose;
   eng::GameObject* car = world().instantiate(created.template_name, {p.position[0], p.position[1], p.position[2]},
                                              {p.rotation[0], p.rotation[1], p.rotation[2], p.rotation[3]});
@@ -384,6 +394,10 @@ void Net_Master::setcars(std::uint8_t sender, int car, int player) {
     eng::log::info("setcars for player {} from player {} ignored", player, sender);
     return;
   }
+  if (car < 0 || car >= static_cast<int>(kRosterSize)) {
+    peer_values_.refuse("car", fmt::format("car {} is not in the roster", car));
+    return;
+  }
   if (player != 0) {
     afterconnect = true;
     PlayerData::player2car = car;
@@ -392,7 +406,17 @@ void Net_Master::setcars(std::uint8_t sender, int car, int player) {
   }
 }
 
-void Net_Master::setlevelpref(int route) { eng::prefs().set_int(keys::path, route); }
+void Net_Master::setlevelpref(std::uint8_t sender, int route) {
+  if (sender != 0) {
+    peer_values_.refuse("route", "only the room's creator chooses it");
+    return;
+  }
+  if (route < 0 || route >= kRoutes) {
+    peer_values_.refuse("route", fmt::format("route {} is not one of the {} routes", route, kRoutes));
+    return;
+  }
+  eng::prefs().set_int(keys::path, route);
+}
 
 void Net_Master::loadlevel() {
   // A start still on its way when this game left the room (a slow connection's
@@ -417,7 +441,12 @@ void Net_Master::setdataonjoin(std::uint8_t sender, const online::PlayerCard& ca
     eng::log::info("card for player {} from player {} ignored", card.i, sender);
     return;
   }
-  if (PlayerData* data = PlayerData::instance.get()) data->receive_card(card);
+  if (++cards_from_[sender] > kMaxCardsPerPlayer) {
+    peer_values_.refuse("cards", fmt::format("player {} sent more than {}", sender, kMaxCardsPerPlayer));
+    return;
+  }
+  if (PlayerData* data = PlayerData::instance.get())
+    data->receive_card(online::checked_card(card, static_cast<int>(kRosterSize), peer_values_));
   if (card.i == 1) opponent_found();
   getd = start_routine(confirmation());
 }

@@ -23,8 +23,9 @@
 //              puts its country in slot 1, draws the route 0..4, sends
 //              setcars(car, 0) and setlevelpref(route), sends its card every
 //              second, shows its car (a networked object) on stand 0 and starts
-//              the fallback. The joiner (playernumber 1, afterconnect) sends
-//              setcars(car, 1), its card, closes the room, shows its car on
+//              the fallback; once the joiner entered it closes the room (only
+//              a room's creator sets its options). The joiner (playernumber 1,
+//              afterconnect) sends setcars(car, 1), its card, shows its car on
 //              stand 1 and starts the race 8 s later (startscene -> loadlevel).
 //   each frame in a room: the no-network panel follows the check; a known
 //              opponent gone (fewer than 2 players) or a ping over the limit
@@ -41,15 +42,20 @@
 //   setcars(car, player)      player 0: player1car; else player2car and
 //                             afterconnect. Accepted only when `player` is the
 //                             sender's own number as the server stamped it.
-//   setlevelpref(route)       "path" = route.
+//   setlevelpref(route)       "path" = route; only from the creator (player 0)
+//                             and only a route of 0 to kRoutes - 1.
 //   loadlevel()               stop the card routines, Loading, ismultiplayer,
 //                             "multiplayertsart", load the online race. Out of
 //                             a room (a start that arrives after the slow exit
 //                             left it) the slow path goes on, or begins, to
 //                             the computer race instead.
-//   setdataonjoin(card...)    a card (player_card.h) into its slot; accepted only
-//                             when the card's player number is the sender's.
+//   setdataonjoin(card...)    a card (player_card.h) into its slot, its values
+//                             checked (checked_card); accepted only when the
+//                             card's player number is the sender's, and at most
+//                             kMaxCardsPerPlayer from each player.
 //                             Starts a confirmation routine.
+// Every call is taken only from seats 0 and 1, the two players of a race; a
+// setcars car outside the roster is ignored. A refused value is logged once.
 //   setdata(shouldon)         a confirmation (see setdata below).
 //   setcar1()                 on the creator: the joiner's car on stand 1.
 #include <cstdint>
@@ -63,6 +69,7 @@
 #include "engine/core/routine.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/text.h"
+#include "game/online/peer_values.h"
 #include "game/online/player_card.h"
 #include "game/online/remote_calls.h"
 #include "platform/multiplayer.h"
@@ -77,6 +84,9 @@ class Net_Master : public eng::Component {
   static constexpr int kPingLimit = 500;  // ms; exactly 500 is still accepted
   static constexpr int kRoomSize = 2;
   static constexpr int kRoutes = 5;
+  // A card is sent each second until both have one: a creator alone for the
+  // whole 13 s wait leaves some 15 buffered for its joiner; far more is a flood.
+  static constexpr int kMaxCardsPerPlayer = 30;
   static constexpr int kOnlineCounterBase = 4000;
   static constexpr int kRoomNameDraw = 9999999;  // each of the four numbers, 0 to this
   static constexpr float kPanelDelay = 2, kCardPanelDelay = 2, kRoomWaitOff = 3, kJoinerStart = 8,
@@ -149,7 +159,7 @@ class Net_Master : public eng::Component {
 
   // Remote-call handlers (sender: the server's stamp).
   void setcars(std::uint8_t sender, int car, int player);
-  void setlevelpref(int route);
+  void setlevelpref(std::uint8_t sender, int route);
   void loadlevel();
   void setdataonjoin(std::uint8_t sender, const online::PlayerCard& card);
   void setdataonjoinoffline(const online::PlayerCard& card);
@@ -195,6 +205,8 @@ class Net_Master : public eng::Component {
   eng::Routine fallback();
 
   online::RemoteCallTable calls_;
+  online::PeerValueLog peer_values_;
+  int cards_from_[2] = {0, 0};
   bool in_lobby_ = false;
   std::map<std::uint32_t, eng::Ref<eng::GameObject>> shown_cars_;  // networked cars by object id
 };

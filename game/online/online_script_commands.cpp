@@ -2,24 +2,30 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "game/online/player_data.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/multiplayer_manager.h"
+#include "game/online/race_spawner.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
+#include "protocol/route_lines.h"
 
 namespace game {
 namespace {
@@ -56,6 +62,8 @@ void pair_step(Pairing& p) {
       p.give_up_alone = Clock::now() + std::chrono::milliseconds(1000 + p.random() % 2000);
       const int me = room.is_master() ? 0 : 1;
       online::send_room_call("setcars", {driven_car(kDefaultGarageCar), me});
+      // As the lobby's creator: the route, on which the server witnesses finishes.
+      if (me == 0) online::send_room_call("setlevelpref", {eng::prefs().get_int(keys::path)});
     } else if (call && call->call.name == "setcars") {
       const auto& args = call->call.args;
       if (args.size() != 2 || !std::holds_alternative<std::int32_t>(args[0])) continue;
@@ -123,25 +131,60 @@ eng::ScriptResult pair(eng::ScriptContext& ctx) {
   return {};
 }
 
+Clock::time_point race_started;
+
 // As the lobby's race start: the online session flag, then build index 4.
 eng::ScriptResult race(eng::ScriptContext& ctx) {
   if (ctx.arg_count() != 1) return eng::script_fail(kUsage, ctx.arg(2));
+  race_started = Clock::now();
   SessionState::ismultiplayer = true;
   load_scene(*ctx.world, BuildIndex::online_race);
   ctx.run_frames(5, [&] { return !ctx.world->scene_load_pending(); });
   return {};
 }
 
+// Puts the car driven here `ahead` metres past a line (behind it when
+// negative), facing the race's way, at rest.
+void place_at(eng::Rigidbody& body, const protocol::GroundLine& line, float ahead) {
+  const eng::Vec3 at{line.x + line.forward_x * ahead, line.y + 1, line.z + line.forward_z * ahead};
+  const float yaw = std::atan2(line.forward_x, line.forward_z) * 57.29578f;
+  body.teleport(at, eng::Quat::from_euler({0, yaw, 0}));
+  body.set_velocity({});
+}
+
+// The car driven here finishes as the server must see it to take the finish:
+// its states show it crossing the halfway line and then the finish line, no
+// sooner than the fastest car could (it is carried there, so it never touches
+// the finish trigger), then this player announces its finish.
+eng::ScriptResult finish(eng::ScriptContext& ctx) {
+  MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get();
+  if (!m || m->iswinscene) return eng::script_fail("an online race", "none running");
+  RaceSpawner* spawner = m->spawner.get();
+  eng::GameObject* car = spawner ? spawner->player_car() : nullptr;
+  eng::Rigidbody* body = car ? car->get<eng::Rigidbody>() : nullptr;
+  const protocol::RouteLines* lines = protocol::route_lines(eng::prefs().get_int(keys::path));
+  if (!body || !lines) return eng::script_fail("this player's car on a route", "none");
+  const auto hold = [&](double seconds) { ctx.run_frames(seconds, [] { return false; }); };
+  const double since_start = std::chrono::duration<double>(Clock::now() - race_started).count();
+  const double margin = 0.4;  // a few states more than the least time
+  hold(std::max(0.0, lines->grid_to_halfway / protocol::kMaxCarSpeed + margin - since_start));
+  place_at(*body, lines->halfway, -6);
+  hold(0.25);
+  place_at(*body, lines->halfway, 6);
+  hold(lines->halfway_to_finish / protocol::kMaxCarSpeed + margin);
+  place_at(*body, lines->finish, -8);
+  hold(0.25);
+  place_at(*body, lines->finish, 8);
+  hold(0.25);
+  m->won_rpc(m->identify_number);
+  m->setofffinish();
+  return {};
+}
+
 eng::ScriptResult online_command(eng::ScriptContext& ctx) {
   if (ctx.arg(1) == "pair") return pair(ctx);
   if (ctx.arg(1) == "race") return race(ctx);
-  if (ctx.arg(1) == "finish" && ctx.arg_count() == 1) {
-    MultiPlayer_Manager* m = MultiPlayer_Manager::instance.get();
-    if (!m || m->iswinscene) return eng::script_fail("an online race", "none running");
-    m->won_rpc(m->identify_number);
-    m->setofffinish();
-    return {};
-  }
+  if (ctx.arg(1) == "finish" && ctx.arg_count() == 1) return finish(ctx);
   if (ctx.arg(1) == "die" && ctx.arg_count() == 1) {
     std::fflush(nullptr);
     std::_Exit(0);  // as a killed game: nothing said to the server, nothing saved

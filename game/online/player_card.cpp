@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/media/png.h"
+#include "game/online/peer_values.h"
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
 
@@ -74,10 +75,54 @@ protocol::Bytes encode_card_picture(const eng::Sprite* sprite) {
   return {};
 }
 
+namespace {
+
+// A text field of a card, cleaned; a change is said once.
+void check_text(std::string& field, std::string clean, const char* what, PeerValueLog& log) {
+  if (clean != field) log.refuse(what, "it held control characters or more than its box shows");
+  field = std::move(clean);
+}
+
+void check_count(std::int32_t& field, std::int32_t high, const char* what, PeerValueLog& log) {
+  if (field >= 0 && field <= high) return;
+  log.refuse(what, "out of its range");
+  field = 0;
+}
+
+std::uint32_t big_endian(const protocol::Bytes& b, std::size_t at) {
+  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+}  // namespace
+
+PlayerCard checked_card(PlayerCard card, int roster, PeerValueLog& log) {
+  check_text(card.playername, clean_text(card.playername, kCardNameChars), "card name", log);
+  check_text(card.xp, clean_number_text(card.xp), "card XP", log);
+  check_text(card.name, clean_text(card.name, kCardCountryChars), "card country", log);
+  check_text(card.code, clean_country_code(card.code), "card country code", log);
+  check_text(card.wonstreak, clean_number_text(card.wonstreak), "card win streak", log);
+  check_text(card.rank, clean_text(card.rank, kCardStatChars), "card rank", log);
+  check_text(card.lisc, clean_text(card.lisc, kCardStatChars), "card licence", log);
+  check_count(card.totalplayed, kMaxCardCount, "card games played", log);
+  check_count(card.xplevel, kMaxCardCount, "card level", log);
+  check_count(card.car, roster - 1, "card car", log);
+  return card;
+}
+
+bool card_picture_fits(const protocol::Bytes& bytes) {
+  static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  // The signature, then the IHDR chunk: its length, its name, width and height.
+  if (bytes.size() < 24 || bytes.size() > protocol::kMaxBytesArg) return false;
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin())) return false;
+  if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+  const std::uint32_t w = big_endian(bytes, 16), h = big_endian(bytes, 20);
+  return w >= 1 && h >= 1 && w <= kCardPictureMaxSide && h <= kCardPictureMaxSide;
+}
+
 std::shared_ptr<eng::Sprite> decode_card_picture(const protocol::Bytes& bytes) {
   auto texture = std::make_shared<eng::Texture>(eng::Texture::solid(10, 10, {0.5f, 0.5f, 0.5f, 1}, "card_picture"));
   eng::Texture decoded;
-  if (!bytes.empty() && eng::decode_png(bytes, decoded) && !decoded.empty()) {
+  if (card_picture_fits(bytes) && eng::decode_png(bytes, decoded) && !decoded.empty()) {
     decoded.name = "card_picture";
     *texture = std::move(decoded);
   }

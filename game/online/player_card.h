@@ -37,6 +37,15 @@ struct PlayerCard {
   bool operator==(const PlayerCard&) const = default;
 };
 
+class PeerValueLog;
+
+// A received card as the lobby may show it: every text cleaned and clipped to
+// its box, numbers as digits, the country code two capitals, the counts from 0
+// to kMaxCardCount and the car a roster index below `roster` (else 0). Each
+// value that had to change is said once in `log`.
+inline constexpr std::int32_t kMaxCardCount = 1'000'000;
+PlayerCard checked_card(PlayerCard card, int roster, PeerValueLog& log);
+
 // The local player's card from the profile, with this country and picture.
 PlayerCard own_card(std::int32_t player_number, std::string country_name, std::string country_code,
                     protocol::Bytes picture, int car_index);
@@ -47,9 +56,14 @@ inline constexpr int kCardPictureSide = 64;
 // The PNG of a sprite's picture, scaled down to kCardPictureSide; empty for no
 // picture (or one that cannot be encoded).
 protocol::Bytes encode_card_picture(const eng::Sprite* sprite);
+// A received picture is decoded only when it is at most kMaxBytesArg bytes and
+// its PNG header says at most kCardPictureMaxSide pixels a side, so a small
+// file that unpacks to a huge image costs nothing.
+inline constexpr int kCardPictureMaxSide = 256;
+bool card_picture_fits(const protocol::Bytes& bytes);
 // The picture of received bytes: a 10 x 10 placeholder texture that takes the
-// image's size when the bytes are a PNG, and stays 10 x 10 when they are not;
-// the sprite shows the whole texture with its pivot at (0, 0).
+// image's size when the bytes are a PNG that fits, and stays 10 x 10 when they
+// are not; the sprite shows the whole texture with its pivot at (0, 0).
 std::shared_ptr<eng::Sprite> decode_card_picture(const protocol::Bytes& bytes);
 
 }  // namespace game::online

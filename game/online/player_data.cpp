@@ -45,6 +45,10 @@ void PlayerData::register_operations(eng::OperationTable& ops) {
 void PlayerData::reset_slots_for_tests() {
   photo1player.reset();
   photo2player.reset();
+  for (int slot = 0; slot < 2; ++slot) {
+    shown_bytes_[slot].clear();
+    waiting_bytes_[slot].reset();
+  }
   player1name = "Darvo";
   player2name = "Ilko";
   player1car = 0;
@@ -73,6 +77,7 @@ void PlayerData::awake() {
 void PlayerData::start() { _topbar_details_player_ai(); }
 
 void PlayerData::update() {
+  decode_waiting_picture();
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->updatecash) return;
   _topbar_details_player_ai();
@@ -101,7 +106,35 @@ void PlayerData::receive_card(const online::PlayerCard& card, bool offline) {
   (second ? player2name : player1name) = card.playername;
   (second ? player2xp : player1xp) = card.xp;
   (second ? Winstreak2player : Winstreak1player) = card.wonstreak;
-  (second ? photo2player : photo1player) = online::decode_card_picture(card.photos);
+  take_picture(second, card.photos);
+}
+
+void PlayerData::take_picture(bool second, const protocol::Bytes& bytes) {
+  std::shared_ptr<eng::Sprite>& photo = second ? photo2player : photo1player;
+  const int slot = second ? 1 : 0;
+  if (photo && bytes == shown_bytes_[slot]) {
+    waiting_bytes_[slot].reset();
+    return;
+  }
+  if (decoded_in_frame_ == world().time().frame_count) {
+    waiting_bytes_[slot] = bytes;
+    return;
+  }
+  decoded_in_frame_ = world().time().frame_count;
+  ++pictures_decoded;
+  waiting_bytes_[slot].reset();
+  shown_bytes_[slot] = bytes;
+  photo = online::decode_card_picture(bytes);
+}
+
+void PlayerData::decode_waiting_picture() {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (!waiting_bytes_[slot]) continue;
+    const protocol::Bytes bytes = std::move(*waiting_bytes_[slot]);
+    waiting_bytes_[slot].reset();
+    take_picture(slot == 1, bytes);
+    return;
+  }
 }
 
 void PlayerData::setdata(bool thisnumber, const std::string& name, int car, const std::string& rank,

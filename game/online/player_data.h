@@ -33,6 +33,7 @@
 // A card's level is shown with the XP table applied to the slot's XP text; the
 // local stored "xplevel" is never touched by another player's card.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,12 @@ class PlayerData : public eng::Component {
 
   static void register_operations(eng::OperationTable& ops);
 
+  // A card into its slot. Its picture is decoded when its bytes changed, and
+  // at most one picture a frame: one that comes while another was decoded in
+  // the same frame waits for the next frame (the newest bytes of each slot).
   void receive_card(const online::PlayerCard& card, bool offline = false);
+  // How many pictures were decoded (tests and the flood case count them).
+  static inline int pictures_decoded = 0;
   void setdata(bool thisnumber, const std::string& name, int car, const std::string& rank, const std::string& xp,
                const std::string& liscence, const std::string& played, const std::string& country,
                const std::string& countrycode, const std::string& winstreak);
@@ -123,7 +129,13 @@ class PlayerData : public eng::Component {
   void show_labels(const CardLabels& labels, bool second);
   eng::GameObject* place_car(int car_index, int stand);
   int slot2_level() const;
+  void decode_waiting_picture();
+  void take_picture(bool second, const protocol::Bytes& bytes);
   bool computer_in_slot2_ = false;
+  // Per slot: the bytes its picture was made from, and bytes waiting a frame.
+  static inline protocol::Bytes shown_bytes_[2];
+  static inline std::optional<protocol::Bytes> waiting_bytes_[2];
+  std::uint64_t decoded_in_frame_ = ~std::uint64_t{0};
   std::vector<eng::Ref<eng::GameObject>> copies_{2};
 };
 

@@ -98,6 +98,11 @@ void RaceSpawner::on_object_created(const protocol::ObjectCreated& created) {
     }
     return;
   }
+  if (created.owner != opponent_seat()) return;  // nobody else's car races here
+  if (!Net_Lag::plausible(created.pose)) {
+    peer_values_.refuse("car's place", "it is off the world");
+    return;
+  }
   if (created.object_id <= opponent_object_) return;
   const bool is_car = std::find(selectableVehicles.begin(), selectableVehicles.end(), created.template_name) !=
                       selectableVehicles.end();
@@ -120,6 +125,7 @@ void RaceSpawner::on_object_removed(const protocol::ObjectRemoved& removed) {
 
 void RaceSpawner::on_state(const protocol::StateDelivered& delivered) {
   const protocol::State& s = delivered.state;
+  if (delivered.sender != opponent_seat()) return;
   if (s.object_id < opponent_object_) return;  // an earlier race's car, still on its way
   eng::GameObject* copy = opponent_car_.get();
   if (!copy || s.object_id > opponent_object_) {
@@ -134,8 +140,13 @@ void RaceSpawner::on_state(const protocol::StateDelivered& delivered) {
   if (!lag) return;
   const double now = online::room_client().server_time() / 1e6;
   if (auto error = lag->read_state(s.data, static_cast<double>(s.send_time) / 1e6, now)) {
-    eng::log::info("opponent's car state ignored: {}", *error);
+    peer_values_.refuse("car state", *error);
   }
+}
+
+int RaceSpawner::opponent_seat() const {
+  const std::uint8_t own = online::room_client().room().your_number;
+  return own <= 1 ? 1 - own : -1;
 }
 
 eng::GameObject* RaceSpawner::make_opponent(const std::string& template_name, const protocol::Pose& pose) {

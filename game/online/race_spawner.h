@@ -38,6 +38,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/online/peer_values.h"
 #include "platform/multiplayer.h"
 
 namespace eng {
@@ -79,12 +80,15 @@ class RaceSpawner : public eng::Component {
  private:
   eng::GameObject* make_opponent(const std::string& template_name, const protocol::Pose& pose);
   int local_number() const;
+  // The seat the server stamps on the opponent's objects and states (-1: none).
+  int opponent_seat() const;
 
   eng::Ref<eng::GameObject> player_car_;
   eng::Ref<eng::GameObject> opponent_car_;
   std::uint32_t opponent_object_ = 0;
   std::string requested_template_;
   bool announced_ = false;
+  online::PeerValueLog peer_values_;
 };
 
 class setspawn : public eng::Component {

@@ -7,6 +7,9 @@
 // handler takes, and it is told the sender's player number as the server
 // stamped it (never a number the call claims). Anything else is ignored and
 // counted. Names not in the table are other scenes' calls, arriving late.
+// A table can also take calls only from some seats (only_from): a race is
+// between seats 0 and 1, and a call stamped with any other seat is ignored,
+// whatever it says.
 //
 //   calls.add<std::int32_t, std::int32_t>("setcars", [this](std::uint8_t sender, int car, int player) { ... });
 //   calls.dispatch(delivered);
@@ -20,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/online/peer_values.h"
 #include "protocol/messages.h"
 
 namespace game::online {
@@ -36,6 +40,9 @@ class RemoteCallTable {
   void add(std::string name, F&& handler) {
     add<Args...>(std::move(name), std::function<void(std::uint8_t, const Args&...)>(std::forward<F>(handler)));
   }
+
+  // Calls from a seat `accepted` refuses are ignored (and said once).
+  void only_from(std::function<bool(std::uint8_t sender)> accepted) { accepted_ = std::move(accepted); }
 
   // Whether a handler ran.
   bool dispatch(const protocol::CallDelivered& delivered);
@@ -55,6 +62,8 @@ class RemoteCallTable {
   }
 
   std::map<std::string, std::function<bool(const protocol::CallDelivered&)>, std::less<>> handlers_;
+  std::function<bool(std::uint8_t)> accepted_;
+  PeerValueLog log_;
   int refused_ = 0;
 };
 

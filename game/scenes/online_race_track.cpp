@@ -88,11 +88,13 @@ void dress_route_for(eng::World& world, MultiPlayer_Manager& m, const BuiltTrack
 
 }  // namespace
 
+int track_of_route(int route) { return kRouteTracks[std::clamp(route, 0, kRoutes - 1)]; }
+
 void build_online_race(eng::World& world, bool active) {
   if (!active) return;  // the guided drive has the scene to itself
   art::build_art();
   const int route = std::clamp(eng::prefs().get_int(pref_keys::path), 0, kRoutes - 1);
-  BuiltTrack built = build_race_track(world, kRouteTracks[route]);
+  BuiltTrack built = build_race_track(world, track_of_route(route));
 
   auto& m = world.create("MultiPlayer_Manager").add<MultiPlayer_Manager>();
   m.spawner = spawner(world, route, built);

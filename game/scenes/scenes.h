@@ -31,6 +31,8 @@ void build_ai_result_scene(eng::World& world);
 void build_online_race_scene(eng::World& world);
 void build_tutorial_demo(eng::World& world, bool active);
 void build_online_race(eng::World& world, bool active);
+// The race track an online route ("path", 0 to 4) is laid on.
+int track_of_route(int route);
 // Build index 7: the result of an online race.
 void build_online_result_scene(eng::World& world);
 

@@ -1,7 +1,9 @@
-// A seeded random mutator for the readers, for compilers without libFuzzer:
+// A seeded random mutator for the fuzz targets, for compilers without libFuzzer:
 //   readers_mutator [--iterations N] [--seconds S] [--seed N] [--write-corpus DIR]
-// Starts from a valid packet of every message type and flips, inserts,
-// deletes, truncates and splices bytes; the same seed gives the same run.
+//   game_mutator    (the same options)
+// Starts from a valid packet of every message type (and the target's own
+// seeds) and flips, inserts, deletes, truncates and splices bytes; the same
+// seed gives the same run.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,7 @@
 #include <vector>
 
 #include "protocol/messages.h"
-#include "tests/fuzz/readers_fuzz.h"
+#include "tests/fuzz/fuzz_target.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ std::vector<Bytes> corpus() {
                                 Pong{1, 2, 3}};
   std::vector<Bytes> out;
   for (const Message& m : seeds) out.push_back(encode(m));
+  for (Bytes& b : fuzz::target_seeds()) out.push_back(std::move(b));
   return out;
 }
 
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
     else if (arg == "--write-corpus")
       corpus_dir = argv[i + 1];
     else {
-      std::fprintf(stderr, "usage: readers_mutator [--iterations N] [--seconds S] [--seed N] [--write-corpus DIR]\n");
+      std::fprintf(stderr, "usage: %s [--iterations N] [--seconds S] [--seed N] [--write-corpus DIR]\n",
+                   fuzz::target_name());
       return 2;
     }
   }
@@ -106,7 +110,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  std::printf("readers_mutator: seed %u\n", seed);
+  std::printf("%s: seed %u\n", fuzz::target_name(), seed);
   std::fflush(stdout);
   std::mt19937 rng(seed);
   const auto start = std::chrono::steady_clock::now();
@@ -115,9 +119,9 @@ int main(int argc, char** argv) {
                      : done < iterations;
        ++done) {
     const Bytes input = mutate(seeds[rng() % seeds.size()], seeds, rng);
-    fuzz::readers_one_input(input.data(), input.size());
+    fuzz::one_input(input.data(), input.size());
   }
-  for (const Bytes& s : seeds) fuzz::readers_one_input(s.data(), s.size());
-  std::printf("readers_mutator: %ld inputs from seed %u, no fault\n", done, seed);
+  for (const Bytes& s : seeds) fuzz::one_input(s.data(), s.size());
+  std::printf("%s: %ld inputs from seed %u, no fault\n", fuzz::target_name(), done, seed);
   return 0;
 }

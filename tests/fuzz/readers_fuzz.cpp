@@ -1,5 +1,7 @@
 #include "tests/fuzz/readers_fuzz.h"
 
+#include "tests/fuzz/fuzz_target.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -54,5 +56,9 @@ void readers_one_input(const std::uint8_t* data, std::size_t size) {
     stage = new Stage;
   }
 }
+
+void one_input(const std::uint8_t* data, std::size_t size) { readers_one_input(data, size); }
+std::vector<protocol::Bytes> target_seeds() { return {}; }
+const char* target_name() { return "readers_mutator"; }
 
 }  // namespace fuzz

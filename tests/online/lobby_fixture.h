@@ -224,7 +224,9 @@ class Lobby : public ::testing::Test {
 
   // One server for the whole binary, started when the first test needs it.
   static server_test::ServerProcess& server() {
-    static server_test::ServerProcess s;
+    // The lobby's clock runs many times faster than the server's here, so its
+    // once-a-second calls come many times a real second.
+    static server_test::ServerProcess s({"--call-rate-scale", "50"});
     return s;
   }
   eng::ConfigSchema schema_;

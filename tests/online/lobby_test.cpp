@@ -152,7 +152,6 @@ TEST_F(Lobby, TheJoinerStartsTheRace8SecondsAfterJoining) {
   const double joined = now();
   EXPECT_EQ(lobby().playernumber, 1);
   EXPECT_TRUE(lobby().afterconnect);
-  EXPECT_FALSE(game::online::room_client().room().options.open) << "the joiner closes the room";
   run_until([&] { return !peer.calls("loadlevel").empty(); }, 9);
   ASSERT_EQ(peer.calls("loadlevel").size(), 1u);
   EXPECT_NEAR(now() - joined, 8, 0.3);
@@ -172,6 +171,7 @@ TEST_F(Lobby, TheCreatorNeverStartsTheRaceItself) {
   peer_joins();
   peer.client->call(0, "setcars", {std::int32_t{7}, std::int32_t{1}});
   run(14);
+  EXPECT_FALSE(game::online::room_client().room().options.open) << "the creator closes its room once the joiner is in";
   EXPECT_TRUE(peer.calls("loadlevel").empty());
   EXPECT_TRUE(lobby().afterconnect);
   EXPECT_EQ(game::PlayerData::player2car, 7);

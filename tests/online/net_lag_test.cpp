@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 #include <tuple>
@@ -103,6 +105,51 @@ TEST(NetLag, AShortRecordIsRefused) {
   cut.resize(cut.size() - 2);
   EXPECT_TRUE(cars.copy->read_state(cut, 0, 0).has_value());
 }
+
+struct ImplausibleCase {
+  const char* name;
+  Vec3 position;
+  eng::Quat rotation;
+  Vec3 velocity;
+  double sent, now;
+  const char* error;  // a word of the reason
+  bool moved;         // the position was applied before the bad value
+};
+
+class Implausible : public ::testing::TestWithParam<ImplausibleCase> {};
+
+TEST_P(Implausible, AValueNoCarCanHaveIsRefused) {
+  const ImplausibleCase& c = GetParam();
+  Cars cars;
+  protocol::Writer w;
+  w.u8(Net_Lag::kVectorTag);
+  for (float f : {c.position.x, c.position.y, c.position.z}) w.f32(f);
+  w.u8(Net_Lag::kQuaternionTag);
+  for (float f : {c.rotation.x, c.rotation.y, c.rotation.z, c.rotation.w}) w.f32(f);
+  w.u8(Net_Lag::kVectorTag);
+  for (float f : {c.velocity.x, c.velocity.y, c.velocity.z}) w.f32(f);
+  const auto error = cars.copy->read_state(w.take(), c.sent, c.now);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find(c.error), std::string::npos) << *error;
+  expect_near(cars.copy_body->position(), c.moved ? c.position : Vec3{50, 0, 0});
+  EXPECT_LT(cars.copy_body->velocity().length(), Net_Lag::kMaxSpeed);
+}
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+const float kNaN = std::nanf("");
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Implausible,
+    ::testing::Values(ImplausibleCase{"position_at_infinity", {kInf, 0, 0}, {}, {}, 0, 0, "position", false},
+                      ImplausibleCase{"position_not_a_number", {0, kNaN, 0}, {}, {}, 0, 0, "position", false},
+                      ImplausibleCase{"position_off_the_world", {0, -9000, 0}, {}, {}, 0, 0, "position", false},
+                      ImplausibleCase{"rotation_scaled", {1, 2, 3}, {0, 0, 0, 40}, {}, 0, 0, "rotation", true},
+                      ImplausibleCase{"rotation_zero", {1, 2, 3}, {0, 0, 0, 0}, {}, 0, 0, "rotation", true},
+                      ImplausibleCase{"speed_of_a_jet", {1, 2, 3}, {}, {400, 0, 0}, 0, 0, "velocity", true},
+                      ImplausibleCase{"velocity_infinite", {1, 2, 3}, {}, {0, 0, -kInf}, 0, 0, "velocity", true},
+                      ImplausibleCase{"stamped_an_hour_ago", {1, 2, 3}, {}, {}, 0, 3600, "time", false},
+                      ImplausibleCase{"stamped_far_ahead", {1, 2, 3}, {}, {}, 1e12, 0, "time", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetLag, TheOwnerSendsAtItsRateOnceNumbered) {
   Cars cars;

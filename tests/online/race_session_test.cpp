@@ -212,6 +212,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ClaimCase{"decline_for_the_other", BuildIndex::online_result, 1, "setnotnow", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A third player, in a room it should never have got into, speaks as itself:
+// its seat is nobody in this race, whatever its calls say.
+struct ThirdSeatCase {
+  const char* name;
+  BuildIndex scene;
+  const char* call;
+  int claimed;
+};
+
+class ThirdSeat : public OnlineSession, public ::testing::WithParamInterface<ThirdSeatCase> {};
+
+TEST_P(ThirdSeat, ACallFromASeatOutsideTheRaceIsIgnored) {
+  const ThirdSeatCase c = GetParam();
+  open(0, c.scene);
+  room->deliver(2, c.call, {c.claimed});
+  settle();
+  EXPECT_EQ(scene(), game::index_of(c.scene));
+  EXPECT_FALSE(manager().winner_fixed());
+  if (c.scene == BuildIndex::online_race) {
+    EXPECT_FALSE(manager().player1ready || manager().player2ready);
+  }
+  EXPECT_FALSE(manager().decision1 || manager().decision2);
+  EXPECT_FALSE(manager().gamefinish);
+  EXPECT_EQ(pref(keys::cash), kCashAfterStake) << "nobody is paid";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ThirdSeat,
+    ::testing::Values(ThirdSeatCase{"ready_as_the_opponent", BuildIndex::online_race, "nowready", 1},
+                      ThirdSeatCase{"ready_as_itself", BuildIndex::online_race, "nowready", 2},
+                      ThirdSeatCase{"win_as_the_opponent", BuildIndex::online_race, "loadwinscene", 1},
+                      ThirdSeatCase{"win_as_itself", BuildIndex::online_race, "loadwinscene", 2},
+                      ThirdSeatCase{"leave_naming_this_player", BuildIndex::online_race, "exitevent", 0},
+                      ThirdSeatCase{"rematch", BuildIndex::online_result, "takedecsion", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ------------------------------------------------------------------- ready
 
 TEST_F(OnlineSession, TheCountdownWaitsForBothPlayersReady) {

@@ -276,12 +276,14 @@ TEST_F(RoomService, APeerThatKeepsSendingMalformedPacketsIsDisconnected) {
 // they have gone a newcomer still finds a slot.
 TEST_F(RoomService, APlayersCrowdConnectingAtOnceAllGetInAndLaterOnesToo) {
   constexpr std::size_t kCrowd = 500;
+  // All from loopback: a server that lets one address hold the whole crowd.
+  server_test::ServerProcess crowded({"--per-address", "1000"});
   ASSERT_EQ(enet_initialize(), 0);
   ENetHost* host = enet_host_create(nullptr, kCrowd, kChannels, 0, 0);
   ASSERT_NE(host, nullptr);
   ENetAddress address{};
   enet_address_set_host_ip(&address, "127.0.0.1");
-  address.port = server.port();
+  address.port = crowded.port();
   for (std::size_t i = 0; i < kCrowd; ++i) enet_host_connect(host, &address, kChannels, 0);
   std::size_t connected = 0, dropped = 0;
   ENetEvent e;
@@ -300,7 +302,8 @@ TEST_F(RoomService, APlayersCrowdConnectingAtOnceAllGetInAndLaterOnesToo) {
   enet_deinitialize();
 
   Player late;
-  connect(late, "late");
+  ASSERT_TRUE(late.mp->connect("127.0.0.1", crowded.port(), kApplicationVersion, "late"));
+  EXPECT_TRUE(pump_until({&late}, [&] { return late.mp->connected(); })) << "the crowd left no slot";
 }
 
 TEST_F(RoomService, SimulatedLatencyShowsInThePing) {
