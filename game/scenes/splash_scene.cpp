@@ -55,6 +55,7 @@ void build_splash_scene(eng::World& world) {
        eng::TextAlignment::middle_center, rgb(245, 176, 65));
   eng::AudioSource& spark_sound = logo.add<eng::AudioSource>();
   spark_sound.play_on_awake = false;
+  spark_sound.volume = 0.5f;  // a spark, near the level the menu's music follows at
   auto spark = art::clip("count_stats");
   spark_sound.clip = spark ? spark : eng::AudioClip::silent("logo_spark", 0.6f);
   logo.add<LogoSpark>().sound = &spark_sound;
