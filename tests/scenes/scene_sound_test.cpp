@@ -14,6 +14,7 @@
 #include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
+#include "game/art/art.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/build_index.h"
@@ -49,6 +50,9 @@ void online(eng::PrefStore& store, int racedemo) {
 class SceneSound : public test::SceneWorld {
  protected:
   LogWatch log;
+  // As a windowed game starts: the art (and so every clip) exists before the
+  // first scene.
+  SceneSound() { game::art::build_art(); }
   ~SceneSound() override {
     game::online::set_room_client(nullptr);
     eng::Input::instance().reset();
