@@ -127,6 +127,23 @@ TEST_F(SceneSound, TheMusicLevelSetsWhatTheMenuPlays) {
   EXPECT_NEAR(high - low, 6.02, 0.3);
 }
 
+// At the finish the race hides the driving camera and shows the finish from
+// the cinematic one; the finish sound must still be heard.
+TEST_F(SceneSound, TheFinishIsHeardFromTheCinematicCamera) {
+  career_level(2);
+  world.load_scene_now(game::index_of(BuildIndex::ai_race));
+  world.tick(1.0 / 60);
+  eng::GameObject* driving = world.find_with_tag("MainCamera");
+  eng::GameObject* cinematic = world.find("CinematicCamera");
+  ASSERT_TRUE(driving && cinematic);
+  driving->set_active(false);
+  cinematic->set_active(true);
+  world.tick(1.0 / 60);
+  const eng::AudioListener* ears = eng::AudioListener::active(world);
+  ASSERT_NE(ears, nullptr);
+  EXPECT_EQ(&ears->game_object(), cinematic);
+}
+
 TEST_F(SceneSound, ASceneWithSoundsButNoListenerIsReportedWhenBuilt) {
   game::set_scene(world, BuildIndex::online_result, [](eng::World& w) { w.create("radio").add<eng::AudioSource>(); });
   world.load_scene_now(game::index_of(BuildIndex::online_result));
