@@ -112,9 +112,37 @@ void CarController::update_gear(float dt, float v) {
     s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume * sound_level);
 }
 
+void CarController::follow_for_sounds(const Rigidbody& b) {
+  const float dt = world().time().fixed_delta_time;
+  const float v = dot(b.velocity(), transform().forward());
+  update_gear(dt, v);
+  float torque = 0, slip = 0;
+  int powered = 0;
+  for (const CarWheel& w : wheels) {
+    const WheelCollider* c = w.collider.get();
+    if (!c) continue;
+    if (w.power) {
+      torque += std::max(0.0f, c->motor_torque);
+      ++powered;
+    }
+    WheelHit hit;
+    if (c->get_ground_hit(hit))
+      slip = std::max({slip, std::fabs(hit.forward_slip) - 0.3f, std::fabs(hit.sideways_slip) * 2 - 0.3f});
+  }
+  throttle_ = powered > 0 ? clamp01(torque / static_cast<float>(powered) / std::max(1.0f, engine.max_torque)) : 0;
+  const float ratio = engine.gear_ratio(gear_) * engine.final_drive;
+  const float target = std::max(engine.idle_rpm + std::fabs(driven_wheel_rpm()) * std::fabs(ratio), road_rpm(gear_, v));
+  rpm_ = std::clamp(rpm_ + (target - rpm_) * std::min(1.0f, dt * 12), engine.idle_rpm, engine.max_rpm);
+  skid_slip_ = clamp01(slip);
+}
+
 void CarController::fixed_update() {
   Rigidbody* b = body();
   if (!b) return;
+  if (sounds_only) {
+    follow_for_sounds(*b);
+    return;
+  }
   const float dt = world().time().fixed_delta_time;
   const DriverInput in = can_control ? input : DriverInput{};
   if (!(in == DriverInput{})) b->wake_up();

@@ -54,6 +54,11 @@ class CarController : public Component {
   bool can_control = true;
   int drive_selector = 1;
   bool auto_reverse = true;
+  // A car another driver moves by working its wheels directly (the
+  // computer's): the controller gives it no torque, brake or steering and
+  // only follows it for its sounds, revs from the driven wheels and throttle
+  // from their motor torque.
+  bool sounds_only = false;
 
   CarEngine engine;
   std::vector<CarWheel> wheels;
@@ -110,6 +115,7 @@ class CarController : public Component {
   float road_rpm(int gear, float v) const;  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
   void place_sounds();
+  void follow_for_sounds(const Rigidbody& b);
 
   float rpm_ = 0;
   int gear_ = 1;

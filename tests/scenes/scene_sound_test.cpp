@@ -14,6 +14,8 @@
 #include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_registry.h"
 #include "game/art/art.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
@@ -142,6 +144,24 @@ TEST_F(SceneSound, TheFinishIsHeardFromTheCinematicCamera) {
   const eng::AudioListener* ears = eng::AudioListener::active(world);
   ASSERT_NE(ears, nullptr);
   EXPECT_EQ(&ears->game_object(), cinematic);
+}
+
+// The computer's car is heard from where it is on the track; the player's
+// own car from the driver's seat.
+TEST_F(SceneSound, TheComputersCarIsPlacedAndThePlayersIsNot) {
+  SessionState::isaimode = true;
+  play(BuildIndex::ai_race, 8);
+  eng::GameObject* computer = world.find_with_tag("AI");
+  ASSERT_NE(computer, nullptr);
+  const auto* theirs = computer->get<eng::CarController>();
+  const auto* mine = eng::PlayerCarRegistry::current();
+  ASSERT_TRUE(theirs && mine && theirs->engine_sound.get() && mine->engine_sound.get());
+  EXPECT_EQ(theirs->engine_sound->spatial_blend, 1);
+  EXPECT_EQ(mine->engine_sound->spatial_blend, 0);
+  bool heard = false;
+  for (const eng::AudibleVoice& v : eng::audible_voices(world))
+    heard = heard || (v.source.get() == theirs->engine_sound.get() && v.volume > 0);
+  EXPECT_TRUE(heard) << "the computer's engine sounds";
 }
 
 TEST_F(SceneSound, ASceneWithSoundsButNoListenerIsReportedWhenBuilt) {
