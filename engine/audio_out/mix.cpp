@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "engine/core/math.h"
 
 namespace eng::audio_out {
 
@@ -30,6 +33,9 @@ void mix_voice(MixVoice& voice, std::span<float> out, int channels, int output_r
   const float from = voice.current_volume;
   const float to = voice.volume;
   voice.current_volume = to;
+  const PanGains pan_from = pan_gains(voice.current_pan);
+  const PanGains pan_to = pan_gains(voice.pan);
+  voice.current_pan = voice.pan;
   if (voice.pitch <= 0 || frames == 0) return;
   const double length = clip.length;
   const double step = static_cast<double>(voice.pitch) / output_rate;  // clip seconds per frame
@@ -44,18 +50,40 @@ void mix_voice(MixVoice& voice, std::span<float> out, int channels, int output_r
       voice.position = std::fmod(voice.position, length);
     }
     if (audible) {
-      const float gain = from + (to - from) * (static_cast<float>(f) + 1) / static_cast<float>(frames);
-      const float value = sample_at(clip, voice.position * rate, voice.loop) * gain;
+      const float ramp = (static_cast<float>(f) + 1) / static_cast<float>(frames);
+      const float value = sample_at(clip, voice.position * rate, voice.loop) * (from + (to - from) * ramp);
       float* frame = out.data() + f * static_cast<std::size_t>(channels);
-      for (int c = 0; c < channels; ++c) frame[c] += value;
+      if (channels >= 2) {
+        frame[0] += value * (pan_from.left + (pan_to.left - pan_from.left) * ramp);
+        frame[1] += value * (pan_from.right + (pan_to.right - pan_from.right) * ramp);
+        for (int c = 2; c < channels; ++c) frame[c] += value;
+      } else {
+        frame[0] += value;
+      }
     }
     voice.position += step;
   }
   if (!voice.loop && voice.position >= length) voice.finished = true;
 }
 
-void clamp_samples(std::span<float> out) {
-  for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+PanGains pan_gains(float pan) {
+  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * (kPi / 4);
+  return {std::cos(angle) * std::numbers::sqrt2_v<float>, std::sin(angle) * std::numbers::sqrt2_v<float>};
+}
+
+SoftLimiter::SoftLimiter(int rate, float release_seconds)
+    : release_(1 - std::exp(-1 / (std::max(1, rate) * std::max(0.001f, release_seconds)))) {}
+
+void SoftLimiter::process(std::span<float> out, int channels) {
+  if (channels <= 0) return;
+  const auto n = static_cast<std::size_t>(channels);
+  for (std::size_t f = 0; f + n <= out.size(); f += n) {
+    float peak = 0;
+    for (std::size_t c = 0; c < n; ++c) peak = std::max(peak, std::fabs(out[f + c]));
+    gain_ += (1 - gain_) * release_;
+    if (peak * gain_ > kCeiling) gain_ = kCeiling / peak;
+    for (std::size_t c = 0; c < n; ++c) out[f + c] *= gain_;
+  }
 }
 
 }  // namespace eng::audio_out

@@ -31,12 +31,12 @@ std::vector<VoiceState> voice_states(const std::vector<AudibleVoice>& voices) {
   for (const AudibleVoice& v : voices) {
     if (!v.clip) continue;
     v.clip->ready();  // a clip made on first play is made here, on the main thread
-    out.push_back({source_key(v.source.id()), v.clip, v.position, v.volume, v.pitch, v.loop, v.one_shot});
+    out.push_back({source_key(v.source.id()), v.clip, v.position, v.volume, v.pitch, v.loop, v.one_shot, v.pan});
   }
   return out;
 }
 
-Mixer::Mixer(int output_rate, int channels) : rate_(output_rate), channels_(channels) {}
+Mixer::Mixer(int output_rate, int channels) : rate_(output_rate), channels_(channels), limiter_(output_rate) {}
 
 void Mixer::submit(std::vector<VoiceState> voices) {
   auto next = std::make_unique<std::vector<VoiceState>>(std::move(voices));
@@ -86,10 +86,13 @@ void Mixer::reconcile(const std::vector<VoiceState>& snapshot) {
       kept.voice.volume = wanted.volume;
       kept.voice.pitch = wanted.pitch;
       kept.voice.loop = wanted.loop;
+      kept.voice.pan = wanted.pan;
       next.push_back(std::move(kept));
       continue;
     }
-    MixVoice voice{wanted.clip, wanted.position, wanted.volume, wanted.pitch, wanted.loop, false, wanted.volume};
+    MixVoice voice{wanted.clip,  wanted.position, wanted.volume, wanted.pitch,
+                   wanted.loop,  false,           wanted.volume, wanted.pan,
+                   wanted.pan};
     // Joining a clip part-way (a resumed pause) fades in instead of clicking.
     if (wanted.position > 0.01f) voice.current_volume = 0;
     next.push_back({wanted, std::move(voice), false});
@@ -110,7 +113,7 @@ void Mixer::render(std::span<float> out) {
   for (Playing& p : playing_) mix_voice(p.voice, out, channels_, rate_);
   // A released voice has faded to 0 within this block.
   std::erase_if(playing_, [](const Playing& p) { return p.releasing; });
-  clamp_samples(out);
+  limiter_.process(out, channels_);
 }
 
 std::size_t Mixer::sounding_voices() const {

@@ -12,7 +12,7 @@
 // restarted or seeked source). Voices missing from a snapshot fade out within
 // one block. A non-looping voice that ended in the callback stays ended while
 // later snapshots still list it near its end, so a late frame does not replay
-// its tail.
+// its tail. The mix passes a SoftLimiter (mix.h) on its way out.
 //
 // Thread safety: submit() may be called from one thread while render() runs on
 // another; the hand-over is a pointer swap under a mutex that is held for no
@@ -39,6 +39,7 @@ struct VoiceState {
   float pitch = 1;
   bool loop = false;
   bool one_shot = false;
+  float pan = 0;
 };
 
 std::vector<VoiceState> voice_states(const std::vector<AudibleVoice>& voices);
@@ -74,6 +75,7 @@ class Mixer {
   std::mutex handover_;
   std::unique_ptr<std::vector<VoiceState>> pending_;  // guarded by handover_
   std::vector<Playing> playing_;
+  SoftLimiter limiter_;
 };
 
 }  // namespace eng::audio_out

@@ -21,13 +21,34 @@ bool advance_position(float& position, float length, float seconds, bool loop) {
   return true;
 }
 
+// Where a source is heard from the listener: its distance gain and its pan.
+struct Placement {
+  float gain = 1;
+  float pan = 0;
+};
+
+Placement place(const AudioSource& s, const Transform* ears) {
+  const float blend = clamp01(s.spatial_blend);
+  if (blend <= 0 || !ears) return {};
+  const Vec3 offset = s.game_object().transform().position() - ears->position();
+  const float d = offset.length();
+  const float near = std::max(0.01f, s.min_distance);
+  const float far = std::max(near, s.max_distance);
+  const float gain = near / std::clamp(d, near, far);
+  // Within a metre the side is not heard: a sound at the ears is in the middle.
+  const float side = d > 1 ? dot(offset * (1 / d), ears->right()) : 0;
+  return {1 + (gain - 1) * blend, std::clamp(side, -1.0f, 1.0f) * blend};
+}
+
 }  // namespace
 
-bool AudioListener::any_listening(const World& world) {
+bool AudioListener::any_listening(const World& world) { return active(world) != nullptr; }
+
+const AudioListener* AudioListener::active(const World& world) {
   for (AudioListener* l : world.find_all<AudioListener>()) {
-    if (l->is_active_and_enabled()) return true;
+    if (l->is_active_and_enabled()) return l;
   }
-  return false;
+  return nullptr;
 }
 
 void AudioSource::register_operations(OperationTable& ops) {
@@ -94,15 +115,19 @@ void AudioSource::advance(float seconds) {
 
 std::vector<AudibleVoice> audible_voices(const World& world) {
   std::vector<AudibleVoice> voices;
-  if (AudioListener::pause || !AudioListener::any_listening(world)) return voices;
+  const AudioListener* listener = AudioListener::active(world);
+  if (AudioListener::pause || !listener) return voices;
+  const Transform& ears = listener->game_object().transform();
   const float master = clamp01(AudioListener::volume);
   for (AudioSource* s : world.find_all<AudioSource>()) {
     if (!s->is_active_and_enabled()) continue;
-    const float base = clamp01(s->volume) * master;
-    if (s->is_playing()) voices.push_back({Ref<AudioSource>(s), s->clip, s->time(), base, s->pitch, s->loop, false});
+    const Placement at = place(*s, &ears);
+    const float base = clamp01(s->volume) * master * at.gain;
+    if (s->is_playing())
+      voices.push_back({Ref<AudioSource>(s), s->clip, s->time(), base, s->pitch, s->loop, false, at.pan});
     for (const AudioSource::OneShot& o : s->one_shots()) {
       voices.push_back(
-          {Ref<AudioSource>(s), o.clip, o.position, base * clamp01(o.volume_scale), s->pitch, false, true});
+          {Ref<AudioSource>(s), o.clip, o.position, base * clamp01(o.volume_scale), s->pitch, false, true, at.pan});
     }
   }
   return voices;

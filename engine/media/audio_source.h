@@ -21,6 +21,14 @@
 // active object is enabled inside add(), before its fields can be set; for that
 // case the flag is also honoured in start(), at the beginning of the next frame.
 // Disabling the source or its object stops it (as stop()).
+//
+// Placing: a source with spatial_blend 0 (the default) sounds at its own level
+// in both ears, as the interface, the music and the player's own car do. At 1
+// it is heard from where its object stands, by the active listener: its level
+// falls as min_distance / distance beyond min_distance (and no further past
+// max_distance), and it pans between the ears by the side of the listener it
+// is on, at equal power, so a car passing from left to right sweeps across
+// without a dip in the middle. Values between mix the two.
 #include <memory>
 #include <vector>
 
@@ -41,6 +49,9 @@ class AudioSource : public Component {
   float pitch = 1;
   bool loop = false;
   bool play_on_awake = true;
+  float spatial_blend = 0;  // 0 at its own level in both ears, 1 placed in the world
+  float min_distance = 8;   // metres heard at full level
+  float max_distance = 200;  // metres past which it grows no quieter
 
   void play();
   void stop();
@@ -79,7 +90,8 @@ class AudioSource : public Component {
 // What the mixer plays this frame: one entry per playing voice of every active,
 // enabled source of the world, in component order, main voice before one-shots.
 // Empty while AudioListener::pause is set or no listener is active and enabled.
-// A voice at volume 0 is listed (it keeps its place in the clip).
+// A voice at volume 0 is listed (it keeps its place in the clip). Distance is
+// part of the volume; pan is -1 (left ear only) .. 0 (both) .. 1 (right only).
 struct AudibleVoice {
   Ref<AudioSource> source;
   std::shared_ptr<const AudioClip> clip;
@@ -88,6 +100,7 @@ struct AudibleVoice {
   float pitch = 1;
   bool loop = false;
   bool one_shot = false;
+  float pan = 0;
 };
 std::vector<AudibleVoice> audible_voices(const World& world);
 

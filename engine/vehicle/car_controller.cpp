@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/vehicle_settings.h"
 #include "engine/vehicle/wheel_collider.h"
 
@@ -14,6 +15,17 @@ namespace eng {
 namespace {
 
 constexpr float kStandstill = 0.5f;  // m/s
+// Impact speed (m/s along the contact) of a crash at full volume: about
+// 60 km/h, the hardest hit a car meets in a level. Volume grows as a power of
+// the impact speed under 1, so a bump is heard and a big hit is clearly bigger.
+constexpr float kFullCrashSpeed = 16;
+constexpr float kCrashCurve = 0.7f;
+// A slide squeals from half its level at a crawl up to its full level at this
+// speed, and its pitch rises with slip and speed by up to these amounts.
+constexpr float kFullSqueal = 15;  // m/s
+constexpr float kSquealLowPitch = 0.85f;
+constexpr float kSquealPitchBySlip = 0.3f;
+constexpr float kSquealPitchBySpeed = 0.25f;
 
 }  // namespace
 
@@ -97,12 +109,40 @@ void CarController::update_gear(float dt, float v) {
   gear_ += up ? 1 : -1;
   shift_timer_ = engine.shift_time;
   if (AudioSource* s = gear_shift_sound.get(); s && gear_shift_clip)
-    s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume);
+    s->play_one_shot(gear_shift_clip, VehicleSettings::max_gear_shift_sound_volume * sound_level);
+}
+
+void CarController::follow_for_sounds(const Rigidbody& b) {
+  const float dt = world().time().fixed_delta_time;
+  const float v = dot(b.velocity(), transform().forward());
+  update_gear(dt, v);
+  float torque = 0, slip = 0;
+  int powered = 0;
+  for (const CarWheel& w : wheels) {
+    const WheelCollider* c = w.collider.get();
+    if (!c) continue;
+    if (w.power) {
+      torque += std::max(0.0f, c->motor_torque);
+      ++powered;
+    }
+    WheelHit hit;
+    if (c->get_ground_hit(hit))
+      slip = std::max({slip, std::fabs(hit.forward_slip) - 0.3f, std::fabs(hit.sideways_slip) * 2 - 0.3f});
+  }
+  throttle_ = powered > 0 ? clamp01(torque / static_cast<float>(powered) / std::max(1.0f, engine.max_torque)) : 0;
+  const float ratio = engine.gear_ratio(gear_) * engine.final_drive;
+  const float target = std::max(engine.idle_rpm + std::fabs(driven_wheel_rpm()) * std::fabs(ratio), road_rpm(gear_, v));
+  rpm_ = std::clamp(rpm_ + (target - rpm_) * std::min(1.0f, dt * 12), engine.idle_rpm, engine.max_rpm);
+  skid_slip_ = clamp01(slip);
 }
 
 void CarController::fixed_update() {
   Rigidbody* b = body();
   if (!b) return;
+  if (sounds_only) {
+    follow_for_sounds(*b);
+    return;
+  }
   const float dt = world().time().fixed_delta_time;
   const DriverInput in = can_control ? input : DriverInput{};
   if (!(in == DriverInput{})) b->wake_up();
@@ -167,7 +207,7 @@ void CarController::fixed_update() {
   }
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});
-  skid_volume_ = clamp01(slip) * VehicleSettings::max_brake_sound_volume;
+  skid_slip_ = clamp01(slip);
 }
 
 void CarController::update() {
@@ -177,13 +217,31 @@ void CarController::update() {
   idle_volume_ = idle_engine_sound_volume * (1 - revs);
   engine_pitch_ = lerp(min_engine_pitch, max_engine_pitch, revs);
   wind_volume_ = clamp01(speed_kmh() / std::max(1.0f, top_speed_kmh)) * VehicleSettings::max_wind_sound_volume;
-  if (AudioSource* s = engine_sound.get()) {
-    s->volume = engine_volume_;
-    s->pitch = engine_pitch_;
+  const float pace = clamp01(speed_kmh() / 3.6f / kFullSqueal);
+  skid_volume_ = skid_slip_ * (0.5f + 0.5f * pace) * VehicleSettings::max_brake_sound_volume;
+  skid_pitch_ = kSquealLowPitch + kSquealPitchBySlip * skid_slip_ + kSquealPitchBySpeed * pace;
+  // Both engine layers play one loop: pitched together they are one engine,
+  // not two a few semitones apart beating against each other.
+  for (AudioSource* s : {engine_sound.get(), idle_sound.get()}) {
+    if (s) s->pitch = engine_pitch_;
   }
-  if (AudioSource* s = idle_sound.get()) s->volume = idle_volume_;
-  if (AudioSource* s = skid_sound.get()) s->volume = skid_volume_;
-  if (AudioSource* s = wind_sound.get()) s->volume = wind_volume_;
+  if (AudioSource* s = engine_sound.get()) s->volume = engine_volume_ * sound_level;
+  if (AudioSource* s = idle_sound.get()) s->volume = idle_volume_ * sound_level;
+  if (AudioSource* s = skid_sound.get()) {
+    s->volume = skid_volume_ * sound_level;
+    s->pitch = skid_pitch_;
+  }
+  if (AudioSource* s = wind_sound.get()) s->volume = wind_volume_ * sound_level;
+  place_sounds();
+}
+
+void CarController::place_sounds() {
+  // The driver's own car sits at one level in both ears; any other car is
+  // heard from where it is.
+  const float blend = PlayerCarRegistry::is_current_car(game_object()) ? 0.0f : 1.0f;
+  for (const Ref<AudioSource>& r : {engine_sound, idle_sound, skid_sound, wind_sound, crash_sound, gear_shift_sound}) {
+    if (AudioSource* s = r.get()) s->spatial_blend = blend;
+  }
 }
 
 void CarController::late_update() {
@@ -198,13 +256,16 @@ void CarController::late_update() {
   }
 }
 
+float CarController::crash_volume(float impact_speed) {
+  return std::pow(clamp01(impact_speed / kFullCrashSpeed), kCrashCurve);
+}
+
 void CarController::on_collision_enter(const Contact& c) {
   AudioSource* s = crash_sound.get();
   Rigidbody* b = body();
   if (!s || !crash_clip || !b) return;
-  // A knock at walking pace is quiet; a hit at 5 m/s (18 km/h) is full volume.
-  const float strength = clamp01(c.impulse / (b->mass() * 5));
-  if (strength > 0.02f) s->play_one_shot(crash_clip, strength * VehicleSettings::max_crash_sound_volume);
+  const float strength = crash_volume(c.impulse / b->mass());
+  if (strength > 0.02f) s->play_one_shot(crash_clip, strength * VehicleSettings::max_crash_sound_volume * sound_level);
 }
 
 }  // namespace eng

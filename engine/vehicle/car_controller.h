@@ -16,8 +16,12 @@
 //
 // Sounds (each optional): the engine loop's volume goes from the minimum to the
 // maximum engine volume with throttle and its pitch with revs; the idle loop
-// fades out with revs; skid, wind, crash and gear-shift volumes are capped by
-// VehicleSettings.
+// fades out with revs at the same pitch; the tyre squeal's level follows the
+// wheels' slip and the car's speed and its pitch rises with both; a crash's
+// volume grows with the impact speed up to about 60 km/h (crash_volume); skid,
+// wind, crash and gear-shift volumes are capped by VehicleSettings. The sounds
+// of the car driven here (PlayerCarRegistry) play at their own level; every
+// other car's sounds are placed where that car is.
 #include <memory>
 #include <vector>
 
@@ -50,6 +54,11 @@ class CarController : public Component {
   bool can_control = true;
   int drive_selector = 1;
   bool auto_reverse = true;
+  // A car another driver moves by working its wheels directly (the
+  // computer's): the controller gives it no torque, brake or steering and
+  // only follows it for its sounds, revs from the driven wheels and throttle
+  // from their motor torque.
+  bool sounds_only = false;
 
   CarEngine engine;
   std::vector<CarWheel> wheels;
@@ -66,6 +75,10 @@ class CarController : public Component {
   float max_engine_sound_volume = 0.9f;
   float min_engine_pitch = 0.8f;
   float max_engine_pitch = 2.0f;
+  // The car's place in the mix: every one of its sounds plays at this share of
+  // the volumes above, so the engine sits under the music and the interface
+  // rather than over them.
+  float sound_level = 0.5f;
   Ref<AudioSource> engine_sound, idle_sound, skid_sound, wind_sound, crash_sound, gear_shift_sound;
   std::shared_ptr<AudioClip> crash_clip, gear_shift_clip;
 
@@ -80,6 +93,9 @@ class CarController : public Component {
   float engine_sound_pitch() const { return engine_pitch_; }
   float skid_sound_volume() const { return skid_volume_; }
   float wind_sound_volume() const { return wind_volume_; }
+  float skid_sound_pitch() const { return skid_pitch_; }
+  // Crash volume 0..1 for an impact at `impact_speed` m/s.
+  static float crash_volume(float impact_speed);
   Rigidbody* body() const;
 
   void set_drive_selector(int value);  // clamped to -1..1
@@ -98,6 +114,8 @@ class CarController : public Component {
   float driven_wheel_rpm() const;
   float road_rpm(int gear, float v) const;  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
+  void place_sounds();
+  void follow_for_sounds(const Rigidbody& b);
 
   float rpm_ = 0;
   int gear_ = 1;
@@ -105,6 +123,7 @@ class CarController : public Component {
   float shift_timer_ = 0;
   float throttle_ = 0;  // what the engine got after direction choice
   float engine_volume_ = 0, idle_volume_ = 0, engine_pitch_ = 1, skid_volume_ = 0, wind_volume_ = 0;
+  float skid_slip_ = 0, skid_pitch_ = 1;
 };
 
 }  // namespace eng

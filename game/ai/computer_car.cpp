@@ -23,7 +23,7 @@ AIVehicle& drive_by_computer(eng::GameObject& car) {
       *slots[i] = controller->wheels[i].collider;
       driver.wheelVisuals[i] = controller->wheels[i].visual;
     }
-    controller->set_enabled(false);
+    controller->sounds_only = true;  // the driver works the wheels; the controller keeps its voice
   }
   return driver;
 }

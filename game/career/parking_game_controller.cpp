@@ -327,7 +327,8 @@ eng::Routine GameController::time_count_up(Label text, float seconds) {
 }
 
 eng::Routine GameController::collision_count_up(Label text, int collisions, bool on_win_panel) {
-  if (GameFinished && countStats) {
+  // Both result panels tick as they count; the pause panel's count is silent.
+  if ((GameFinished || loose) && countStats) {
     countStats->volume = 1;
     countStats->play();
   }

@@ -9,7 +9,7 @@
 //
 // Levels, stored as floats 0..1:
 //   "music"        default 0.2, sfx[0], in twentieths through the +/- buttons;
-//   "gamesound"    default 0.2, sfx[2], the same;
+//   "gamesound"    default 1.0 (the level a new player hears), sfx[2], the same;
 //   "engine_sound" default 1.0, sfx[1], a slider;
 //   "ambient"      default 0.35, sfx[3] (and sfx[4..9] when the panel starts), a slider.
 // A twentieths level lights bars 0..level. Plus does nothing above 19; minus
@@ -40,7 +40,7 @@ namespace game {
 
 inline constexpr int kLevelSteps = 20;
 inline constexpr float kDefaultMusicLevel = 0.2f;
-inline constexpr float kDefaultGameSoundLevel = 0.2f;
+inline constexpr float kDefaultGameSoundLevel = 1.0f;  // what the parking levels play with no key
 inline constexpr float kDefaultEngineLevel = 1.0f;
 inline constexpr float kDefaultAmbientLevel = 0.35f;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "game/garage/came.h"
 #include "game/garage/camera_follow.h"
@@ -18,6 +19,7 @@ eng::GameObject& driving_camera(eng::World& world) {
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 3, -7});
   cam.add<eng::Camera>().field_of_view = 50;
+  cam.add<eng::AudioListener>();  // the player hears from where the player looks
   auto& chase = cam.add<came>();
   auto& orbit = cam.add<camera_orbit>();
   orbit.distance = 8;

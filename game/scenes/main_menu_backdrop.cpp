@@ -1,6 +1,7 @@
 // The 3D backdrop of the main menu: a showroom floor with the garage's lit
 // turntable (the car on display on its stand), and the garage camera circling
 // slowly.
+#include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "engine/media/light.h"
 #include "engine/media/render_settings.h"
@@ -77,6 +78,7 @@ eng::GameObject& build_backdrop(eng::World& world) {
   eng::Camera& camera = cam.add<eng::Camera>();
   camera.field_of_view = kMenuFieldOfView;
   camera.clear_color = {0.05f, 0.06f, 0.08f, 1};
+  cam.add<eng::AudioListener>();
   garagecamer& orbit = cam.add<garagecamer>();
   orbit.target = &focus;
   orbit.isdrag = true;

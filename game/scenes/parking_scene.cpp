@@ -54,7 +54,7 @@ void build_cameras(eng::World& world, GameController& gc) {
     chase->height = kChaseHeight;
   }
   gc.maincam = &cam;
-  gc.camListener = &cam.add<eng::AudioListener>();
+  gc.camListener = cam.get<eng::AudioListener>();
   eng::PlayerCarRegistry::set_camera(&cam);
   gc.startcamera = &world.create("start_camera");
   eng::GameObject& rig = world.create("end_rig");

@@ -339,6 +339,10 @@ void finish_fade(eng::GameObject& canvas, GameController& gc) {
 
 // --- sounds ---------------------------------------------------------------
 
+// The hit, failure and win stings sit at this level, so a crash with the
+// failure sting on top keeps its headroom over the engine.
+constexpr float kResultSoundLevel = 0.45f;
+
 eng::Ref<eng::AudioSource> sound(eng::GameObject& parent, const std::string& clip, float volume = 1,
                                  bool loop = false) {
   eng::GameObject& o = parent.world().create(clip, &parent);
@@ -352,10 +356,10 @@ eng::Ref<eng::AudioSource> sound(eng::GameObject& parent, const std::string& cli
 
 void level_sounds(eng::World& world, GameController& gc) {
   eng::GameObject& root = world.create("level_sounds");
-  gc.hitsound = sound(root, "hit");
+  gc.hitsound = sound(root, "hit", kResultSoundLevel);
   gc.gearsound = sound(root, "gear_shift");
-  gc.gamefinish = sound(root, "fail");
-  gc.winsound = sound(root, "win");
+  gc.gamefinish = sound(root, "fail", kResultSoundLevel);
+  gc.winsound = sound(root, "win", kResultSoundLevel);
   gc.ambiencesound = sound(root, "ambience", 0.3f, true);
   gc.ambiencesound->play_on_awake = true;
   gc.countStats = sound(root, "count_stats", 1, true);

@@ -15,6 +15,7 @@
 #include "game/art/canvas.h"
 #include "game/effects/back_key.h"
 #include "game/effects/pop_in.h"
+#include "game/menu/race_music.h"
 #include "game/online/race_props.h"
 #include "game/online/race_start.h"
 #include "game/profile/session_state.h"
@@ -243,6 +244,10 @@ std::shared_ptr<eng::Sprite> countdown_picture(int step) {
   return eng::Sprite::whole(c.take_shared("countdown_" + std::to_string(step)));
 }
 
+// The countdown's beeps cut through the engine at this level without
+// jumping out of the race's mix.
+constexpr float kCountdownLevel = 0.3f;
+
 eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, const std::string& name,
                                  const std::string& music_clip, const eng::Ref<eng::GameObject>& starter) {
   auto& p = eng::ui::rect(canvas, name, A::stretch(), {}, {});
@@ -252,12 +257,13 @@ eng::GameObject& countdown_panel(eng::World& world, eng::GameObject& canvas, con
   for (int i = 0; i < 4; ++i) count.countdown.push_back(countdown_picture(i));
   auto& beeps = p.add<eng::AudioSource>();
   beeps.play_on_awake = false;
+  beeps.volume = kCountdownLevel;
   count.sound_321 = beeps;
   count.clip_321 = {art::clip("count_beep"), art::clip("count_start")};
   auto& music = world.create("race_music").add<eng::AudioSource>();
   music.clip = art::clip(music_clip);
   music.loop = true;
-  music.volume = 0.5f;
+  music.game_object().add<RaceMusic>().music = music;
   music.set_enabled(false);
   count.music_player = music;
   if (eng::GameObject* figure = starter.get()) count.girlsexy = eng::Ref<eng::Animator>(figure->get<eng::Animator>());

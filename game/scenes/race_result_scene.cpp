@@ -6,6 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
@@ -156,6 +157,7 @@ void build_ai_result_scene(eng::World& world) {
   cam.transform().set_position({0, 5.5f, -17});
   cam.transform().set_euler_angles({12, 0, 0});
   cam.add<eng::Camera>().field_of_view = 45;
+  cam.add<eng::AudioListener>();
   result_screen(world, m);
 }
 

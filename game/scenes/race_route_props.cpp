@@ -8,6 +8,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -205,6 +206,7 @@ void lay_halfway_gate(eng::World& world, eng::GameObject& props, const TrackLine
 eng::GameObject& cinematic_camera(eng::World& world) {
   eng::GameObject& cam = world.create("CinematicCamera");
   cam.add<eng::Camera>().field_of_view = 42;
+  cam.add<eng::AudioListener>();  // the finish is heard from the view that shows it
   cam.add<Look_At>().distance = 10;
   cam.add<settransform>();
   cam.set_active(false);

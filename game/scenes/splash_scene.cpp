@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/media/animator.h"
+#include "engine/media/audio_listener.h"
 #include "engine/media/audio_source.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_manager.h"
@@ -33,6 +34,7 @@ std::shared_ptr<const eng::AnimatorController> logo_animation() {
 void build_splash_scene(eng::World& world) {
   using namespace eng::ui;
   eng::GameObject& canvas = eng::ui::canvas(world);
+  canvas.add<eng::AudioListener>();  // the splash is all interface: it hears its own logo
   eng::Image& background = image(canvas, "background", Anchors::stretch(), {}, {}, rgb(22, 24, 30));
   // The painted backdrop (with its emblem) when the art has been made, a
   // windowed run; the name then stands under the emblem.
@@ -53,6 +55,7 @@ void build_splash_scene(eng::World& world) {
        eng::TextAlignment::middle_center, rgb(245, 176, 65));
   eng::AudioSource& spark_sound = logo.add<eng::AudioSource>();
   spark_sound.play_on_awake = false;
+  spark_sound.volume = 0.5f;  // a spark, near the level the menu's music follows at
   auto spark = art::clip("count_stats");
   spark_sound.clip = spark ? spark : eng::AudioClip::silent("logo_spark", 0.6f);
   logo.add<LogoSpark>().sound = &spark_sound;

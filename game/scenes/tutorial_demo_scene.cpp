@@ -4,7 +4,6 @@
 // false (the online race's turn) only an empty, inactive root is made.
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "engine/media/audio_listener.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
@@ -30,7 +29,6 @@ void build_tutorial_demo(eng::World& world, bool active) {
   car.transform().set_position(road.start->transform().position());
   car.transform().set_euler_angles({0, 0, 0});
   eng::GameObject& cam = driving_camera(world);
-  cam.add<eng::AudioListener>();
   eng::PlayerCarRegistry::set_camera(&cam);
   eng::PlayerCarRegistry::register_player_car(*car.get<eng::CarController>(), true);
   // No countdown here: the lever in park holds the car until the first hint.

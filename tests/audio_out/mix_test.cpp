@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "engine/audio_out/mix.h"
+#include "engine/core/math.h"
 #include "engine/audio_out/mixer.h"
 
 using eng::AudioClip;
 using eng::audio_out::mix_voice;
 using eng::audio_out::Mixer;
 using eng::audio_out::MixVoice;
+using eng::audio_out::pan_gains;
 using eng::audio_out::sample_at;
+using eng::audio_out::SoftLimiter;
 using eng::audio_out::VoiceState;
 
 namespace {
@@ -144,6 +147,46 @@ TEST(MixVoice, HeldPitchAndSilentClipsAddNothing) {
   EXPECT_EQ(nonzero_frames(out), 0u);
 }
 
+TEST(MixVoice, PanSendsAVoiceToOneEarAtEqualPower) {
+  struct Row {
+    float pan, left, right;
+  };
+  for (Row r : {Row{-1, 1.4142f, 0}, Row{0, 1, 1}, Row{1, 0, 1.4142f}, Row{3, 0, 1.4142f}}) {
+    std::vector<float> out(20);
+    MixVoice v = voice_of(constant_clip(0.5f, 1, 1000));
+    v.pan = v.current_pan = r.pan;
+    mix_voice(v, out, 2, 1000);
+    EXPECT_NEAR(out[18], 0.5f * r.left, 1e-4f) << "pan " << r.pan;
+    EXPECT_NEAR(out[19], 0.5f * r.right, 1e-4f) << "pan " << r.pan;
+  }
+  // Half way to one side, the power of the two ears is still that of the middle.
+  const auto g = pan_gains(0.5f);
+  EXPECT_NEAR(g.left * g.left + g.right * g.right, 2.0f, 1e-5f);
+  EXPECT_GT(g.right, g.left);
+}
+
+// A quiet tone, a burst twice full scale on top of it, then the tone again.
+TEST(SoftLimiter, HoldsEverySampleUnderTheCeilingAndRecoversAfterABurst) {
+  constexpr int kRate = 48000;
+  SoftLimiter limiter(kRate);
+  std::vector<float> mix(2 * kRate);  // one second of stereo
+  for (std::size_t f = 0; f < mix.size() / 2; ++f) {
+    const float tone = 0.3f * std::sin(2 * eng::kPi * 440 * static_cast<float>(f) / kRate);
+    const bool burst = f >= 4800 && f < 9600;
+    mix[2 * f] = mix[2 * f + 1] = burst ? tone * 6.6f : tone;
+  }
+  const std::vector<float> dry = mix;
+  limiter.process(mix, 2);
+  float loudest = 0;
+  for (float s : mix) loudest = std::max(loudest, std::fabs(s));
+  EXPECT_LE(loudest, SoftLimiter::kCeiling);
+  EXPECT_GT(loudest, 0.85f);
+  // Quiet sound before the burst passes untouched, and half a second after it
+  // the tone is back at its own level.
+  EXPECT_FLOAT_EQ(mix[2000], dry[2000]);
+  EXPECT_NEAR(mix[2 * 40000] / dry[2 * 40000], 1.0f, 0.01f);
+}
+
 // --- voice hand-over between snapshots ---
 
 struct MixerTest : ::testing::Test {
@@ -187,22 +230,22 @@ TEST_F(MixerTest, AVoiceThatEndedInTheCallbackIsNotReplayedByALateSnapshot) {
 }
 
 TEST_F(MixerTest, VoicesLeavingTheSnapshotFadeOutWithinABlock) {
-  mixer.submit({state(0), {8, tone, 0, 1, 1, false, true}});
-  EXPECT_FLOAT_EQ(render(), 1.0f);  // two voices of 0.5
+  mixer.submit({state(0, 0.8f), {8, tone, 0, 0.8f, 1, false, true}});
+  EXPECT_FLOAT_EQ(render(), 0.8f);  // two voices of 0.4
   mixer.submit({});
   mixer.render(block);
-  EXPECT_GT(block.front(), 0.9f);
+  EXPECT_GT(block.front(), 0.75f);
   EXPECT_FLOAT_EQ(block.back(), 0.0f);
   EXPECT_EQ(render(), 0.0f);
   EXPECT_EQ(mixer.sounding_voices(), 0u);
 }
 
-TEST_F(MixerTest, LoudMixesAreClampedAndTwoOneShotsOfOneClipBothPlay) {
+TEST_F(MixerTest, LoudMixesAreLimitedUnderFullScaleAndTwoOneShotsOfOneClipBothPlay) {
   VoiceState shot{9, tone, 0, 1, 1, false, true};
   VoiceState later = shot;
   later.position = 0.5f;
   mixer.submit({shot, later, state(0)});
-  EXPECT_FLOAT_EQ(render(), 1.0f);  // 1.5 clamped
+  EXPECT_FLOAT_EQ(render(), SoftLimiter::kCeiling);  // 1.5 turned down
   shot.position = 0.1f;
   later.position = 0.6f;
   mixer.submit({shot, later});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/media/animator.h"
+#include "engine/media/audio_source.h"
 #include "engine/media/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
@@ -20,6 +21,7 @@
 
 namespace parking_test {
 namespace {
+using parking_test::ParkingLevel;
 
 using game::SessionState;
 
@@ -342,3 +344,28 @@ TEST_F(Flash, TwoHitsInARowEndInTheObjectsOwnPaint) {
 
 }  // namespace
 }  // namespace parking_test
+
+namespace {
+using parking_test::ParkingLevel;
+
+// The failure panel counts its figures up with the tick, as the win panel does.
+TEST_F(ParkingLevel, TheFailurePanelTicksAsItCountsUp) {
+  open(11, 1);
+  eng::GameObject& wall = thing("wall");
+  for (int i = 1; i <= 3; ++i) {
+    hit(wall);
+    run_seconds(2.1);
+  }
+  ASSERT_TRUE(gc->loose_panel->active_self());
+  bool ticked = false;
+  for (int i = 0; i < 5 && !ticked; ++i) {
+    for (const eng::AudibleVoice& v : eng::audible_voices(world))
+      ticked = ticked || (v.source.get() == gc->countStats.get() && v.volume > 0);
+    run_seconds(0.1);
+  }
+  EXPECT_TRUE(ticked);
+  run_seconds(2);
+  EXPECT_FALSE(gc->countStats->is_playing()) << "the tick ends with the count";
+}
+
+}  // namespace

@@ -185,3 +185,36 @@ TEST_F(AudioTest, PlayWithoutClipDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The listener looks along +z from the origin; the car stands where each row
+// puts it. min_distance 8, max_distance 200.
+TEST_F(AudioTest, PlacedSourcesPanByTheListenersSideAndFadeWithDistance) {
+  struct Case {
+    eng::Vec3 at;
+    float blend, volume, pan;
+  };
+  source.clip = AudioClip::silent("engine", 5);
+  source.loop = true;
+  source.play();
+  for (const Case c : {Case{{0, 0, 4}, 1, 1, 0}, Case{{16, 0, 0}, 1, 0.5f, 1}, Case{{-16, 0, 0}, 1, 0.5f, -1},
+                       Case{{0, 0, -32}, 1, 0.25f, 0}, Case{{0, 0, 800}, 1, 0.04f, 0},
+                       Case{{16, 0, 0}, 0, 1, 0}, Case{{16, 0, 0}, 0.5f, 0.75f, 0.5f}}) {
+    car.transform().set_position(c.at);
+    source.spatial_blend = c.blend;
+    tick();
+    const auto voices = eng::audible_voices(world);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_NEAR(voices[0].volume, c.volume, 1e-4f) << c.at.x << ", " << c.at.z << " blend " << c.blend;
+    EXPECT_NEAR(voices[0].pan, c.pan, 1e-4f) << c.at.x << ", " << c.at.z << " blend " << c.blend;
+  }
+  // Turned round, the listener hears the same car in the other ear.
+  car.transform().set_position({16, 0, 0});
+  source.spatial_blend = 1;
+  ears.transform().set_euler_angles({0, 180, 0});
+  tick();
+  EXPECT_NEAR(eng::audible_voices(world)[0].pan, -1, 1e-4f);
+}
+
+}  // namespace

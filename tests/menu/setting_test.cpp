@@ -69,12 +69,12 @@ class Settings : public ::testing::Test {
 TEST_F(Settings, ANewProfilePlaysAtTheDefaultLevels) {
   build();
   EXPECT_FLOAT_EQ(sfx(0).volume, 0.2f);
-  EXPECT_FLOAT_EQ(sfx(2).volume, 0.2f);
+  EXPECT_FLOAT_EQ(sfx(2).volume, 1.0f);  // game sound shows what the parking levels play
   EXPECT_FLOAT_EQ(sfx(1).volume, 1.0f);
   for (int i = 3; i <= 9; ++i) EXPECT_FLOAT_EQ(sfx(i).volume, 0.35f) << i;
   EXPECT_EQ(setting->music_volume_value, 4);
   EXPECT_EQ(lit_bars(setting->music_volume_images), 5);  // bars 0 to 4
-  EXPECT_EQ(lit_bars(setting->game_sound_volume_images), 5);
+  EXPECT_EQ(lit_bars(setting->game_sound_volume_images), 21);
   EXPECT_FLOAT_EQ(setting->engine_sound_slider->value(), 1.0f);
   EXPECT_FLOAT_EQ(setting->ambient_slider->value(), 0.35f);
   EXPECT_EQ(game::Setting::instance.get(), setting);
