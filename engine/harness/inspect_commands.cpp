@@ -24,10 +24,11 @@ namespace eng {
 namespace {
 
 // A full-screen, see-through element that takes the pointer: the dimmed
-// backdrop a modal card stands on. Opaque full-screen pictures are screens'
-// own backgrounds, and faint ones only tint.
+// backdrop a modal card stands on. Nearly opaque full-screen pictures are
+// screens of their own (a background, an advert's or the games service's
+// screen) that hide what lies under them, and faint ones only tint.
 constexpr float kDimmerMinAlpha = 0.2f;
-constexpr float kDimmerMaxAlpha = 0.98f;
+constexpr float kDimmerMaxAlpha = 0.9f;
 constexpr float kDimmerMinCover = 0.98f;
 // A text box is one line high when it could not hold two lines of its font.
 constexpr float kOneLineHeights = 2.0f;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/device_input.h"
 #include "engine/core/object.h"
 #include "engine/harness/runner.h"
 #include "engine/input/input.h"
@@ -195,8 +196,10 @@ class ScreenFit : public test::SceneWorld, public ::testing::WithParamInterface<
     eng::add_builtin_script_commands();
     game::add_parking_script_commands();
     eng::Input::instance().set_screen_size(GetParam().shape.width, GetParam().shape.height);
+    devices.attach();
   }
   ~ScreenFit() override { eng::Input::instance().reset(); }
+  eng::DeviceInput devices;  // no window: the harness's clicks come in here, as a player's would
 };
 
 TEST_P(ScreenFit, EveryControlIsWhollyOnScreenAndNoneOverlaps) {
@@ -204,7 +207,11 @@ TEST_P(ScreenFit, EveryControlIsWhollyOnScreenAndNoneOverlaps) {
   std::string script = screen.returning ? kReturningDriver : "";
   script += screen.script;
   world.load_scene_now(game::index_of(screen.scene));
-  eng::ScriptRunner runner(world, [this] { world.tick(1.0 / 60); });
+  eng::ScriptRunner runner(world, [this] {
+    eng::Input::instance().begin_frame();
+    devices.pump();
+    world.tick(1.0 / 60);
+  });
   std::ostringstream out;
   const eng::ScriptOutcome outcome = runner.run_text(script, out);
   ASSERT_TRUE(outcome.ok) << outcome.message;
