@@ -29,6 +29,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
+#include "engine/window/device_input.h"
 #include "game/ai/ai_manager.h"
 #include "game/ai/ai_vehicle.h"
 #include "game/ai/computer_car.h"
@@ -275,6 +276,37 @@ BENCHMARK(BM_ReferenceLap)
     ->ArgName("track")
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The person-like driver (autodrive person) alone round a track: keys through
+// the window's input code and the keyboard's steering ramp, a reaction time, a
+// little slower than the line allows. The ladder's first limits leave it a
+// third of the limit.
+void BM_PersonLap(benchmark::State& state) {
+  const int track = static_cast<int>(state.range(0));
+  double lap = -1;
+  for (auto _ : state) {
+    eng::DeviceInput devices;  // headless: the person's key events go through it, as in the game
+    devices.attach();
+    CareerRace race(level_on(track), "", false, false);
+    race.manager->_time = 10000;
+    auto& driver = race.manager->player_car->add<game::AutoDrive>();
+    driver.drive_like_a_person(true);
+    const Gate gate(track);
+    LapWatch watch;
+    watch.arm(gate, race.manager->player_car.get());
+    const double start = race.world.time().time;
+    for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
+      eng::Input::instance().begin_frame();
+      devices.pump();
+      race.world.tick(kFrame);
+      watch.look(race.world.time().time - start);
+    }
+    lap = watch.finished_at;
+  }
+  state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(track)].name));
+  state.counters["lap_s"] = lap;
+}
+BENCHMARK(BM_PersonLap)->DenseRange(0, game::kTrackCount - 1)->ArgName("track")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Both cars from the grid; "won" is 1 when the reference driver's car crossed
 // first, and each car's time over the gate (the loser's too, when it gets there
