@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -277,28 +278,38 @@ BENCHMARK(BM_ReferenceLap)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The person-like driver (autodrive person) alone round a track: keys through
-// the window's input code and the keyboard's steering ramp, a reaction time, a
-// little slower than the line allows. The ladder's first limits leave it a
+// The person-like driver (autodrive person) on the player's car: its keys go
+// through a headless device input, as in the game, into the keyboard's
+// steering ramp.
+struct PersonAtTheWheel {
+  eng::DeviceInput devices;
+  explicit PersonAtTheWheel(CareerRace& race) {
+    devices.attach();
+    race.manager->player_car->add<game::AutoDrive>().drive_like_a_person(true);
+  }
+  void tick(CareerRace& race) {
+    eng::Input::instance().begin_frame();
+    devices.pump();
+    race.world.tick(kFrame);
+  }
+};
+
+// The person-like driver alone round a track: a little slower than the line
+// allows, a reaction time late, keys only. The ladder's first limits leave it a
 // third of the limit.
 void BM_PersonLap(benchmark::State& state) {
   const int track = static_cast<int>(state.range(0));
   double lap = -1;
   for (auto _ : state) {
-    eng::DeviceInput devices;  // headless: the person's key events go through it, as in the game
-    devices.attach();
     CareerRace race(level_on(track), "", false, false);
+    PersonAtTheWheel person(race);
     race.manager->_time = 10000;
-    auto& driver = race.manager->player_car->add<game::AutoDrive>();
-    driver.drive_like_a_person(true);
     const Gate gate(track);
     LapWatch watch;
     watch.arm(gate, race.manager->player_car.get());
     const double start = race.world.time().time;
     for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
-      eng::Input::instance().begin_frame();
-      devices.pump();
-      race.world.tick(kFrame);
+      person.tick(race);
       watch.look(race.world.time().time - start);
     }
     lap = watch.finished_at;
@@ -308,22 +319,69 @@ void BM_PersonLap(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonLap)->DenseRange(0, game::kTrackCount - 1)->ArgName("track")->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A solo career level from the grid, as the level list opens it, by either
+// driver: its time limit, the driver's lap and the share of the limit left
+// (negative: the clock ran out first). README's table of the ladder.
+void BM_LadderLevel(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const bool person = state.range(1) == 1;
+  double lap = -1;
+  for (auto _ : state) {
+    CareerRace race(level, "", !person, false);
+    std::optional<PersonAtTheWheel> hands;
+    if (person) hands.emplace(race);
+    race.manager->_time = 10000;
+    const Gate gate(game::ladder_track(level));
+    LapWatch watch;
+    watch.arm(gate, race.manager->player_car.get());
+    const double start = race.world.time().time;
+    for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
+      if (hands) {
+        hands->tick(race);
+      } else {
+        race.world.tick(kFrame);
+      }
+      watch.look(race.world.time().time - start);
+    }
+    lap = watch.finished_at;
+  }
+  const double limit = game::ladder_time(level);
+  state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(game::ladder_track(level))].name) +
+                 (person ? " person" : " reference"));
+  state.counters["limit_s"] = limit;
+  state.counters["lap_s"] = lap;
+  state.counters["left"] = lap < 0 ? -1 : 1 - lap / limit;
+}
+void solo_levels(benchmark::internal::Benchmark* b) {
+  for (int level = 1; level <= game::kLadderLevels; ++level) {
+    if (game::ladder_is_race(level)) continue;
+    for (int driver : {0, 1}) b->Args({level, driver});
+  }
+}
+BENCHMARK(BM_LadderLevel)->Apply(solo_levels)->ArgNames({"level", "person"})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Both cars from the grid; "won" is 1 when the reference driver's car crossed
 // first, and each car's time over the gate (the loser's too, when it gets there
 // before the panel holds it).
-void head_to_head(benchmark::State& state, int level, const char* difficulty, bool stand_in) {
+void head_to_head(benchmark::State& state, int level, const char* difficulty, bool stand_in, bool person = false) {
   const int track = stand_in ? game::fallback_track(level) : game::ladder_track(level);
   double player = -1, computer = -1;
   bool won = false;
   for (auto _ : state) {
-    CareerRace race(level, difficulty, true, true, stand_in);
+    CareerRace race(level, difficulty, !person, true, stand_in);
+    std::optional<PersonAtTheWheel> hands;
+    if (person) hands.emplace(race);
     const Gate gate(track);
     LapWatch p, c;
     const double start = race.world.time().time;
     p.arm(gate, race.manager->player_car.get());
     c.arm(gate, race.manager->ai_car.get());
     for (double t = 0; (p.watching() || c.watching()) && t < kGiveUp; t += kFrame) {
-      race.world.tick(kFrame);
+      if (hands) {
+        hands->tick(race);
+      } else {
+        race.world.tick(kFrame);
+      }
       p.look(race.world.time().time - start);
       c.look(race.world.time().time - start);
       const double first = std::max(p.finished_at, c.finished_at);
@@ -353,6 +411,14 @@ BENCHMARK(BM_HeadToHead)
     ->ArgNames({"level", "difficulty"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The person-like driver against the computer on the early racing levels (the
+// ladder's own difficulty: "easylite" on 5 and 6, "easy" on 11 and 12).
+void BM_PersonHeadToHead(benchmark::State& state) {
+  head_to_head(state, static_cast<int>(state.range(0)), "", false, true);
+}
+BENCHMARK(BM_PersonHeadToHead)->Arg(5)->Arg(6)->Arg(11)->Arg(12)->ArgName("level")->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,9 +9,11 @@
 // levels and its list 6 on even ones, the lists those tracks fill). The other
 // levels go round the four solo tracks in order. Difficulty by level:
 // 5 and 6 "easylite", 11 and 12 "easy", 17 and 18 "medium", 23 and above
-// "hard". A racing level has no time limit (0); a solo level's limit shrinks
-// from 1.25 to 1.15 times the reference driver's lap of its track as the ladder
-// climbs, so the reference driver finishes with 20 % down to 13 % of it left.
+// "hard". A racing level has no time limit (0); a solo level's limit closes in
+// as the ladder climbs, from 1.55 times the person-like driver's lap of its
+// track on level 1 (a keyboard player who drives like that has a third of the
+// clock to spare) to 1.07 times the precise reference driver's on the last
+// solo level (about 7 % to spare for it).
 #include <string>
 
 namespace game {
@@ -31,7 +33,10 @@ std::string ladder_difficulty(int level);
 // Races against the computer reached from the online lobby, levels 1 to 6.
 int fallback_track(int level);
 
-// Seconds the reference driver takes round a track (the time limits are built on it).
+// Seconds on the level clock the harness's drivers take round a track alone:
+// the precise reference driver (autodrive on) and the person-like one
+// (autodrive person). The time limits are built on both.
 float reference_lap(int track);
+float person_lap(int track);
 
 }  // namespace game

@@ -168,7 +168,7 @@ void AutoDrive::update() {
   eng::Input& in = eng::Input::instance();
   if (hands_) {
     const DriveCommand wanted = follow_line(state, *route, nearest_, hands_->style().pace);
-    press_keys(hands_->step(wanted, world().time().unscaled_delta_time));
+    press_keys(hands_->step(wanted, std::fabs(state.speed) * 3.6f, world().time().unscaled_delta_time));
     return;
   }
   const DriveCommand cmd = follow_line(state, *route, nearest_);

@@ -41,7 +41,7 @@ TEST_P(AcceptedConfig, SetsWhatItNamesAndKeepsTheRest) {
   EXPECT_EQ(result.settings->port, c.port);
   EXPECT_EQ(result.settings->bind_address, c.bind);
   EXPECT_EQ(result.settings->application_version, c.version);
-  EXPECT_EQ(result.settings->max_peers, c.max_peers);
+  EXPECT_EQ(result.settings->limits.max_peers, c.max_peers);
   EXPECT_EQ(result.settings->conditions.active(), c.simulating);
 }
 
@@ -114,7 +114,7 @@ TEST(ServerConfigFile, AFileIsReadWhole) {
   std::filesystem::remove(file);
   ASSERT_TRUE(result.settings) << result.error;
   EXPECT_EQ(result.settings->port, 7801);
-  EXPECT_EQ(result.settings->max_peers, 12u);
+  EXPECT_EQ(result.settings->limits.max_peers, 12u);
   EXPECT_EQ(server::describe(*result.settings), "127.0.0.1:7801, version 1.1, at most 12 connections");
 }
 
