@@ -1,19 +1,20 @@
-// The games-service panel of the main menu, opened by the main panel's
-// LEADERBOARD: the player as the service knows them (their picture and name,
-// or a guest name and the picture chosen on the first-run form), the
-// beginner's status, SIGN IN, the service's leaderboard and achievement
-// screens, SIGN OUT and CLOSE. Opening the panel enables its GamesServiceDemo,
-// which signs in once ("log_with_google").
+// The games-service panel, on the main menu (opened by the main panel's
+// LEADERBOARD) and in the online lobby (its own LEADERBOARD): the player as the
+// service knows them (their picture and name, or a guest name and the picture
+// chosen on the first-run form), the beginner's status, SIGN IN, the service's
+// leaderboard and achievement screens, SIGN OUT and CLOSE. Opening the panel
+// enables its GamesServiceDemo, which signs in once ("log_with_google").
 #include <fmt/format.h>
 
 #include "engine/prefs/prefs.h"
 #include "game/art/art.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/games_service_demo.h"
+#include "game/scenes/games_panel.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 
-namespace game::main_menu {
+namespace game {
 
 using namespace menu_style;
 using eng::TextAlignment;
@@ -30,7 +31,8 @@ std::shared_ptr<eng::Sprite> guest_picture() {
   return texture ? eng::Sprite::whole(texture) : nullptr;
 }
 
-void games_buttons(eng::GameObject& root, GamesServiceDemo& games, MenuManager& menu) {
+// The panel's buttons; CLOSE is left for the screen that holds the panel to bind.
+eng::Button& games_buttons(eng::GameObject& root, GamesServiceDemo& games) {
   struct Row {
     const char* name;
     const char* label;
@@ -49,14 +51,13 @@ void games_buttons(eng::GameObject& root, GamesServiceDemo& games, MenuManager& 
   }
   eng::Button& out = big_button(root, "sign_out_btn", "SIGN OUT", Anchors::center(), {-170, -185}, {310, 90}, kGrey, 32);
   eng::ui::bind(out, games, &GamesServiceDemo::OnLogOut);
-  eng::Button& close = big_button(root, "close_btn", "CLOSE", Anchors::center(), {170, -185}, {310, 90}, kGrey, 32);
-  eng::ui::bind(close, menu, &MenuManager::games_panel_of);
+  return big_button(root, "close_btn", "CLOSE", Anchors::center(), {170, -185}, {310, 90}, kGrey, 32);
 }
 
 }  // namespace
 
-eng::GameObject& build_games_panel(Parts& p) {
-  eng::Image& veil = eng::ui::image(p.canvas, "games_panel", Anchors::stretch(), {}, {}, kDim);
+GamesPanel games_service_panel(eng::GameObject& canvas) {
+  eng::Image& veil = eng::ui::image(canvas, "games_panel", Anchors::stretch(), {}, {}, kDim);
   eng::GameObject& root = veil.game_object();
   panel(root, "card", Anchors::center(), {}, {1100, 560});
   text(root, "title", "GAMES SERVICE", Anchors::center(), {0, 215}, {900, 70}, 50, TextAlignment::middle_center, kGold);
@@ -70,10 +71,19 @@ eng::GameObject& build_games_panel(Parts& p) {
                        kSubtle);
   games.driving_license_type = &text(card, "licence_type", "", Anchors::center(), {200, 50}, {300, 44}, 32,
                                      TextAlignment::middle_left, kSubtle);
-  games_buttons(card, games, p.menu);
-  p.menu.games_panel = &root;
+  eng::Button& close = games_buttons(card, games);
   root.set_active(false);
-  return root;
+  return {root, close};
 }
 
-}  // namespace game::main_menu
+namespace main_menu {
+
+eng::GameObject& build_games_panel(Parts& p) {
+  GamesPanel panel = games_service_panel(p.canvas);
+  eng::ui::bind(panel.close, p.menu, &MenuManager::games_panel_of);
+  p.menu.games_panel = &panel.root;
+  return panel.root;
+}
+
+}  // namespace main_menu
+}  // namespace game

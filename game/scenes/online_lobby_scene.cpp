@@ -12,6 +12,8 @@
 #include "game/garage/car_templates.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
+#include "game/effects/ui_switches.h"
+#include "game/scenes/games_panel.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
 #include "game/scenes/online_lobby_parts.h"
@@ -124,6 +126,19 @@ eng::GameObject& build_top_bar(Parts& p) {
   p.lobby.pingtext =
       text(p.canvas, "ping", "", Anchors::bottom_left(), {340, 40}, {640, 44}, 26, TextAlignment::middle_left);
   return bar;
+}
+
+// The games service, as on the main menu: LEADERBOARD above the ping line opens
+// its panel, CLOSE hides it.
+void build_games_service(Parts& p) {
+  // The button first, so the open panel's veil lies over it.
+  eng::Button& open = big_button(p.canvas, "games_btn", "LEADERBOARD", Anchors::bottom_left(), {190, 120},
+                                 {330, 80}, kBlue, 30);
+  GamesPanel games = games_service_panel(p.canvas);
+  openit& shown = p.world.create("games_service", &p.canvas).add<openit>();
+  shown.childs = eng::Ref<eng::GameObject>(games.root);
+  eng::ui::bind(games.close, shown, &openit::close);
+  eng::ui::bind(open, shown, &openit::open);
 }
 
 eng::GameObject& build_connecting(Parts& p) {
@@ -269,6 +284,7 @@ void build_online_lobby_scene(eng::World& world) {
   build_searching(p);
   build_top_bar(p);
   Parts over{world, canvas, lobby, cards};
+  build_games_service(over);
   build_notices(over);
   build_connecting(over);
 }
