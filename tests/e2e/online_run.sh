@@ -26,7 +26,8 @@
 # process and the others find it.
 #
 # Every game runs under a time-out (--timeout, default 120 s); the run passes
-# when every game exits 0 and every pattern matches. On a failure it names each
+# when every game exits 0, logs no error line ("kerbside error: ..."; --expect
+# errors-expected allows them for that player) and every pattern matches. On a failure it names each
 # failing player and why (its exit status or time-out, the harness's "script
 # line N" message, a pattern that did not match) and prints every player's log
 # and the server's.
@@ -163,8 +164,13 @@ for i in "${!names[@]}"; do
     echo "online_run: player $name exited $rc (${scripts[$i]})${why:+: $why}"
     status=1
   fi
+  if ! grep -qx -- "errors-expected" <<<"${expects[$name]}" && grep -Eq -- "^kerbside error:" "$log"; then
+    echo "online_run: player $name logged an error line: $(grep -Em1 -- "^kerbside error:" "$log")"
+    status=1
+  fi
   while IFS= read -r p; do
-    [[ -n $p ]] || continue
+    [[ -n $p || $p == errors-expected ]] || continue
+    [[ $p == errors-expected ]] && continue
     if [[ $p == !* ]]; then
       grep -Eq -- "${p:1}" "$log" && { echo "online_run: player $name's log should not match: ${p:1}"; status=1; }
     elif ! grep -Eq -- "$p" "$log"; then
