@@ -3,7 +3,7 @@
 //     simulation only;
 //   - RaceSceneMoodChange: the scene drawn at 1280x720 in a hidden window
 //     (SDL_VIDEODRIVER=offscreen for llvmpipe without X), every frame timed
-//     (tick, draw, glFinish): 60 frames in one mood, then 40 frames that each
+//     (tick, draw, blit and swap, glFinish): 60 frames in one mood, then 40 frames that each
 //     move the slider to another mood (every mood comes up four times, the first
 //     time with its pictures going to the GPU), against the frames between;
 //     at the game's own quality, "auto", judged over the frames before timing.

@@ -39,7 +39,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Shows the frame drawn; the first one logs kFirstFrameShown, which timed
+  // runs of the game watch for.
   void swap_buffers();
+  static constexpr const char* kFirstFrameShown = "the first frame is on screen";
   PixelSize window_size() const;
   PixelSize drawable_size() const;
   bool fullscreen() const { return fullscreen_; }
@@ -57,6 +60,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullscreen_ = false;
+  bool shown_a_frame_ = false;
   PixelSize windowed_size_;
 };
 
