@@ -334,5 +334,32 @@ TEST_F(SceneRender, APictureReadAfterAShownFrameHoldsNothingOfTheShownOne) {
   EXPECT_EQ(stale_frames, 0) << "of 12 pictures read after a shown one";
 }
 
+// A picture seen from far off shows the average of its pixels: its smaller
+// copies are all on the GPU (a missing one would draw it black) and each
+// averages the one above it (a 1-pixel checkerboard turns mid grey, and an
+// odd-sized one as well).
+TEST_F(SceneRender, AFarPictureShowsTheAverageOfItsPixels) {
+  for (int side : {64, 45}) {
+    auto board = std::make_shared<eng::Texture>(eng::Texture::solid(side, side, Color::white()));
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        if ((x + y) % 2) board->set_pixel(x, y, Color::black());
+      }
+    }
+    world_.reset();
+    world_ = std::make_unique<eng::World>();
+    add_camera({0, 0, -60});
+    auto material = unlit(Color::white());
+    material->set_main_texture(board);
+    auto quad = std::make_shared<eng::Mesh>();
+    add_quad(*quad, -1, -1, 1, 1);
+    for (eng::Vertex& v : quad->vertices) v.uv = {(v.position.x + 1) / 2, (v.position.y + 1) / 2};
+    add_mesh(quad, material);
+    draw();
+    const Rgb centre = at(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.r, 128, 30) << side << ": " << describe(centre);
+  }
+}
+
 }  // namespace
 }  // namespace render_test
