@@ -285,9 +285,10 @@ void BM_ReferenceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceFrame)
     ->ArgName("triangles")
-    ->Arg(8000)
-    ->Arg(18000)
-    ->Arg(35000)
+    ->Arg(8000)   // the playground, career level 1's chase view
+    ->Arg(13000)  // career levels 2 to 6's chase views
+    ->Arg(18000)  // a parking level
+    ->Arg(35000)  // render_bench's race of 40 cars
     ->Arg(70000)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
