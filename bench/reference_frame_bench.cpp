@@ -3,8 +3,9 @@
 // triangles, every one in view, lit by one sun with ambient light, in
 // exponential-squared fog, shadowed through a 1024-texel shadow map read with
 // 4 taps, into a 1280x720 picture that is then blitted to the window and
-// swapped as the game presents it (eng::Window, no multisampling, as medium
-// on a software renderer). One buffer, one draw in each pass, no culling.
+// swapped as the game presents it (eng::FrameTarget and eng::Window, no
+// multisampling, as medium on a software renderer). One buffer, one draw in
+// each pass, no culling.
 //   - ReferenceFrame/triangles:N: N triangles (boxes of 12 over a ground of
 //     2), each frame the shadow pass, the scene pass, the blit and the swap,
 //     up to glFinish.
@@ -15,15 +16,16 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_window.h"
 #include "engine/core/math.h"
+#include "engine/render/frame_target.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/render_math.h"
 #include "engine/window/window.h"
 
@@ -79,26 +81,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum stage, const char* source) {
-  GLuint s = glCreateShader(stage);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  return s;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-  GLuint p = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vertex), f = compile(GL_FRAGMENT_SHADER, fragment);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  return ok ? p : 0;
-}
-
 struct Vertex {
   eng::Vec3 position, normal, color;
 };
@@ -132,7 +114,8 @@ std::vector<Vertex> street(int triangles) {
   for (int b = 0; b < boxes; ++b) {
     const int row = b / per_row, column = b % per_row;
     const float depth = 10 + static_cast<float>(row) * 170.0f / static_cast<float>(rows);
-    const float across = ((static_cast<float>(column) + 0.5f) / static_cast<float>(per_row) - 0.5f) * 1.8f * (depth + 6);
+    const float place = (static_cast<float>(column) + 0.5f) / static_cast<float>(per_row) - 0.5f;
+    const float across = place * 1.8f * (depth + 6);  // the view's width there
     const float h = 0.5f + static_cast<float>((b * 7) % 5) * 0.4f;
     const float side = 0.05f + 0.012f * depth;  // far ones bigger, so each covers about as many pixels
     add_box(out, {across, h, depth}, {side, h, side}, {0.6f + 0.08f * static_cast<float>(b % 5), 0.55f, 0.5f});
@@ -140,18 +123,21 @@ std::vector<Vertex> street(int triangles) {
   return out;
 }
 
+// The programs and the picture come from the game's own GlProgram and
+// FrameTarget (one compiles and links, the other is the picture the game
+// draws into and blits to the window); the rest is plain OpenGL.
 struct Reference {
-  GLuint depth_program = 0, scene_program = 0;
+  eng::GlProgram depth_program, scene_program;
+  eng::FrameTarget target;
   GLuint vao = 0, vbo = 0;
   GLuint shadow_fbo = 0, shadow_texture = 0;
-  GLuint frame_fbo = 0, frame_color = 0, frame_depth = 0;
   GLsizei vertices = 0;
   eng::Mat4 view_proj, light;
 
-  bool build(int triangles) {
-    depth_program = link(kDepthVertex, kDepthFragment);
-    scene_program = link(kSceneVertex, kSceneFragment);
-    if (!depth_program || !scene_program) return false;
+  bool build(int triangles, std::string* error) {
+    if (!depth_program.build("reference depth", kDepthVertex, kDepthFragment, error) ||
+        !scene_program.build("reference scene", kSceneVertex, kSceneFragment, error))
+      return false;
     const std::vector<Vertex> v = street(triangles);
     vertices = static_cast<GLsizei>(v.size());
     glGenVertexArrays(1, &vao);
@@ -178,17 +164,7 @@ struct Reference {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_texture, 0);
     glDrawBuffer(GL_NONE);
     const bool shadow_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glGenFramebuffers(1, &frame_fbo);
-    glGenRenderbuffers(1, &frame_color);
-    glGenRenderbuffers(1, &frame_depth);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frame_color);
-    glBindRenderbuffer(GL_RENDERBUFFER, frame_depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kWidth, kHeight);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, frame_depth);
-    const bool frame_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool frame_ok = target.prepare(kWidth, kHeight, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     const eng::Vec3 eye{0, 3, -6};
     view_proj = eng::multiply(eng::perspective_matrix(60, static_cast<float>(kWidth) / kHeight, 0.3f, 400),
@@ -196,8 +172,8 @@ struct Reference {
     const eng::Vec3 sun = eng::Vec3{0.3f, -0.8f, 0.5f}.normalized();
     light = eng::multiply(eng::orthographic_matrix(-110, 110, -110, 110, 0.1f, 600),
                           eng::view_matrix(eng::Vec3{0, 0, 95} - sun * 300, eng::Quat::look_rotation(sun)));
-    glUseProgram(scene_program);
-    auto u = [&](const char* name) { return glGetUniformLocation(scene_program, name); };
+    scene_program.use();
+    auto u = [&](const char* name) { return scene_program.uniform(name); };
     glUniformMatrix4fv(u("u_view_proj"), 1, GL_FALSE, view_proj.data());
     glUniformMatrix4fv(u("u_light"), 1, GL_FALSE, light.data());
     glUniform1i(u("u_shadow_map"), 0);
@@ -208,21 +184,17 @@ struct Reference {
     glUniform3f(u("u_fog_color"), 0.7f, 0.75f, 0.8f);
     glUniform1f(u("u_fog_density"), 0.006f);
     glUniform1f(u("u_texel"), 1.0f / kShadowSide);
-    glUseProgram(depth_program);
-    glUniformMatrix4fv(glGetUniformLocation(depth_program, "u_light"), 1, GL_FALSE, light.data());
+    depth_program.use();
+    glUniformMatrix4fv(depth_program.uniform("u_light"), 1, GL_FALSE, light.data());
+    if (!shadow_ok || !frame_ok) *error = "the driver refused the shadow map or the picture";
     return shadow_ok && frame_ok;
   }
 
   void release() {
-    glDeleteProgram(depth_program);
-    glDeleteProgram(scene_program);
     glDeleteVertexArrays(1, &vao);
     glDeleteBuffers(1, &vbo);
     glDeleteFramebuffers(1, &shadow_fbo);
     glDeleteTextures(1, &shadow_texture);
-    glDeleteFramebuffers(1, &frame_fbo);
-    glDeleteRenderbuffers(1, &frame_color);
-    glDeleteRenderbuffers(1, &frame_depth);
   }
 
   // One frame as the game's window makes it: shadow map, scene, blit, swap.
@@ -233,20 +205,17 @@ struct Reference {
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
     glViewport(0, 0, kShadowSide, kShadowSide);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depth_program);
+    depth_program.use();
     glDrawArrays(GL_TRIANGLES, 0, vertices);
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo);
+    target.bind_for_drawing();
     glViewport(0, 0, kWidth, kHeight);
     glClearColor(0.7f, 0.75f, 0.8f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glUseProgram(scene_program);
+    scene_program.use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadow_texture);
     glDrawArrays(GL_TRIANGLES, 0, vertices);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    target.blit_to_default(kWidth, kHeight);
     window.swap_buffers();
   }
 };
@@ -258,8 +227,9 @@ void BM_ReferenceFrame(benchmark::State& state) {
     return;
   }
   Reference reference;
-  if (!reference.build(static_cast<int>(state.range(0)))) {
-    state.SkipWithError("the reference's programs or framebuffers were refused");
+  std::string error;
+  if (!reference.build(static_cast<int>(state.range(0)), &error)) {
+    state.SkipWithError(error.c_str());
     reference.release();
     return;
   }

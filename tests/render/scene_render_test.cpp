@@ -291,7 +291,6 @@ TEST_F(SceneRender, ParticlesShowWhilePlayingAndGoAfterStopWithClear) {
   EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), Color::black(), 2));
 }
 
-
 // A wall of small quads filling a 1280x720 picture, long enough to draw that
 // the driver's threads are still at it when the picture is read.
 std::shared_ptr<eng::Mesh> quad_wall() {
