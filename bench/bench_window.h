@@ -66,14 +66,16 @@ inline double median(const std::vector<double>& v) { return percentile(v, 0.5); 
 inline double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 // Where a frame's milliseconds went: the world's tick, the renderer's calls,
-// and the wait in glFinish while the driver's threads finish drawing.
+// the blit of the picture to the window and the swap, and the wait in
+// glFinish while the driver's threads finish drawing.
 struct FrameParts {
-  double tick = 0, draw = 0, finish = 0;
+  double tick = 0, draw = 0, present = 0, finish = 0;
 };
 
 // One frame as the player gets it, in milliseconds: `before` (the change the
-// frame is to measure, such as a click), the world's tick, and the renderer's
-// frame up to glFinish; its parts into `parts` when given.
+// frame is to measure, such as a click), the world's tick, the renderer's
+// frame, its blit to the window and the swap, as the game's window does every
+// frame, up to glFinish; its parts into `parts` when given.
 inline double timed_frame(eng::World& world, eng::Renderer& renderer, const std::function<void()>& before = {},
                           FrameParts* parts = nullptr) {
   using Clock = std::chrono::steady_clock;
@@ -86,10 +88,13 @@ inline double timed_frame(eng::World& world, eng::Renderer& renderer, const std:
   const auto t1 = Clock::now();
   renderer.draw_frame(world, kWidth, kHeight);
   const auto t2 = Clock::now();
-  glFinish();
+  renderer.present(kWidth, kHeight);
+  Gl::get().window->swap_buffers();
   const auto t3 = Clock::now();
-  if (parts) *parts = {ms(t0, t1), ms(t1, t2), ms(t2, t3)};
-  return ms(t0, t3);
+  glFinish();
+  const auto t4 = Clock::now();
+  if (parts) *parts = {ms(t0, t1), ms(t1, t2), ms(t2, t3), ms(t3, t4)};
+  return ms(t0, t4);
 }
 
 // The processor time of the whole process so far (every thread), in milliseconds.
@@ -134,8 +139,8 @@ struct Quality {
 // benchmark's iterations, each frame (those too) timed as timed_frame() does and
 // judged by `quality`. `before_frame(n)` runs ahead of frame n (from 0, settling
 // frames counted), outside the timing. Reports fps, p50_ms, p99_ms and the
-// triangles of the last frame; the median tick_ms, draw_ms and finish_ms of
-// FrameParts; and cpu_ms, the process's processor time per timed frame (with a
+// triangles of the last frame; the median tick_ms, draw_ms, present_ms and
+// finish_ms of FrameParts; and cpu_ms, the process's processor time per timed frame (with a
 // software renderer, the work the picture costs on every core, which a busy
 // machine stretches less than the wall clock). Returns the timed frames.
 inline std::vector<double> time_frames(benchmark::State& state, eng::World& world, eng::Renderer& renderer,
@@ -151,18 +156,20 @@ inline std::vector<double> time_frames(benchmark::State& state, eng::World& worl
     return ms;
   };
   for (int i = 0; i < settle; ++i) one_frame();
-  std::vector<double> frames, ticks, draws, finishes;
+  std::vector<double> frames, ticks, draws, presents, finishes;
   const double cpu_before = process_cpu_ms();
   for (auto _ : state) {
     frames.push_back(one_frame());
     ticks.push_back(parts.tick);
     draws.push_back(parts.draw);
+    presents.push_back(parts.present);
     finishes.push_back(parts.finish);
   }
   state.counters["cpu_ms"] =
       (process_cpu_ms() - cpu_before) / static_cast<double>(std::max<std::size_t>(frames.size(), 1));
   state.counters["tick_ms"] = median(ticks);
   state.counters["draw_ms"] = median(draws);
+  state.counters["present_ms"] = median(presents);
   state.counters["finish_ms"] = median(finishes);
   double total = 0;
   for (double ms : frames) total += ms;

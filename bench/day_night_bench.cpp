@@ -3,10 +3,12 @@
 //     simulation only;
 //   - RaceSceneMoodChange: the scene drawn at 1280x720 in a hidden window
 //     (SDL_VIDEODRIVER=offscreen for llvmpipe without X), every frame timed
-//     (tick, draw, glFinish): 60 frames in one mood, then 40 frames that each
-//     move the slider to another mood (every mood comes up four times, the first
-//     time with its pictures going to the GPU), against the frames between;
-//     at the game's own quality, "auto", judged over the frames before timing.
+//     (tick, draw, blit and swap, glFinish): 60 frames in one mood, then 40
+//     frames that each move the slider to another mood (every mood comes up
+//     four times, the first time with its pictures going to the GPU), against
+//     the frames between; at the game's own quality, "auto", judged over the
+//     frames before timing; and the scene's first frame after loading (the
+//     worst of the runs: the first run's pictures all go to the GPU in it).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -40,12 +42,14 @@ struct RaceScene {
     game::register_templates(world);
     game::register_scenes(world);
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
+    if (renderer) first_frame_ms = timed_frame(world, *renderer);
     for (int i = 0; i < 60; ++i) {
       world.tick(bench::kFrame);
       if (renderer) renderer->draw_frame(world, bench::kWidth, bench::kHeight);
     }
   }
   ~RaceScene() { eng::set_current_prefs(nullptr); }
+  double first_frame_ms = 0;  // the frame right after the load, drawn when there is a renderer
   eng::Slider& slider() { return *game::DayNightCycle::instance->slider.get(); }
 };
 
@@ -63,10 +67,11 @@ BENCHMARK(BM_ChangeMoodSimulation)->Unit(benchmark::kMillisecond);
 void BM_RaceSceneMoodChange(benchmark::State& state) {
   eng::Renderer* renderer = bench::Gl::renderer_or_skip(state);
   if (!renderer) return;
-  std::vector<double> steady, changes, first_changes, between;
+  std::vector<double> first_frames, steady, changes, first_changes, between;
   bench::Quality quality(-1, renderer->gl_renderer());
   for (auto _ : state) {
     RaceScene scene(renderer);
+    first_frames.push_back(scene.first_frame_ms);
     auto frame = [&](const std::function<void()>& before = {}) {
       const double ms = timed_frame(scene.world, *renderer, before);
       quality.judge(ms);
@@ -82,6 +87,7 @@ void BM_RaceSceneMoodChange(benchmark::State& state) {
     }
   }
   state.SetLabel(quality.label());
+  state.counters["first_frame_ms"] = worst(first_frames);
   state.counters["steady_p50_ms"] = median(steady);
   state.counters["steady_worst_ms"] = worst(steady);
   state.counters["first_change_worst_ms"] = worst(first_changes);

@@ -5,7 +5,8 @@
 //   - MainMenuOpenGarage: the main menu (build index 2) drawn at 1280x720 in a
 //     hidden window (SDL_VIDEODRIVER=offscreen for llvmpipe without X): the
 //     slowest of the 60 frames before the GARAGE button and of the 60 after it
-//     (tick, draw, glFinish), and the slowest frame that browses to the next car.
+//     (tick, draw, blit and swap, glFinish), and the slowest frame that browses
+//     to the next car.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

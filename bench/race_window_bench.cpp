@@ -3,9 +3,9 @@
 // one on each of the six tracks (1 Downtown Blocks, 2 Harbour Coast, 3 Pine
 // Ridge, 4 Canyon Run, alone against the clock; 5 Stadium Oval and 6 Night
 // Circuit, against the computer's car), the reference driver on the player's
-// car, every frame the world's tick and the renderer's frame up to glFinish, at
-// the game's default quality ("auto", judged over the first frames as the game
-// does) and at each preset.
+// car, every frame the world's tick, the renderer's frame, the blit to the
+// window and the swap, up to glFinish, at the game's default quality ("auto",
+// judged over the first frames as the game does) and at each preset.
 //   - view 0: the game's own chase camera behind the player's car;
 //   - view 1: a camera high over the track with the whole track in view (every
 //     road piece, barrier and scenery prop in the frustum at once).

@@ -5,16 +5,18 @@
 // for each fixed preset:
 //   - Playground: the free-drive playground (build index 8) as the game
 //     registers it;
-//   - Race150k: a race-sized scene of about 150,000 triangles: static props
-//     around a 1 km loop, 40 cars driving it, the camera chasing the first,
-//     and the sun's shadows;
+//   - Race35kInView: a race-sized scene of about 150,000 triangles in all
+//     (static props around a 1 km loop, 40 cars driving it, the sun's
+//     shadows), of which the camera chasing the first car has about 35,000 in
+//     view at medium (the triangles counter is what the last frame drew);
 //   - ParkingLevel: parking level 15 of the open lot (build index 11) with its
 //     driving screen.
-// Each case first runs the frames "auto" judges (for the fixed presets, a
-// short warm-up), then times kMeasuredFrames frames: a frame is the world's
-// tick and the renderer's frame up to glFinish. Reported: frames per second,
-// the median and 99th-percentile frame, and the preset in force (label).
-// Peak memory is the process's maximum resident set (getrusage).
+// Each case first runs the frames "auto" judges (for the fixed presets, a short
+// warm-up), then times kMeasuredFrames frames: a frame is the world's tick, the
+// renderer's frame, its blit to the window and the swap, up to glFinish.
+// Reported: frames per second, the median and 99th-percentile frame, and the
+// preset in force (label). Peak memory is the process's maximum resident set
+// (getrusage).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -190,7 +192,7 @@ void BM_ParkingLevel(benchmark::State& state) {
   run_frames(state, world, [](int) {});
 }
 
-void BM_Race150k(benchmark::State& state) {
+void BM_Race35kInView(benchmark::State& state) {
   eng::World world;
   RaceScene race;
   race.build(world);
@@ -204,7 +206,7 @@ void cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_Playground)->Apply(cases);
 BENCHMARK(BM_ParkingLevel)->Apply(cases);
-BENCHMARK(BM_Race150k)->Apply(cases);
+BENCHMARK(BM_Race35kInView)->Apply(cases);
 BENCHMARK(BM_MainMenu)->Apply(cases);
 
 }  // namespace

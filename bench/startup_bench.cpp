@@ -1,8 +1,8 @@
 // What a start costs the player, by timed runs of the game itself (median of
 // several runs, each in a fresh profile):
-//   - launch to the first window frame, with a cold art cache (an empty
-//     $XDG_CACHE_HOME) and a warm one (the same cache again): the run draws
-//     one frame in an offscreen window and ends;
+//   - launch to the first frame on screen (the first swap of the window), with
+//     a cold art cache (an empty $XDG_CACHE_HOME) and a warm one (the same
+//     cache again), in an offscreen window;
 //   - launch to scene 2 (the main menu) headless, past the splash and loading
 //     screens' waits in game time;
 //   - a headless 60-second playground run, as a multiple of real time.
@@ -14,10 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/window/window.h"
 
 #ifndef KERBSIDE_EXECUTABLE
 #error "KERBSIDE_EXECUTABLE names the game to time"
@@ -35,16 +38,25 @@ fs::path scratch() {
 }
 
 // Seconds the game took with `args`, in a fresh profile, with `cache` as
-// $XDG_CACHE_HOME; negative when it failed.
-double timed_run(const std::string& args, const fs::path& cache, int run) {
+// $XDG_CACHE_HOME, up to its exit or, given `until`, up to the moment it logs
+// a line holding `until`; negative when it failed or never logged it.
+double timed_run(const std::string& args, const fs::path& cache, int run, const char* until = nullptr) {
   const fs::path profile = scratch() / ("profile_" + std::to_string(run));
   fs::remove_all(profile);
   const std::string command = "XDG_CACHE_HOME='" + cache.string() +
                               "' SDL_AUDIODRIVER=dummy '" KERBSIDE_EXECUTABLE "' --profile '" + profile.string() +
-                              "' " + args + " > /dev/null 2>&1";
+                              "' " + args + " 2>&1";
   const auto start = Clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  FILE* game = ::popen(command.c_str(), "r");
+  if (!game) return -1;
+  double seconds = -1;
+  char line[4096];
+  while (std::fgets(line, sizeof line, game)) {
+    if (until && seconds < 0 && std::strstr(line, until))
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  const int status = ::pclose(game);
+  if (!until) seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return status == 0 ? seconds : -1;
 }
 
@@ -72,11 +84,11 @@ int main() {
   for (int i = 0; i < kRuns; ++i) {
     const fs::path cache = scratch() / ("cache_" + std::to_string(i));
     fs::remove_all(cache);
-    cold.push_back(timed_run(first_frame, cache, i));
-    warm.push_back(timed_run(first_frame, cache, i));
+    cold.push_back(timed_run(first_frame, cache, i, eng::Window::kFirstFrameShown));
+    warm.push_back(timed_run(first_frame, cache, i, eng::Window::kFirstFrameShown));
   }
-  report("launch to first window frame, cold art cache", cold);
-  report("launch to first window frame, warm art cache", warm);
+  report("launch to the first frame on screen, cold art cache", cold);
+  report("launch to the first frame on screen, warm art cache", warm);
 
   const fs::path script = scratch() / "to_menu.txt";
   std::ofstream(script) << "until scene 2 within 30\n";

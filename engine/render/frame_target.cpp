@@ -71,6 +71,11 @@ Texture FrameTarget::read() const {
   t.width = width_;
   t.height = height_;
   t.rgba.resize(static_cast<std::size_t>(width_) * height_ * 4);
+  // llvmpipe's threads may still be drawing the picture when glReadPixels
+  // maps it: after a frame has been presented and swapped, the read of the
+  // next one does not wait for them and returns 64-pixel tiles of the frame
+  // before. Waiting here costs a screenshot nothing it would not spend anyway.
+  glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_ ? resolve_fbo_ : draw_fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());

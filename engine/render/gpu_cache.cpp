@@ -239,6 +239,23 @@ const GpuMesh* GpuCache::mesh(const std::shared_ptr<Mesh>& mesh) {
   return &g;
 }
 
+namespace {
+
+// Into the bound texture, each mipmap level made here by averaging the one
+// above it: llvmpipe's glGenerateMipmap draws every level through its own
+// pipeline, which made a scene's first frame, where all its pictures go to
+// the GPU, several times slower.
+void upload_with_mipmaps(Texture level) {
+  for (int i = 0;; ++i) {
+    glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.rgba.data());
+    if (level.width == 1 && level.height == 1) break;
+    level = downscaled(level, 1);
+  }
+}
+
+}  // namespace
+
 GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
   if (texture) texture->ready();
   if (!texture || texture->empty() || !texture->is_consistent()) return 0;
@@ -251,9 +268,7 @@ GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
   Texture scaled = downscaled(*texture, limit);
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, scaled.width, scaled.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               scaled.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_with_mipmaps(std::move(scaled));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -211,6 +211,7 @@ void Renderer::draw_frame(World& world, int width, int height) {
   r.find_sun(world);
   r.find_renderers(world);
   r.upload_scene_textures();
+  r.upload_ui_textures(world);
   r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
   if (r.shadows_on) r.draw_shadow_map(main_camera_aspect(width, height));
   r.target.bind_for_drawing();

@@ -172,6 +172,9 @@ struct Renderer::Impl {
   // clear: an upload between draws makes a software renderer draw the frame so
   // far first.
   void upload_scene_textures();
+  // The same for the pictures of the UI this frame shows (a countdown's next
+  // digit, a panel just opened).
+  void upload_ui_textures(World& world);
 
   // shadow_pass.cpp
   void draw_shadow_map(float aspect);

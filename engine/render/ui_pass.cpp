@@ -118,6 +118,24 @@ void Renderer::Impl::end_ui() {
   glBindVertexArray(0);
 }
 
+namespace {
+
+void upload_tree_textures(GameObject& o, GpuCache& cache) {
+  if (!o.active_in_hierarchy()) return;
+  for (Graphic* g : o.get_all<Graphic>()) {
+    const auto* image = dynamic_cast<const Image*>(g);
+    if (image && image->is_active_and_enabled() && image->sprite) cache.texture(image->sprite->texture);
+  }
+  for (GameObject* child : o.children()) upload_tree_textures(*child, cache);
+}
+
+}  // namespace
+
+void Renderer::Impl::upload_ui_textures(World& world) {
+  UiEvents order(world);
+  for (Canvas* canvas : order.canvases_in_draw_order()) upload_tree_textures(canvas->game_object(), cache);
+}
+
 void Renderer::Impl::draw_ui(World& world, int width, int height) {
   UiEvents order(world);
   std::vector<Canvas*> overlays;

@@ -117,7 +117,12 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-void Window::swap_buffers() { SDL_GL_SwapWindow(window_); }
+void Window::swap_buffers() {
+  SDL_GL_SwapWindow(window_);
+  if (shown_a_frame_) return;
+  shown_a_frame_ = true;
+  log::info("{}", kFirstFrameShown);
+}
 
 PixelSize Window::window_size() const {
   PixelSize s;

@@ -45,7 +45,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Shows the frame drawn; the first one logs kFirstFrameShown, which timed
+  // runs of the game watch for.
   void swap_buffers();
+  static constexpr const char* kFirstFrameShown = "the first frame is on screen";
   PixelSize window_size() const;
   PixelSize drawable_size() const;
   bool fullscreen() const { return fullscreen_; }
@@ -71,6 +74,7 @@ class Window {
 
   bool fullscreen_ = false;
   bool covers_screen_by_hand_ = false;
+  bool shown_a_frame_ = false;
   PixelSize windowed_size_;
   PixelSize minimum_;
   int windowed_x_ = 0;

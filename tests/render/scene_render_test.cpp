@@ -291,5 +291,74 @@ TEST_F(SceneRender, ParticlesShowWhilePlayingAndGoAfterStopWithClear) {
   EXPECT_TRUE(near_color(at(kWidth / 2, kHeight / 2), Color::black(), 2));
 }
 
+// A wall of small quads filling a 1280x720 picture, long enough to draw that
+// the driver's threads are still at it when the picture is read.
+std::shared_ptr<eng::Mesh> quad_wall() {
+  auto wall = std::make_shared<eng::Mesh>();
+  wall->name = "wall";
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 80; ++x) {
+      const float x0 = -6 + 0.15f * static_cast<float>(x), y0 = -4 + 0.135f * static_cast<float>(y);
+      add_quad(*wall, x0, y0, x0 + 0.15f, y0 + 0.135f);
+    }
+  }
+  return wall;
+}
+
+// A screenshot is taken after the frame before it was shown in the window:
+// every pixel read is the new picture's, none left from the shown one.
+TEST_F(SceneRender, APictureReadAfterAShownFrameHoldsNothingOfTheShownOne) {
+  constexpr int kW = 1280, kH = 720;
+  add_camera();
+  eng::GameObject& red = add_mesh(quad_wall(), unlit(Color{1, 0, 0, 1}));
+  eng::GameObject& blue = add_mesh(quad_wall(), unlit(Color{0, 0, 1, 1}));
+  int stale_frames = 0;
+  for (int round = 0; round < 12; ++round) {
+    const bool red_first = round % 2 == 0;
+    red.set_active(red_first);
+    blue.set_active(!red_first);
+    renderer_->draw_frame(*world_, kW, kH);
+    renderer_->present(kWidth, kHeight);
+    window_->swap_buffers();
+    red.set_active(!red_first);
+    blue.set_active(red_first);
+    draw(kW, kH);
+    const Color wanted = red_first ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+    int stale = 0;
+    for (int y = 0; y < kH; y += 8) {
+      for (int x = 0; x < kW; x += 8) stale += near_color(at(x, y), wanted) ? 0 : 1;
+    }
+    stale_frames += stale > 0 ? 1 : 0;
+  }
+  EXPECT_EQ(stale_frames, 0) << "of 12 pictures read after a shown one";
+}
+
+// A picture seen from far off shows the average of its pixels: its smaller
+// copies are all on the GPU (a missing one would draw it black) and each
+// averages the one above it (a 1-pixel checkerboard turns mid grey, and an
+// odd-sized one as well).
+TEST_F(SceneRender, AFarPictureShowsTheAverageOfItsPixels) {
+  for (int side : {64, 45}) {
+    auto board = std::make_shared<eng::Texture>(eng::Texture::solid(side, side, Color::white()));
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        if ((x + y) % 2) board->set_pixel(x, y, Color::black());
+      }
+    }
+    world_.reset();
+    world_ = std::make_unique<eng::World>();
+    add_camera({0, 0, -60});
+    auto material = unlit(Color::white());
+    material->set_main_texture(board);
+    auto quad = std::make_shared<eng::Mesh>();
+    add_quad(*quad, -1, -1, 1, 1);
+    for (eng::Vertex& v : quad->vertices) v.uv = {(v.position.x + 1) / 2, (v.position.y + 1) / 2};
+    add_mesh(quad, material);
+    draw();
+    const Rgb centre = at(kWidth / 2, kHeight / 2);
+    EXPECT_NEAR(centre.r, 128, 30) << side << ": " << describe(centre);
+  }
+}
+
 }  // namespace
 }  // namespace render_test
