@@ -191,8 +191,32 @@ void control_problems(ScriptContext& ctx, World& world, GameObject& o, Vec2 scre
   }
 }
 
+ScriptResult find_problems(ScriptContext& ctx);
+
+// Every problem the screen shows now, one line each.
+std::vector<std::string> screen_problems(World& world) {
+  std::vector<std::string> lines;
+  ScriptContext collect;
+  collect.world = &world;
+  collect.print = [&](const std::string& line) { lines.push_back(line); };
+  find_problems(collect);
+  return lines;
+}
+
 ScriptResult print_problems(ScriptContext& ctx) {
   if (auto bad = check_word_count(ctx, "print problems", 1, 1)) return bad;
+  return find_problems(ctx);
+}
+
+ScriptResult expect_no_problems(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "expect problems none", 2, 2)) return bad;
+  if (ctx.arg(2) != "none") return script_fail("expect problems none", ctx.arg(2));
+  std::vector<std::string> found = screen_problems(*ctx.world);
+  if (found.empty()) return {};
+  return script_fail("no problem on the screen", found.front() + (found.size() > 1 ? fmt::format(" (and {} more)", found.size() - 1) : ""));
+}
+
+ScriptResult find_problems(ScriptContext& ctx) {
   World& world = *ctx.world;
   Vec2 screen = Input::instance().screen_size();
   Font* font = ui_font();
@@ -217,6 +241,7 @@ ScriptResult print_problems(ScriptContext& ctx) {
 void add_inspect_script_commands() {
   ScriptCommands::add_print("controls", "print controls", print_controls);
   ScriptCommands::add_print("problems", "print problems", print_problems);
+  ScriptCommands::add_expect("problems", "expect problems none", expect_no_problems);
 }
 
 }  // namespace eng

@@ -179,6 +179,8 @@ void Modification::leave_garage() {
 
 bool Modification::car_owned(int index) const { return garage::car_owned(index); }
 
+void Modification::close_dialogs() { eng::set_active(out_of_cash_gold_panel, false); }
+
 void Modification::ingarage() {
   if (CarDetail* detail = detail_of(car_index)) detail->set_enabled(true);
 }

@@ -114,6 +114,7 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   void leave_garage() override;
   int selected_car_index() const override { return car_index; }
   bool car_owned(int index) const override;
+  void close_dialogs() override;
   bool in_garage() const { return in_garage_; }
 
   // The car copy on its stand (empty before the first car is shown).

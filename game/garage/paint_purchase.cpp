@@ -1,6 +1,9 @@
 #include "game/garage/paint_purchase.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
@@ -32,7 +35,16 @@ int on_display() { return Modification::car_index; }
 void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button) {
   eng::RectTransform* theirs = popup ? eng::rect_of(*popup) : nullptr;
   eng::RectTransform* mine = eng::rect_of(button);
-  if (theirs && mine) theirs->anchored_position = mine->anchored_position + eng::Vec2{0, kPopupLift};
+  if (!theirs || !mine) return;
+  theirs->anchored_position = mine->anchored_position + eng::Vec2{0, kPopupLift};
+  // Over the first or last swatch the popup would hang past the screen's edge:
+  // slide it in far enough to show whole.
+  const eng::Rect r = eng::screen_rect_of(*popup);
+  const float screen = eng::Input::instance().screen_size().x;
+  const float per_unit = std::fabs(theirs->space().scale.x);
+  if (per_unit <= 0) return;
+  if (r.x < kPopupMargin) theirs->anchored_position.x += (kPopupMargin - r.x) / per_unit;
+  if (r.x + r.width > screen - kPopupMargin) theirs->anchored_position.x -= (r.x + r.width - screen + kPopupMargin) / per_unit;
 }
 
 void PaintPurchase::register_operations(eng::OperationTable& ops) {

@@ -98,6 +98,7 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
 
 // Puts a shop pop-up (a sibling of the shop's buttons) just above `button`.
 inline constexpr float kPopupLift = 100;
+inline constexpr float kPopupMargin = 8;  // screen pixels the popup keeps clear of the edges
 void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& button);
 
 }  // namespace game

@@ -24,6 +24,9 @@ class GarageInterface {
   virtual void leave_garage() = 0;
   virtual int selected_car_index() const = 0;
   virtual bool car_owned(int index) const = 0;
+  // Hides the garage's own dialogs (not enough cash or gold), so that a menu
+  // dialog opened over the garage is the only one on screen.
+  virtual void close_dialogs() {}
 };
 
 // The car on display when no garage is registered.
@@ -53,6 +56,9 @@ inline GarageInterface* active_garage() {
 }
 
 // The menu's calls: through the active garage, or the default answers above.
+inline void garage_close_dialogs() {
+  if (GarageInterface* g = active_garage()) g->close_dialogs();
+}
 inline void garage_enter() {
   if (GarageInterface* g = active_garage()) g->enter_garage();
 }

@@ -431,7 +431,12 @@ void MenuManager::games_panel_of() {
 }
 
 void MenuManager::license_panel_of() { set_active(license_panel, false); }
-void MenuManager::fuel_notice_on() { set_active(fuel_notification_panel, true); }
+// One dialog at a time: the fuel offer (the top bar's +, which stays in reach over
+// the garage) takes the place of the garage's "not enough" notice.
+void MenuManager::fuel_notice_on() {
+  garage_close_dialogs();
+  set_active(fuel_notification_panel, true);
+}
 void MenuManager::fuel_notice_off() { set_active(fuel_notification_panel, false); }
 void MenuManager::notification_off() { set_active(notification_panel, false); }
 

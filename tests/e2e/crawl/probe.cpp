@@ -83,7 +83,8 @@ std::string Action::describe() const {
 std::string ProbeResult::state_key() const {
   if (exited) return "exited";
   std::vector<std::string> parts;
-  for (const Control& c : controls) parts.push_back(c.kind + ":" + c.path);
+  // A field's text counts too: a name typed in is a new screen (its CONTINUE goes on).
+  for (const Control& c : controls) parts.push_back(c.kind + ":" + c.path + (c.kind == "field" ? "=" + c.label : ""));
   std::sort(parts.begin(), parts.end());
   std::string key = fmt::format("scene {}", scene);
   for (const std::string& p : parts) key += "|" + p;

@@ -42,8 +42,9 @@ struct ProbeResult {
   std::vector<std::string> problems;  // the harness's problem lines
   std::vector<std::string> errors;    // error lines the game logged
   std::vector<Balances> balances;     // before the first action, then after each
-  // The state a player would call "the same screen": the scene and which
-  // controls can be used (their labels may change, a cash figure say).
+  // The state a player would call "the same screen": the scene, which
+  // controls can be used (their labels may change, a cash figure say) and
+  // what the fields hold.
   std::string state_key() const;
 };
 
