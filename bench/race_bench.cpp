@@ -253,31 +253,6 @@ BENCHMARK(BM_ComputerLap)
 // racing tracks 6 (Night Circuit) and 5 (Stadium Oval).
 int level_on(int track) { return track < 4 ? track + 1 : (track == 4 ? 6 : 5); }
 
-void BM_ReferenceLap(benchmark::State& state) {
-  const int track = static_cast<int>(state.range(0));
-  double lap = -1;
-  for (auto _ : state) {
-    CareerRace race(level_on(track), "", true, false);
-    race.manager->_time = 10000;
-    const Gate gate(track);
-    LapWatch watch;
-    watch.arm(gate, race.manager->player_car.get());
-    const double start = race.world.time().time;
-    for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
-      race.world.tick(kFrame);
-      watch.look(race.world.time().time - start);
-    }
-    lap = watch.finished_at;
-  }
-  state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(track)].name));
-  state.counters["lap_s"] = lap;
-}
-BENCHMARK(BM_ReferenceLap)
-    ->DenseRange(0, game::kTrackCount - 1)
-    ->ArgName("track")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
 // The person-like driver (autodrive person) on the player's car: its keys go
 // through a headless device input, as in the game, into the keyboard's
 // steering ramp.
@@ -294,26 +269,54 @@ struct PersonAtTheWheel {
   }
 };
 
+// One frame of a race, with the person-like driver's keys when it drives.
+void advance(CareerRace& race, std::optional<PersonAtTheWheel>& hands) {
+  if (hands) {
+    hands->tick(race);
+  } else {
+    race.world.tick(kFrame);
+  }
+}
+
+// Seconds from the release over the finish gate of `track` on career level
+// `level`, the reference or the person-like driver alone at the wheel and the
+// clock set too high to run out (-1: not within kGiveUp).
+double lap_alone(int level, int track, bool person) {
+  CareerRace race(level, "", !person, false);
+  std::optional<PersonAtTheWheel> hands;
+  if (person) hands.emplace(race);
+  race.manager->_time = 10000;
+  const Gate gate(track);
+  LapWatch watch;
+  watch.arm(gate, race.manager->player_car.get());
+  const double start = race.world.time().time;
+  for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
+    advance(race, hands);
+    watch.look(race.world.time().time - start);
+  }
+  return watch.finished_at;
+}
+
+void BM_ReferenceLap(benchmark::State& state) {
+  const int track = static_cast<int>(state.range(0));
+  double lap = -1;
+  for (auto _ : state) lap = lap_alone(level_on(track), track, false);
+  state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(track)].name));
+  state.counters["lap_s"] = lap;
+}
+BENCHMARK(BM_ReferenceLap)
+    ->DenseRange(0, game::kTrackCount - 1)
+    ->ArgName("track")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The person-like driver alone round a track: a little slower than the line
 // allows, a reaction time late, keys only. The ladder's first limits leave it a
 // third of the limit.
 void BM_PersonLap(benchmark::State& state) {
   const int track = static_cast<int>(state.range(0));
   double lap = -1;
-  for (auto _ : state) {
-    CareerRace race(level_on(track), "", false, false);
-    PersonAtTheWheel person(race);
-    race.manager->_time = 10000;
-    const Gate gate(track);
-    LapWatch watch;
-    watch.arm(gate, race.manager->player_car.get());
-    const double start = race.world.time().time;
-    for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
-      person.tick(race);
-      watch.look(race.world.time().time - start);
-    }
-    lap = watch.finished_at;
-  }
+  for (auto _ : state) lap = lap_alone(level_on(track), track, true);
   state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(track)].name));
   state.counters["lap_s"] = lap;
 }
@@ -326,25 +329,7 @@ void BM_LadderLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const bool person = state.range(1) == 1;
   double lap = -1;
-  for (auto _ : state) {
-    CareerRace race(level, "", !person, false);
-    std::optional<PersonAtTheWheel> hands;
-    if (person) hands.emplace(race);
-    race.manager->_time = 10000;
-    const Gate gate(game::ladder_track(level));
-    LapWatch watch;
-    watch.arm(gate, race.manager->player_car.get());
-    const double start = race.world.time().time;
-    for (double t = 0; watch.finished_at < 0 && t < kGiveUp; t += kFrame) {
-      if (hands) {
-        hands->tick(race);
-      } else {
-        race.world.tick(kFrame);
-      }
-      watch.look(race.world.time().time - start);
-    }
-    lap = watch.finished_at;
-  }
+  for (auto _ : state) lap = lap_alone(level, game::ladder_track(level), person);
   const double limit = game::ladder_time(level);
   state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(game::ladder_track(level))].name) +
                  (person ? " person" : " reference"));
@@ -377,11 +362,7 @@ void head_to_head(benchmark::State& state, int level, const char* difficulty, bo
     p.arm(gate, race.manager->player_car.get());
     c.arm(gate, race.manager->ai_car.get());
     for (double t = 0; (p.watching() || c.watching()) && t < kGiveUp; t += kFrame) {
-      if (hands) {
-        hands->tick(race);
-      } else {
-        race.world.tick(kFrame);
-      }
+      advance(race, hands);
       p.look(race.world.time().time - start);
       c.look(race.world.time().time - start);
       const double first = std::max(p.finished_at, c.finished_at);

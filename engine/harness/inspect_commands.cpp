@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/harness/runner.h"
+#include "engine/harness/targets.h"
 #include "engine/input/input.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
@@ -36,17 +37,7 @@ constexpr float kOneLineHeights = 2.0f;
 // edges and rounding of the layout).
 constexpr float kOverflowSlack = 2.0f;
 
-// A router of our own for hit tests only (it never attaches to the frame).
-const UiEvents& hit_tester(World& world) {
-  if (UiEvents* attached = UiEvents::attached(); attached && World::current() == &world) return *attached;
-  static std::uint64_t owner = 0;
-  static std::unique_ptr<UiEvents> events;
-  if (owner != world.serial() || !events) {
-    events = std::make_unique<UiEvents>(world);
-    owner = world.serial();
-  }
-  return *events;
-}
+const UiEvents& hit_tester(World& world) { return harness_ui_events(world); }
 
 std::string in_quotes(std::string_view s) {
   std::string out = "\"";

@@ -10,6 +10,12 @@ namespace eng {
 
 class World;
 class GameObject;
+class UiEvents;
+
+// The UI routing the harness reads and acts through: the router attached to
+// the running frame loop, or one of its own for a World without one (made on
+// first use, kept until another World asks).
+UiEvents& harness_ui_events(World& world);
 
 struct ResolvedTarget {
   GameObject* object = nullptr;

@@ -24,18 +24,7 @@
 namespace eng {
 namespace {
 
-// One router for the harness, made on first use for the current World.
-UiEvents& router(World& world) {
-  if (UiEvents* attached = UiEvents::attached(); attached && World::current() == &world) return *attached;
-  static std::uint64_t owner = 0;
-  static std::unique_ptr<UiEvents> events;
-  if (owner != world.serial() || !events) {
-    // The old router never attached a hook, so dropping it touches no World.
-    events = std::make_unique<UiEvents>(world);
-    owner = world.serial();
-  }
-  return *events;
-}
+UiEvents& router(World& world) { return harness_ui_events(world); }
 
 // The words each UI command takes after its name.
 std::size_t words_of(std::string_view command) { return command == "type" || command == "slide" ? 2 : 1; }
@@ -156,6 +145,18 @@ ScriptResult print_place(ScriptContext& ctx) {
 }
 
 }  // namespace
+
+UiEvents& harness_ui_events(World& world) {
+  if (UiEvents* attached = UiEvents::attached(); attached && World::current() == &world) return *attached;
+  static std::uint64_t owner = 0;
+  static std::unique_ptr<UiEvents> events;
+  if (owner != world.serial() || !events) {
+    // The old router never attached a hook, so dropping it touches no World.
+    events = std::make_unique<UiEvents>(world);
+    owner = world.serial();
+  }
+  return *events;
+}
 
 void add_ui_script_commands() {
   ScriptCommands::add("press", "press PATH", pointer_command(true, true));
