@@ -35,7 +35,7 @@ eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent =
 eng::GameObject& build_garage_camera(eng::World& world, eng::GameObject& stand);
 eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, eng::GameObject& stand);
 
-// The name a player reads for roster car i ("MUSTANG").
+// The name a player reads for roster car i ("RUMBLER"), from the car specs.
 const char* car_display_name(int car_index);
 
 }  // namespace game
