@@ -66,11 +66,7 @@ void podium(eng::World& world, AiManager& m) {
 // (offinmultiplayer).
 void trophy(eng::World& world, AiManager& m) {
   art::MeshBuilder cup;
-  cup.color = kGold;
-  cup.cylinder_y({0, 0, 0}, 0.45f, 0.15f, 16);                 // the foot
-  cup.cylinder_y({0, 0.15f, 0}, 0.12f, 0.45f, 12);             // the stem
-  cup.cone_y({0, 0.6f, 0}, 0.15f, 0.6f, 16, 0.5f);             // the bowl
-  for (float x : {-0.5f, 0.5f}) cup.box({x, 0.95f, 0}, {0.1f, 0.35f, 0.1f});  // the handles
+  add_trophy_cup(cup);
   auto& o = world.create("trophy");
   o.transform().set_position({-5.2f, 1.2f, -2.3f});
   o.add<eng::MeshRenderer>(cup.finish("result/trophy"),

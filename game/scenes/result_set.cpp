@@ -85,4 +85,12 @@ void add_podium_step(art::MeshBuilder& m, Vec3 centre, Vec3 size, Color trim) {
   m.box({centre.x, 0.06f, front - 0.03f}, {size.x, 0.08f, 0.06f});
 }
 
+void add_trophy_cup(art::MeshBuilder& m) {
+  m.color = {0.98f, 0.77f, 0.16f, 1};
+  m.cylinder_y({0, 0, 0}, 0.45f, 0.15f, 16);                                // the foot
+  m.cylinder_y({0, 0.15f, 0}, 0.12f, 0.45f, 12);                            // the stem
+  m.cone_y({0, 0.6f, 0}, 0.15f, 0.6f, 16, 0.5f);                            // the bowl
+  for (float x : {-0.5f, 0.5f}) m.box({x, 0.95f, 0}, {0.1f, 0.35f, 0.1f});  // the handles
+}
+
 }  // namespace game

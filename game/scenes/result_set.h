@@ -16,4 +16,7 @@ void add_result_backdrop(art::MeshBuilder& m);
 // winner, silver for second).
 void add_podium_step(art::MeshBuilder& m, eng::Vec3 centre, eng::Vec3 size, eng::Color trim);
 
+// A gold cup standing on its foot at the origin, about 1.3 high.
+void add_trophy_cup(art::MeshBuilder& m);
+
 }  // namespace game
