@@ -11,6 +11,7 @@
 #include "engine/vehicle/mesh_slot.h"
 #include "engine/vehicle/wheel_collider.h"
 #include "game/art/art_cache.h"
+#include "game/art/car_far_model.h"
 #include "game/art/car_meshes.h"
 
 namespace game::art {
@@ -188,6 +189,7 @@ bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
   eng::GameObject& body = renderer_child(car, "body", meshes.find("car_body/" + key), {material("car_body/" + key)});
   renderer_child(body, "glass", meshes.find("car_glass/" + key), {material("car_glass")});
   renderer_child(body, "lights", meshes.find("car_lights/" + key), {material("car_lights")});
+  if (!car.get<CarFarModel>()) car.add<CarFarModel>().set_key(key);
   if (fit_to_existing_wheels(car, *spec, key)) return true;
   const auto at = wheel_positions(*spec);
   for (int i = 0; i < 4; ++i) {

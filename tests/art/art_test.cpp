@@ -15,6 +15,8 @@
 #include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
+#include "game/art/car_far_model.h"
+#include "engine/media/camera.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
 
@@ -473,6 +475,33 @@ TEST_F(ArtTest, AStraightEvenStretchOfRoadIsBuiltAsOnePieceHoweverFinelyItsLineI
   EXPECT_EQ(mesh_problems(*hill), "");
   EXPECT_GT(hill->triangle_count(), ends->triangle_count());
   EXPECT_NEAR(hill->bounds().max.y, 4 + 0.06f, 1e-3f);  // the kerb tops at the far end
+}
+
+// A car far from the camera shows its far model, and its full one again as the
+// camera comes back, without flickering on the border between them.
+TEST_F(ArtTest, ACarFarFromTheCameraShowsItsFarModel) {
+  eng::World world;
+  eng::GameObject& camera = world.create("camera");
+  camera.set_tag("MainCamera");
+  camera.add<eng::Camera>();
+  eng::GameObject& car = world.create("car");
+  ASSERT_TRUE(art::attach_car_visuals(car, "jeep_suv_01"));
+  auto body_mesh = [&] { return car.find("body")->get<eng::MeshRenderer>()->mesh->name; };
+  auto wheel_mesh = [&] { return car.find("wheel_rl")->get<eng::MeshRenderer>()->mesh->name; };
+  auto glass_shown = [&] { return car.find("body/glass")->get<eng::MeshRenderer>()->enabled(); };
+  const struct {
+    float distance;
+    bool far;
+  } steps[] = {{10, false}, {50, false}, {80, true}, {50, true}, {30, false}, {50, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.distance);
+    camera.transform().set_position({0, 2, -step.distance});
+    world.tick(1.0 / 60);
+    EXPECT_EQ(car.get<art::CarFarModel>()->showing_far(), step.far);
+    EXPECT_EQ(body_mesh(), step.far ? "car_body_lod/jeep" : "car_body/jeep");
+    EXPECT_EQ(wheel_mesh(), step.far ? "car_wheel_lod/jeep" : "car_wheel/jeep");
+    EXPECT_EQ(glass_shown(), !step.far);
+  }
 }
 
 TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
