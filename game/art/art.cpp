@@ -82,6 +82,10 @@ void build_pictures() {
   for (int c = 0; c < static_cast<int>(paint_palette().size()); ++c) {
     add_picture("icon/paint/" + std::to_string(c), kIconSize, kIconSize, [c] { return paint_icon(c); });
   }
+  for (ControlShape shape : {ControlShape::pedal, ControlShape::pad, ControlShape::left, ControlShape::right}) {
+    add_picture(std::string(control_picture_name(shape)), kControlSize, kControlSize,
+                [shape] { return control_picture(shape); });
+  }
   add_picture("ui/splash", kScreenWidth, kScreenHeight, splash_picture);
   add_picture("ui/loading", kScreenWidth, kScreenHeight, loading_picture);
 }
