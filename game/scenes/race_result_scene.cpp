@@ -143,7 +143,7 @@ void build_ai_result_scene(eng::World& world) {
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 5.5f, -17});
-  cam.transform().set_euler_angles({12, 0, 0});
+  cam.transform().set_euler_angles({16, 0, 0});  // the steps stand clear above the drivers' cards
   cam.add<eng::Camera>().field_of_view = 45;
   result_screen(world, m);
 }

@@ -67,9 +67,7 @@ void add_result_backdrop(art::MeshBuilder& m) {
   m.color = {0.30f, 0.52f, 0.26f, 1};
   m.box({0, -0.06f, 20}, {160, 0.1f, 140});
   m.color = {0.34f, 0.35f, 0.39f, 1};  // the plaza the podium stands on
-  m.box({0, -0.005f, 0}, {36, 0.01f, 19});
-  m.color = {0.95f, 0.95f, 0.95f, 1};
-  m.box({0, 0.002f, -9.3f}, {36, 0.01f, 0.3f});
+  m.box({0, -0.005f, -6}, {50, 0.01f, 32});  // from under the camera to the grandstand
   grandstand(m);
   skyline(m);
 }
