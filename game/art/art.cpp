@@ -11,6 +11,7 @@
 #include "engine/vehicle/mesh_slot.h"
 #include "engine/vehicle/wheel_collider.h"
 #include "game/art/art_cache.h"
+#include "game/art/car_far_model.h"
 #include "game/art/car_meshes.h"
 
 namespace game::art {
@@ -50,7 +51,7 @@ std::shared_ptr<eng::Material> shared_material(const char* name, eng::Color colo
 void build_cars(const TexturePtr& blank) {
   for (const CarSpec& car : car_specs()) {
     CarMeshes meshes = build_car_meshes(car);
-    for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel}) eng::MeshLibrary::instance().add(mesh);
+    for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel, meshes.body_lod, meshes.wheel_lod}) eng::MeshLibrary::instance().add(mesh);
     auto body = build_body_material(car, blank);
     MaterialLibrary::instance().add(body->name, body);
     const std::string key(car.key);
@@ -80,6 +81,10 @@ void build_pictures() {
   add_picture("flag/none", kFlagWidth, kFlagHeight, [] { return flag_picture(""); });
   for (int c = 0; c < static_cast<int>(paint_palette().size()); ++c) {
     add_picture("icon/paint/" + std::to_string(c), kIconSize, kIconSize, [c] { return paint_icon(c); });
+  }
+  for (ControlShape shape : {ControlShape::pedal, ControlShape::pad, ControlShape::left, ControlShape::right}) {
+    add_picture(std::string(control_picture_name(shape)), kControlSize, kControlSize,
+                [shape] { return control_picture(shape); });
   }
   add_picture("ui/splash", kScreenWidth, kScreenHeight, splash_picture);
   add_picture("ui/loading", kScreenWidth, kScreenHeight, loading_picture);
@@ -188,6 +193,7 @@ bool attach_car_visuals(eng::GameObject& car, std::string_view car_name) {
   eng::GameObject& body = renderer_child(car, "body", meshes.find("car_body/" + key), {material("car_body/" + key)});
   renderer_child(body, "glass", meshes.find("car_glass/" + key), {material("car_glass")});
   renderer_child(body, "lights", meshes.find("car_lights/" + key), {material("car_lights")});
+  if (!car.get<CarFarModel>()) car.add<CarFarModel>().set_key(key);
   if (fit_to_existing_wheels(car, *spec, key)) return true;
   const auto at = wheel_positions(*spec);
   for (int i = 0; i < 4; ++i) {

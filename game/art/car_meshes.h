@@ -8,8 +8,11 @@
 
 namespace game::art {
 
+// The full model for near views, and a far model (body with its windows in
+// one mesh, coarse wheels) of a fraction of the triangles for distant cars.
 struct CarMeshes {
   std::shared_ptr<eng::Mesh> body, glass, lights, wheel;
+  std::shared_ptr<eng::Mesh> body_lod, wheel_lod;
 };
 
 CarMeshes build_car_meshes(const CarSpec& car);

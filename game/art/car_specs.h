@@ -39,6 +39,8 @@ struct CarSpec {
   float nose_drop, tail_drop;  // how far the bonnet and boot fall at the ends
   eng::Color factory;
   bool carries_decals;
+  // The model name a player reads ("RUMBLER"); stored records use object_name.
+  std::string_view display_name;
 };
 
 // In the garage's roster order (index = roster index): 0 the tutorial car, 1 to 5

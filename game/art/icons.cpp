@@ -160,4 +160,46 @@ TexturePtr loading_picture() {
   return c.take_shared("ui/loading");
 }
 
+namespace {
+
+// A rectangle with round corners of radius r.
+void rounded_rect(Canvas& c, float x0, float y0, float x1, float y1, float r, Color colour) {
+  c.rect(x0 + r, y0, x1 - r, y1, colour);
+  c.rect(x0, y0 + r, x0 + r, y1 - r, colour);
+  c.rect(x1 - r, y0 + r, x1, y1 - r, colour);
+  for (float cx : {x0 + r, x1 - r})
+    for (float cy : {y0 + r, y1 - r}) c.circle(cx, cy, r, colour);
+}
+
+}  // namespace
+
+std::string_view control_picture_name(ControlShape shape) {
+  switch (shape) {
+    case ControlShape::pedal: return "ui/control/pedal";
+    case ControlShape::pad: return "ui/control/pad";
+    case ControlShape::left: return "ui/control/left";
+    case ControlShape::right: return "ui/control/right";
+  }
+  return "ui/control/pad";
+}
+
+TexturePtr control_picture(ControlShape shape) {
+  const float s = kControlSize;
+  Canvas c(kControlSize, kControlSize, Color::clear());
+  const Color rim = rgb(150, 160, 182), plate = rgb(38, 44, 62), ridge = rgb(92, 102, 124);
+  rounded_rect(c, 2, 2, s - 2, s - 2, 20, rim);
+  rounded_rect(c, 7, 7, s - 7, s - 7, 16, plate);
+  if (shape == ControlShape::pedal) {
+    // Grip ridges across the foot plate, clear of the label in the middle.
+    for (float y : {18.0f, 30.0f, 92.0f, 104.0f}) c.line(22, y, s - 22, y, 5, ridge);
+  } else if (shape == ControlShape::pad) {
+    c.ring(s / 2, s / 2, 44, 4, ridge);
+  } else {
+    const float dir = shape == ControlShape::left ? -1.0f : 1.0f, mid = s / 2;
+    const std::vector<Vec2> arrow{{mid + dir * 30, mid}, {mid - dir * 16, mid - 34}, {mid - dir * 16, mid + 34}};
+    c.polygon(arrow, rgb(235, 238, 245));
+  }
+  return c.take_shared(std::string(control_picture_name(shape)));
+}
+
 }  // namespace game::art

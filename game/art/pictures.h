@@ -11,6 +11,8 @@
 //   "card/<car key>"                   kCardWidth x kCardHeight, the car side-on
 //   "ui/splash", "ui/loading"          kScreenWidth x kScreenHeight
 //   "ui/icon"                          any square side: the desktop icon (not in a library)
+//   "ui/control/<shape>"               kControlSize, the on-screen driving
+//                                      controls: pedal, pad, left, right
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +56,13 @@ TexturePtr paint_icon(int c);
 // The thumbnail of decal d (0 the bare body) drawn from its picture, on the car's paint.
 TexturePtr decal_icon(const CarSpec& car, int d, const eng::Texture& decal);
 TexturePtr car_card(const CarSpec& car);
+// The on-screen driving controls, drawn in the menus' slate and grey: a pedal
+// with grip ridges, a plain pad (HAND) and pads with a steering chevron.
+enum class ControlShape { pedal, pad, left, right };
+inline constexpr int kControlSize = 128;
+TexturePtr control_picture(ControlShape shape);
+std::string_view control_picture_name(ControlShape shape);
+
 TexturePtr splash_picture();
 TexturePtr loading_picture();
 // The game's icon, `side` pixels square, on a clear ground.

@@ -26,7 +26,9 @@ constexpr Color kNone = Color::clear();
 const std::array<MoodLook, DayNightCycle::kPresets>& mood_looks() {
   // name; sky top, horizon, below; halo; stars; fog, start, end; sun, strength,
   // pitch, heading; ambient; ground; far land (tint, haze, amount, windows);
-  // clouds (light, shade, cover)
+  // clouds (light, shade, cover). At night most of the light is the sky's
+  // ambient glow, little the moon's, so bay lines, kerbs and a dark car still
+  // read on the side turned from the moon.
   static const std::array<MoodLook, DayNightCycle::kPresets> moods{{
       {"AFTERNOON",
        {0.26f, 0.46f, 0.82f, 1}, {0.93f, 0.82f, 0.66f, 1}, {0.35f, 0.30f, 0.25f, 1},
@@ -48,16 +50,16 @@ const std::array<MoodLook, DayNightCycle::kPresets>& mood_looks() {
        {0.015f, 0.03f, 0.09f, 1}, {0.07f, 0.10f, 0.20f, 1}, {0.02f, 0.02f, 0.04f, 1},
        {0.75f, 0.82f, 1, 0.12f}, {0.9f, 0.92f, 1, 0.8f},
        {0.05f, 0.07f, 0.12f, 1}, 50, 300,
-       {0.42f, 0.52f, 0.85f, 1}, 0.45f, 40, 140,
-       {0.09f, 0.10f, 0.16f, 1}, {0.80f, 0.85f, 1, 1},
+       {0.42f, 0.52f, 0.85f, 1}, 0.28f, 40, 140,
+       {0.16f, 0.18f, 0.27f, 1}, {0.80f, 0.85f, 1, 1},
        {{0.06f, 0.07f, 0.11f, 1}, {0.07f, 0.10f, 0.20f, 1}, 0.2f, {1, 0.85f, 0.50f, 0.3f}},
        {{0.20f, 0.24f, 0.34f, 1}, {0.06f, 0.07f, 0.12f, 1}, 0.25f}},
       {"MIDNIGHT",
        {0.004f, 0.008f, 0.03f, 1}, {0.04f, 0.045f, 0.09f, 1}, {0.01f, 0.01f, 0.02f, 1},
        kNone, {1, 1, 1, 1},
        {0.03f, 0.035f, 0.07f, 1}, 40, 240,
-       {0.30f, 0.36f, 0.62f, 1}, 0.25f, 60, 30,
-       {0.05f, 0.055f, 0.09f, 1}, {0.75f, 0.78f, 0.95f, 1},
+       {0.30f, 0.36f, 0.62f, 1}, 0.20f, 60, 30,
+       {0.12f, 0.13f, 0.20f, 1}, {0.75f, 0.78f, 0.95f, 1},
        {{0.025f, 0.03f, 0.05f, 1}, {0.04f, 0.045f, 0.09f, 1}, 0.15f, {1, 0.80f, 0.45f, 0.16f}},
        {{0.08f, 0.09f, 0.14f, 1}, {0.02f, 0.02f, 0.04f, 1}, 0.15f}},
       {"DAWN",

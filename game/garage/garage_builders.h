@@ -2,8 +2,10 @@
 // The garage as scene data, for the main menu's scene to build: the 3D stand
 // the cars are shown on, the camera that circles it, and the garage's screen.
 //
-//   build_garage_showroom(world)  "garage_showroom": a floor, a back wall and
-//       the light, for a scene that has no room of its own. Returns the root.
+//   build_showroom_set(world)  "garage_showroom": the room (floor, walls,
+//       props) without a light, for a scene that lights it itself.
+//   build_garage_showroom(world)  the showroom set with its light and ambient,
+//       for a scene that has no room of its own. Returns the root.
 //   build_garage_stand(world, parent, scale)  "garage_stand": the turntable, the
 //       camera's target and the fourteen stands "stand_<i>", each with its
 //       CarDetail (disabled until the garage shows that car), built `scale`
@@ -29,13 +31,15 @@ namespace game {
 
 inline constexpr float kGarageStandScale = 2.2f;
 
+// The showroom's room alone, without its light (the main menu lights it itself).
+eng::GameObject& build_showroom_set(eng::World& world);
 eng::GameObject& build_garage_showroom(eng::World& world);
 eng::GameObject& build_garage_stand(eng::World& world, eng::GameObject* parent = nullptr,
                                     float scale = kGarageStandScale);
 eng::GameObject& build_garage_camera(eng::World& world, eng::GameObject& stand);
 eng::GameObject& build_garage_panel(eng::World& world, eng::GameObject& canvas, eng::GameObject& stand);
 
-// The name a player reads for roster car i ("MUSTANG").
+// The name a player reads for roster car i ("RUMBLER"), from the car specs.
 const char* car_display_name(int car_index);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/media/audio_source.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
+#include "game/art/car_specs.h"
 #include "game/garage/car_detail.h"
 #include "game/garage/garage_builders.h"
 #include "game/garage/garage_panel_parts.h"
@@ -18,10 +19,9 @@ using eng::ui::rgb;
 namespace ui = eng::ui;
 
 const char* car_display_name(int car_index) {
-  static constexpr std::array<const char*, kRosterSize> names{"SLS AMG", "FIAT 500", "GOLF",  "MINI COOPER", "89 GT",
-                                                              "MUSTANG", "LANCER",   "SUPRA", "COMPRESSOR",  "FERRARI",
-                                                              "CHIRON",  "JEEP",     "VIGO",  "RANGE ROVER"};
-  return car_index >= 0 && car_index < kRosterSize ? names[static_cast<std::size_t>(car_index)] : "";
+  const auto specs = art::car_specs();
+  if (car_index < 0 || car_index >= static_cast<int>(specs.size())) return "";
+  return specs[static_cast<std::size_t>(car_index)].display_name.data();
 }
 
 namespace {

@@ -22,6 +22,7 @@ class HoldButton : public eng::Selectable {
 
  private:
   void set_held(bool held);
+  eng::Color rest_color_ = eng::Color::white();  // the image's colour before the press
   bool held_ = false;
 };
 

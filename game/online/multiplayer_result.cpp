@@ -100,7 +100,7 @@ bool MultiPlayer_Manager::begin_result() {
 }
 
 void MultiPlayer_Manager::money_labels() {
-  say(collecttext, "Not Now");
+  say(collecttext, "NOT NOW");  // in capitals like the buttons beside it
   say(collectamount, "");
   say(betamount, std::to_string(eng::prefs().get_int(keys::mybet)));
 }

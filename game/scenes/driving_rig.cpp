@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
+#include "engine/ui/image.h"
+#include "game/art/art.h"
 #include "game/garage/came.h"
 #include "game/garage/camera_follow.h"
 #include "game/garage/camera_orbit.h"
@@ -47,8 +49,22 @@ HoldButton& hold_button(eng::GameObject& parent, const std::string& name, const 
 eng::GameObject& pedal(eng::GameObject& parent, const std::string& name, const std::string& label,
                        eng::DriveButtonKind kind, eng::ui::Anchors at, eng::Vec2 pos, eng::Vec2 size,
                        eng::Color color) {
-  auto& held = hold_button(parent, name, label, at, pos, size, color);
+  // Drawn as controls: pedals with grip ridges, pads for HAND and the steering
+  // chevrons (which need no label), in the menus' slate.
+  const bool steering = kind == eng::DriveButtonKind::left || kind == eng::DriveButtonKind::right;
+  auto& held = hold_button(parent, name, steering ? std::string() : label, at, pos, size, color);
   eng::GameObject& o = held.game_object();
+  if (auto* image = o.get<eng::Image>()) {
+    const art::ControlShape shape =
+        kind == eng::DriveButtonKind::accelerator || kind == eng::DriveButtonKind::brake ? art::ControlShape::pedal
+        : kind == eng::DriveButtonKind::left                                              ? art::ControlShape::left
+        : kind == eng::DriveButtonKind::right                                             ? art::ControlShape::right
+                                                                                          : art::ControlShape::pad;
+    if (auto picture = art::texture(art::control_picture_name(shape))) {
+      image->sprite = eng::Sprite::whole(picture);
+      image->color = {1, 1, 1, std::max(color.a, 0.9f)};
+    }
+  }
   auto& drive = o.add<eng::DriveButton>();
   drive.kind = kind;
   bind(held, drive, &eng::DriveButton::press);

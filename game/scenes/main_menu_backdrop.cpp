@@ -1,4 +1,4 @@
-// The 3D backdrop of the main menu: a showroom floor with the garage's lit
+// The 3D backdrop of the main menu: the garage's showroom with its lit
 // turntable (the car on display on its stand), and the garage camera circling
 // slowly.
 #include "engine/media/audio_listener.h"
@@ -21,34 +21,6 @@ namespace {
 constexpr float kStandScale = 1.7f;
 constexpr float kTurnSpeed = 0.22f;  // the camera's own slow turn
 
-void add_showroom_meshes() {
-  auto& library = eng::MeshLibrary::instance();
-  if (library.find("menu/floor")) return;
-  art::MeshBuilder floor;
-  floor.color = {0.13f, 0.14f, 0.17f, 1};
-  floor.box({0, -0.05f, 0}, {80, 0.1f, 80});
-  floor.color = {0.2f, 0.22f, 0.27f, 1};
-  for (int i = -4; i <= 4; ++i) floor.box({static_cast<float>(i) * 8, 0.002f, 0}, {0.08f, 0.01f, 80});
-  library.add(floor.finish("menu/floor"));
-  art::MeshBuilder walls;
-  walls.color = {0.09f, 0.1f, 0.13f, 1};
-  walls.box({0, 6, 22}, {60, 12, 0.5f});
-  walls.box({22, 6, 0}, {0.5f, 12, 60});
-  walls.box({-22, 6, 0}, {0.5f, 12, 60});
-  walls.color = {0.96f, 0.59f, 0.12f, 1};
-  walls.box({0, 3, 21.7f}, {60, 0.12f, 0.1f});
-  walls.box({21.7f, 3, 0}, {0.1f, 0.12f, 60});
-  walls.box({-21.7f, 3, 0}, {0.1f, 0.12f, 60});
-  library.add(walls.finish("menu/walls"));
-}
-
-eng::GameObject& show(eng::World& world, const std::string& name, const std::string& mesh, eng::GameObject* parent) {
-  eng::GameObject& o = world.create(name, parent);
-  o.add<eng::MeshRenderer>(eng::MeshLibrary::instance().find(mesh),
-                           std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
-  return o;
-}
-
 void light_the_showroom(eng::World& world) {
   eng::RenderSettings::skybox.reset();
   eng::RenderSettings::fog = false;
@@ -64,10 +36,8 @@ void light_the_showroom(eng::World& world) {
 
 eng::GameObject& build_backdrop(eng::World& world) {
   art::build_art();
-  add_showroom_meshes();
   light_the_showroom(world);
-  show(world, "floor", "menu/floor", nullptr).get<eng::MeshRenderer>()->cast_shadows = false;
-  show(world, "walls", "menu/walls", nullptr).get<eng::MeshRenderer>()->cast_shadows = false;
+  build_showroom_set(world);
   // The garage's turntable and stands; the garage puts the car on display on
   // its stand when the scene starts.
   eng::GameObject& stand = build_garage_stand(world, nullptr, kStandScale);

@@ -126,7 +126,7 @@ const std::vector<std::string>& instructor_lines() {
       "Ready? Hop in, I'll be right beside you.",
       "Take your time: you can skip this at any time.",
       "Nice driving! You've earned your first car.",
-      "Here are the keys to a FIAT 500, and 500 to spend.",
+      "Here are the keys to a PIPPO, and 500 to spend.",
   };
   return lines;
 }

@@ -84,6 +84,7 @@ void dress_route_for(eng::World& world, MultiPlayer_Manager& m, const BuiltTrack
   const RouteLabels labels = build_route_labels(world, cam);
   const RouteProps props = dress_route(world, built, labels, {&cam, hud.controlbuttons, hud.controls_group});
   if (props.finish) props.finish->race_controller = eng::Ref<eng::Component>(m);
+  lay_map_route(world, *props.root, built.line);
 }
 
 }  // namespace

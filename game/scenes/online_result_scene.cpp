@@ -1,4 +1,4 @@
-// The result of an online race (build index 7): both cars on their stands, the
+// The result of an online race (build index 7): both cars on the podium, the
 // winner's card on the left, the result and the money, and the way on: a
 // rematch for the same stake on the same route (both must ask within the
 // 10-second countdown), not now (the lobby), or the end of the game.
@@ -17,6 +17,7 @@
 #include "game/online/race_props.h"
 #include "game/online/room_link.h"
 #include "game/scenes/race_palette.h"
+#include "game/scenes/result_set.h"
 #include "game/scenes/result_top_bar.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
@@ -45,15 +46,16 @@ std::string opponent_name() {
   return card_of_player(1 - me).name;
 }
 
-// Two round stands on a dark floor, the winner's raised; the cars stand at pos1 and pos2.
+// The podium in the evening's stadium set, the winner's step higher with the
+// cup on its front corner; the cars stand at pos1 and pos2.
 void stands(eng::World& world, MultiPlayer_Manager& m) {
   art::MeshBuilder mesh;
-  mesh.color = {0.36f, 0.37f, 0.42f, 1};
-  mesh.box({0, -0.05f, 0}, {80, 0.1f, 80});
-  mesh.color = kGold;
-  mesh.box({-3.4f, 0.4f, 0}, {5.8f, 0.8f, 6.4f});
-  mesh.color = {0.75f, 0.77f, 0.82f, 1};
-  mesh.box({3.4f, 0.2f, 0}, {5.8f, 0.4f, 6.4f});
+  add_result_backdrop(mesh);
+  add_podium_step(mesh, {-3.4f, 0.4f, 0}, {5.8f, 0.8f, 6.4f}, kGold);
+  add_podium_step(mesh, {3.4f, 0.2f, 0}, {5.8f, 0.4f, 6.4f}, {0.78f, 0.8f, 0.85f, 1});
+  mesh.offset = {-5.5f, 0.8f, -2.5f};
+  add_trophy_cup(mesh);
+  mesh.offset = {};
   auto& floor = world.create("stands");
   floor.add<eng::MeshRenderer>(mesh.finish("online_result/stands"),
                                std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
@@ -146,7 +148,7 @@ void build_online_result_scene(eng::World& world) {
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 5.2f, -17});
-  cam.transform().set_euler_angles({12, 0, 0});
+  cam.transform().set_euler_angles({16, 0, 0});  // the steps stand clear above the drivers' cards
   cam.add<eng::Camera>().field_of_view = 45;
   result_screen(world, m);
 }

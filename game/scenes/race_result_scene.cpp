@@ -22,6 +22,7 @@
 #include "game/online/race_props.h"
 #include "game/profile/pref_keys.h"
 #include "game/scenes/race_palette.h"
+#include "game/scenes/result_set.h"
 #include "game/scenes/result_top_bar.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scene_light.h"
@@ -46,16 +47,12 @@ const SceneLight kStadiumLight{.sky_name = "result_sky",
                                .sun_angles = {45, 150, 0},
                                .sun_intensity = 1.05f};
 
-// Two steps, the winner's higher; returns the spots the cars stand on.
+// Two steps, the winner's higher, in the stadium's set; returns the spots the cars stand on.
 void podium(eng::World& world, AiManager& m) {
   art::MeshBuilder mesh;
-  mesh.color = {0.30f, 0.55f, 0.25f, 1};
-  mesh.box({0, -0.05f, 0}, {60, 0.1f, 60});
-  mesh.color = {0.92f, 0.92f, 0.94f, 1};
-  mesh.box({-3.2f, 0.6f, 0}, {5.6f, 1.2f, 6});
-  mesh.box({3.2f, 0.3f, 0}, {5.6f, 0.6f, 6});
-  mesh.color = kGold;
-  mesh.box({-3.2f, 1.21f, -3.01f}, {1.2f, 0.6f, 0.02f});
+  add_result_backdrop(mesh);
+  add_podium_step(mesh, {-3.2f, 0.6f, 0}, {5.6f, 1.2f, 6}, kGold);
+  add_podium_step(mesh, {3.2f, 0.3f, 0}, {5.6f, 0.6f, 6}, {0.78f, 0.8f, 0.85f, 1});
   auto& stage = world.create("podium");
   stage.add<eng::MeshRenderer>(mesh.finish("result/podium"),
                                std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
@@ -67,17 +64,14 @@ void podium(eng::World& world, AiManager& m) {
   }
 }
 
-// A gold cup on the ground before the winner's step: the win's trophy (hidden
-// for a loss), shown only once a result has been reached (offinmultiplayer).
+// A gold cup on the winner's step, at its front corner clear of the car: the
+// win's trophy (hidden for a loss), shown only once a result has been reached
+// (offinmultiplayer).
 void trophy(eng::World& world, AiManager& m) {
   art::MeshBuilder cup;
-  cup.color = kGold;
-  cup.cylinder_y({0, 0, 0}, 0.45f, 0.15f, 16);                 // the foot
-  cup.cylinder_y({0, 0.15f, 0}, 0.12f, 0.45f, 12);             // the stem
-  cup.cone_y({0, 0.6f, 0}, 0.15f, 0.6f, 16, 0.5f);             // the bowl
-  for (float x : {-0.5f, 0.5f}) cup.box({x, 0.95f, 0}, {0.1f, 0.35f, 0.1f});  // the handles
+  add_trophy_cup(cup);
   auto& o = world.create("trophy");
-  o.transform().set_position({-3.2f, 0, -4});
+  o.transform().set_position({-5.2f, 1.2f, -2.3f});
   o.add<eng::MeshRenderer>(cup.finish("result/trophy"),
                            std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
   o.add<offinmultiplayer>();
@@ -155,7 +149,7 @@ void build_ai_result_scene(eng::World& world) {
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 5.5f, -17});
-  cam.transform().set_euler_angles({12, 0, 0});
+  cam.transform().set_euler_angles({16, 0, 0});  // the steps stand clear above the drivers' cards
   cam.add<eng::Camera>().field_of_view = 45;
   cam.add<eng::AudioListener>();
   result_screen(world, m);

@@ -287,6 +287,27 @@ RouteProps dress_route(eng::World& world, const BuiltTrack& track, const RouteLa
   return out;
 }
 
+// The route's outline for the mini-map: a pale ribbon along the centre line,
+// under the cars' markers, facing up only, so the cameras below never see it.
+eng::GameObject& lay_map_route(eng::World& world, eng::GameObject& parent, const TrackLine& line) {
+  art::MeshBuilder m;
+  m.color = {0.78f, 0.82f, 0.9f, 1};
+  const float half = road_span(line) / 2 + 2, y = kMarkerHeight - 4;
+  const int steps = std::max(8, static_cast<int>(line.length / 10));
+  auto edge = [&](int i, float side) {
+    const LinePoint p = line.at(line.length * static_cast<float>(i % steps) / static_cast<float>(steps));
+    Vec3 flat_right{p.right.x, 0, p.right.z};
+    flat_right = flat_right.normalized();
+    return Vec3{p.position.x, y, p.position.z} + flat_right * (side * half);
+  };
+  for (int i = 0; i < steps; ++i) m.quad(edge(i, -1), edge(i + 1, -1), edge(i + 1, 1), edge(i, 1));
+  eng::GameObject& o = world.create("map_route", &parent);
+  auto& r = o.add<eng::MeshRenderer>(m.finish("props/map_route"),
+                                     std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  r.cast_shadows = false;
+  return o;
+}
+
 setchildcollidertag& equip_racing_car(eng::World& world, eng::GameObject& car) {
   // The ghost volume: a little larger than the car, so an overlap shows before the bodies meet.
   eng::GameObject& volume = world.create("ghost_volume", &car);

@@ -71,5 +71,7 @@ RouteProps dress_route(eng::World& world, const BuiltTrack& track, const RouteLa
 // down (both hidden outside the online race), and the set-up that the spawner's
 // setchild() completes (setchildcollidertag).
 setchildcollidertag& equip_racing_car(eng::World& world, eng::GameObject& car);
+// The route's outline seen by the mini-map cameras ("map_route" under `parent`).
+eng::GameObject& lay_map_route(eng::World& world, eng::GameObject& parent, const TrackLine& line);
 
 }  // namespace game

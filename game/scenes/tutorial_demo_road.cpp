@@ -170,10 +170,21 @@ eng::GameObject& trigger(eng::World& world, eng::GameObject& root, const std::st
 void lay_showcase(eng::World& world, eng::GameObject& root, Vec3 finish, DemoRoad& road) {
   const Vec3 spot = finish + kShowcaseFromFinish;
   art::MeshBuilder m;
-  m.color = {0.22f, 0.23f, 0.27f, 1};
-  m.cylinder_y({0, 0.002f, 0}, 3.6f, 0.04f, 48);  // flush with the ground the car stands on
-  m.color = {0.95f, 0.72f, 0.15f, 1};
-  m.cylinder_y({0, 0, 0}, 3.8f, 0.03f, 48);
+  m.color = {0.62f, 0.64f, 0.70f, 1};  // brushed metal, bright under the sun
+  m.cylinder_y({0, 0.002f, 0}, 3.6f, 0.045f, 48);  // flush with the ground the car stands on
+  m.color = {1.0f, 0.78f, 0.25f, 1};
+  m.cylinder_y({0, 0, 0}, 3.8f, 0.03f, 48);  // a lit rim round the top
+  m.color = {0.80f, 0.82f, 0.86f, 1};  // a paved apron round it
+  m.cylinder_y({0, -0.01f, 0}, 5.0f, 0.025f, 48);
+  // Two lamp stands aimed at the car, their heads lit.
+  for (float side : {-1.0f, 1.0f}) {
+    const Vec3 base{side * 5.0f, 0, 3.4f};
+    m.color = {0.2f, 0.21f, 0.24f, 1};
+    m.cylinder_y(base, 0.09f, 2.6f, 8);
+    m.box(base + Vec3{0, 2.7f, 0}, {0.5f, 0.34f, 0.34f});
+    m.color = {1.0f, 0.97f, 0.85f, 1};
+    m.box(base + Vec3{-side * 0.26f, 2.7f, 0}, {0.04f, 0.26f, 0.26f});
+  }
   show(world, root, "showcase_stand", m.finish("tutorial/showcase_stand"), spot);
   road.showcase_spot = &world.create("showcase_spot", &root);
   road.showcase_spot->transform().set_local_position(spot + Vec3{0, kStartHeight + 0.15f, 0});

@@ -11,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
@@ -83,6 +84,33 @@ TEST_F(StandInRace, EachLevelIsLaidOnItsTrackAndTheFinishLoadsTheResultWithTheWi
   }
   EXPECT_EQ(pref(keys::cash), 1000 + 6 * 400);
   EXPECT_EQ(pref(keys::gameplayed), 6);
+}
+
+// What a car on show looks like: its template and its body's paint.
+struct CarLook {
+  std::string name;
+  eng::Color paint;
+  bool operator==(const CarLook&) const = default;
+};
+CarLook look_of(const eng::GameObject& car) {
+  const eng::GameObject* body = car.find("body");
+  const auto* renderer = body ? body->get<eng::MeshRenderer>() : nullptr;
+  if (!renderer || renderer->materials.empty()) return {car.name(), {}};
+  return {car.name(), renderer->materials[0]->get_color("_ColOut")};
+}
+
+TEST_F(StandInRace, ThePodiumShowsEachDriversOwnCarInItsOwnPaint) {
+  SessionState::isaimode = true;
+  SessionState::ai_level_no = 1;
+  world.load_scene_now(game::index_of(BuildIndex::ai_race));
+  const CarLook mine = look_of(*manager().player_car), theirs = look_of(*manager().ai_car);
+  ASSERT_NE(mine.name, theirs.name) << "the computer races in a car of its own";
+  run(4.2);
+  cross(*manager().player_car);
+  run(2.6);
+  ASSERT_EQ(scene(), game::index_of(BuildIndex::ai_result));
+  EXPECT_EQ(look_of(*manager().dummy_player_car), mine);
+  EXPECT_EQ(look_of(*manager().dummy_aicar), theirs);
 }
 
 TEST_F(StandInRace, AWinWithPrize400Pays400Cash100Xp5GoldAndTakes5Fuel) {

@@ -15,6 +15,8 @@
 #include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
+#include "game/art/car_far_model.h"
+#include "engine/media/camera.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
 
@@ -143,7 +145,7 @@ TEST_F(ArtTest, EveryRosterCarHasAPaintableBodyWheelsGlassAndLights) {
 TEST_F(ArtTest, EveryMeshIsClosedWithValidIndicesAndUnitNormals) {
   std::vector<std::string> names;
   for (const art::CarSpec& car : art::car_specs()) {
-    for (const char* part : {"car_body/", "car_glass/", "car_lights/", "car_wheel/"})
+    for (const char* part : {"car_body/", "car_glass/", "car_lights/", "car_wheel/", "car_body_lod/", "car_wheel_lod/"})
       names.push_back(part + std::string(car.key));
   }
   for (const char* kit :
@@ -186,6 +188,47 @@ TEST_F(ArtTest, CarsDifferInSizeByClass) {
     EXPECT_NEAR(b.size().z, car.length, 0.05f) << car.key;
     EXPECT_NEAR(b.max.y, car.height, 0.05f) << car.key;
     EXPECT_GT(b.min.y, 0.05f) << car.key << " the body clears the ground";
+  }
+}
+
+// A whole car (body, glass, lights and four wheels) stays within what a grid of
+// eight cars can afford, and the far model costs a fraction of the near one.
+TEST_F(ArtTest, CarsKeepToTheirTriangleBudgetAndTheFarModelIsMuchSmaller) {
+  auto triangles = [](const std::string& name) {
+    auto mesh = eng::MeshLibrary::instance().find(name);
+    return mesh ? mesh->triangle_count() : std::size_t{0};
+  };
+  for (const art::CarSpec& car : art::car_specs()) {
+    SCOPED_TRACE(car.key);
+    const std::string key(car.key);
+    const auto full = triangles("car_body/" + key) + triangles("car_glass/" + key) + triangles("car_lights/" + key) +
+                      4 * triangles("car_wheel/" + key);
+    const auto far = triangles("car_body_lod/" + key) + 4 * triangles("car_wheel_lod/" + key);
+    EXPECT_GT(full, 800u) << "a shaped model, not a box with a cabin";
+    EXPECT_LE(full, 2500u);
+    EXPECT_GT(far, 0u);
+    EXPECT_LE(far * 4, full);
+    // The far model stands where the near one does.
+    const eng::Bounds near_bounds = car_bounds(car);
+    const eng::Bounds far_bounds = eng::MeshLibrary::instance().find("car_body_lod/" + key)->bounds();
+    EXPECT_NEAR(far_bounds.size().z, near_bounds.size().z, 0.06f);
+    EXPECT_NEAR(far_bounds.max.y, near_bounds.max.y, 0.06f);
+  }
+}
+
+// The wheels show under arches cut into the body's side, not under a flat sill.
+TEST_F(ArtTest, WheelsSitUnderArchesCutIntoTheBody) {
+  for (const art::CarSpec& car : art::car_specs()) {
+    SCOPED_TRACE(car.key);
+    const std::vector<eng::Vec2> outline = art::body_side_outline(car);
+    const auto wheels = art::wheel_positions(car);
+    // The underside over the front axle rises well above the sill line.
+    const float axle_x = wheels[0].z + car.length / 2;
+    float under_axle = 0;
+    for (std::size_t i = outline.size() / 2; i < outline.size(); ++i) {
+      if (std::abs(outline[i].x - axle_x) < 0.02f) under_axle = std::max(under_axle, outline[i].y);
+    }
+    EXPECT_GT(under_axle, car.wheel_radius * 1.5f);
   }
 }
 
@@ -448,6 +491,33 @@ TEST_F(ArtTest, AStraightEvenStretchOfRoadIsBuiltAsOnePieceHoweverFinelyItsLineI
   EXPECT_EQ(mesh_problems(*hill), "");
   EXPECT_GT(hill->triangle_count(), ends->triangle_count());
   EXPECT_NEAR(hill->bounds().max.y, 4 + 0.06f, 1e-3f);  // the kerb tops at the far end
+}
+
+// A car far from the camera shows its far model, and its full one again as the
+// camera comes back, without flickering on the border between them.
+TEST_F(ArtTest, ACarFarFromTheCameraShowsItsFarModel) {
+  eng::World world;
+  eng::GameObject& camera = world.create("camera");
+  camera.set_tag("MainCamera");
+  camera.add<eng::Camera>();
+  eng::GameObject& car = world.create("car");
+  ASSERT_TRUE(art::attach_car_visuals(car, "jeep_suv_01"));
+  auto body_mesh = [&] { return car.find("body")->get<eng::MeshRenderer>()->mesh->name; };
+  auto wheel_mesh = [&] { return car.find("wheel_rl")->get<eng::MeshRenderer>()->mesh->name; };
+  auto glass_shown = [&] { return car.find("body/glass")->get<eng::MeshRenderer>()->enabled(); };
+  const struct {
+    float distance;
+    bool far;
+  } steps[] = {{10, false}, {50, false}, {80, true}, {50, true}, {30, false}, {50, false}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.distance);
+    camera.transform().set_position({0, 2, -step.distance});
+    world.tick(1.0 / 60);
+    EXPECT_EQ(car.get<art::CarFarModel>()->showing_far(), step.far);
+    EXPECT_EQ(body_mesh(), step.far ? "car_body_lod/jeep" : "car_body/jeep");
+    EXPECT_EQ(wheel_mesh(), step.far ? "car_wheel_lod/jeep" : "car_wheel/jeep");
+    EXPECT_EQ(glass_shown(), !step.far);
+  }
 }
 
 TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {

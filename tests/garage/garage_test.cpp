@@ -264,7 +264,7 @@ TEST_F(GarageScene, TheInfoPanelShowsTheCarsClassAndRealFigures) {
   driver(0);
   set(pref_keys::carmodels, 10);
   open();
-  EXPECT_EQ(component<eng::Text>("Canvas/garage_panel/info_panel/car_name").text, "CHIRON");
+  EXPECT_EQ(component<eng::Text>("Canvas/garage_panel/info_panel/car_name").text, "MERIDIAN");
   EXPECT_EQ(component<eng::Text>("Canvas/garage_panel/info_panel/car_class").text, "SPORTS");
   const float chiron_speed = component<eng::Image>("Canvas/garage_panel/info_panel/bar_SPEED").fill_amount();
   garage().next_car();  // the jeep

@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/effects/day_night_cycle.h"
 #include "game/effects/ui_switches.h"
 #include "game/online/eased_model.h"
@@ -138,6 +139,32 @@ TEST_P(OnlineRace, BothCarsAreRacersAndOnlyTheOpponentsIsEasedAndNamed) {
   EXPECT_NE(theirs.get<game::EasedModel>(), nullptr);
   EXPECT_EQ(mine.get<game::NameTag>(), nullptr);
   EXPECT_EQ(mine.get<game::EasedModel>(), nullptr) << "this player's own car is drawn where it is";
+}
+
+// The mini-map looks down on the route's outline, drawn under both cars'
+// markers and facing up only, so the driving camera below never sees it.
+TEST_P(OnlineRace, TheMiniMapShowsTheRoutesOutlineUnderBothMarkers) {
+  const int me = GetParam();
+  open(me);
+  eng::GameObject& mine = *spawner().player_car();
+  eng::GameObject& theirs = opponent(me);
+  const eng::GameObject* route = nullptr;
+  for (eng::MeshRenderer* r : world.find_all<eng::MeshRenderer>()) {
+    if (r->game_object().name() == "map_route") route = &r->game_object();
+  }
+  ASSERT_NE(route, nullptr);
+  const eng::Mesh& mesh = *route->get<eng::MeshRenderer>()->mesh;
+  ASSERT_FALSE(mesh.vertices.empty());
+  const float map_y = mine.find("minimap_camera")->transform().position().y;
+  float nearest = 1e9f;
+  const eng::Vec3 at = mine.transform().position();
+  for (const eng::Vertex& v : mesh.vertices) {
+    EXPECT_GT(v.normal.y, 0.99f) << "faces up only";
+    for (eng::GameObject* car : {&mine, &theirs}) EXPECT_LT(v.position.y, car->find("map_marker")->transform().position().y);
+    EXPECT_LT(v.position.y, map_y);
+    nearest = std::min(nearest, std::hypot(v.position.x - at.x, v.position.z - at.z));
+  }
+  EXPECT_LT(nearest, 20.0f) << "the outline runs under the car on the grid";
 }
 
 TEST_P(OnlineRace, ADayNightMoodWithItsSliderOnTheWeatherPanel) {
