@@ -50,13 +50,14 @@ TEST_P(EachCar, RisesNoMoreThanAFewCentimetresAfterItAppears) {
     eng::GameObject& c = eng::build_car(world, "car", game::spec_of(car()));
     c.transform().set_position({0, height, 0});
     c.get<eng::PlayerCarInput>()->set_enabled(false);
-    float highest = height;
+    world.tick(0.02);  // the first step places it on its wheels
+    const float appeared = c.transform().position().y;
+    float highest = appeared;
     for (int i = 0; i < 150; ++i) {
       world.tick(0.02);
-      if (i > 0) highest = std::max(highest, c.transform().position().y);  // the first step places it
+      highest = std::max(highest, c.transform().position().y);
     }
-    const float settled = c.transform().position().y;
-    EXPECT_LT(highest - settled, 0.03f) << "spawned at " << height << " m";
+    EXPECT_LT(highest - appeared, 0.03f) << "spawned at " << height << " m";
     for (const auto& w : c.get<eng::CarController>()->wheels) EXPECT_TRUE(w.collider->is_grounded());
   }
 }
