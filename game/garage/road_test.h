@@ -3,7 +3,7 @@
 // car: 0-100 km/h at full throttle, the top speed it reaches, the distance it
 // stops in from 100 km/h, and the steady cornering grip it holds (lateral
 // acceleration in g at a steady 70 km/h, steering wound on slowly). Runs are
-// deterministic: the same spec gives the same figures.
+// deterministic: the same car always gives the same figures.
 #include "engine/vehicle/car_builder.h"
 
 namespace game {
