@@ -6,6 +6,8 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/vehicle_settings.h"
@@ -48,6 +50,42 @@ float CarController::speed_kmh() const {
 void CarController::set_drive_selector(int value) {
   drive_selector = std::clamp(value, -1, 1);
   reversing_ = false;
+}
+
+bool CarController::rest_on_ground() {
+  Rigidbody* b = body();
+  if (!b || b->is_kinematic()) return false;
+  PhysicsWorld& physics = PhysicsWorld::of(world());
+  physics.prepare();
+  const Vec3 up = transform().up();
+  // The rays start a little above the mounts, so a wheel sunk to its hub still
+  // finds the ground; anything closer above the mount is inside the car.
+  constexpr float kProbe = 0.5f;
+  float lift = 0;
+  int grounded = 0;
+  for (const CarWheel& cw : wheels) {
+    const WheelCollider* w = cw.collider.get();
+    if (!w) continue;
+    const float travel = std::max(0.0f, w->suspension_distance);
+    const Vec3 mount = w->transform().transform_point(w->center);
+    RaycastHit hit;
+    if (!physics.raycast(mount + up * kProbe, -up, kProbe + travel + w->radius, &hit, Physics::kAllLayers, false, b))
+      continue;
+    const float rest = w->radius + travel * (1 - w->suspension_spring.target_position);
+    lift += rest - (hit.distance - kProbe);
+    ++grounded;
+  }
+  if (grounded == 0) return false;
+  lift /= static_cast<float>(grounded);
+  if (lift > 0) b->teleport(b->position() + up * lift, b->rotation());
+  return true;
+}
+
+void CarController::rest_on_ground_if_placed(const Rigidbody& b) {
+  if (b.is_kinematic()) return;  // a display car, or one held for its start
+  const bool placed = !stepped_ || distance(b.position(), expected_position_) > kPlacedJump;
+  stepped_ = true;
+  if (placed) rest_on_ground();
 }
 
 void CarController::choose_direction(const DriverInput& in, float v) {
@@ -144,6 +182,7 @@ void CarController::fixed_update() {
     return;
   }
   const float dt = world().time().fixed_delta_time;
+  rest_on_ground_if_placed(*b);
   const DriverInput in = can_control ? input : DriverInput{};
   if (!(in == DriverInput{})) b->wake_up();
   // The body does not move inside fixed_update: its velocity is read once.
@@ -205,6 +244,7 @@ void CarController::fixed_update() {
     if (on_ground)
       slip = std::max({slip, std::fabs(last.forward_slip) - 0.3f, std::fabs(last.sideways_slip) * 2 - 0.3f});
   }
+  expected_position_ = b->position() + vel * dt;
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});
   skid_slip_ = clamp01(slip);

@@ -13,6 +13,10 @@
 // Off the throttle in gear, the engine brakes the driven wheels (CarEngine).
 // While can_control is off the car gets no throttle, no brake and no steering.
 // A car whose driver input is not all zero never falls asleep (physics.h).
+// A car that appears (its first step, or a jump of more than kPlacedJump metres
+// from where its last step left it) with its wheels pressed into the ground
+// deeper than its springs hold them at rest is lifted until they rest there, so
+// the taller cars do not spring up off their spawn points.
 //
 // Sounds (each optional): the engine loop's volume goes from the minimum to the
 // maximum engine volume with throttle and its pitch with revs; the idle loop
@@ -99,6 +103,10 @@ class CarController : public Component {
   Rigidbody* body() const;
 
   void set_drive_selector(int value);  // clamped to -1..1
+  // Lifts the car until its grounded wheels rest at their springs' rest
+  // compression (never lowers it); false if no wheel is near the ground.
+  bool rest_on_ground();
+  static constexpr float kPlacedJump = 2;  // m
   static void register_operations(OperationTable& ops);
 
   void on_collision_enter(const Contact& c) override;
@@ -112,7 +120,8 @@ class CarController : public Component {
   void choose_direction(const DriverInput& in, float v);
   void update_gear(float dt, float v);
   float driven_wheel_rpm() const;
-  float road_rpm(int gear, float v) const;  // revs a forward speed of v m/s gives in that gear
+  float road_rpm(int gear, float v) const;
+  void rest_on_ground_if_placed(const Rigidbody& b);  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
   void place_sounds();
   void follow_for_sounds(const Rigidbody& b);
@@ -121,6 +130,8 @@ class CarController : public Component {
   int gear_ = 1;
   bool reversing_ = false;
   float shift_timer_ = 0;
+  bool stepped_ = false;
+  Vec3 expected_position_;  // where the last step's velocity takes the body
   float throttle_ = 0;  // what the engine got after direction choice
   float engine_volume_ = 0, idle_volume_ = 0, engine_pitch_ = 1, skid_volume_ = 0, wind_volume_ = 0;
   float skid_slip_ = 0, skid_pitch_ = 1;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
-#include "game/garage/car_templates.h"
+#include "game/garage/car_figures.h"
 
 namespace game::garage {
 
@@ -12,18 +11,17 @@ namespace {
 
 constexpr float kLeast = 0.12f;
 
-Performance raw_figures(const CarTemplate& t) {
-  const eng::CarSpec s = spec_of(t);
-  const float traction = s.drivetrain == eng::Drivetrain::all ? 1.15f : 1.0f;
-  return {s.top_speed_kmh, s.max_torque * traction / s.mass, s.grip / std::sqrt(s.mass),
-          s.grip * s.track / s.wheel_base / (1 + s.centre_of_mass_height)};
+// Larger is better for every raw figure: times and distances are turned over.
+Performance raw_figures(int car_index) {
+  const RoadTest r = measured_figures(car_index);
+  return {r.top_kmh, 1 / r.zero_to_100_s, 1 / r.brake_100_m, r.grip_g};
 }
 
 std::array<Performance, kRosterSize> roster_figures() {
   std::array<Performance, kRosterSize> all{};
   Performance best;
   for (std::size_t i = 0; i < all.size(); ++i) {
-    all[i] = raw_figures(car_templates()[i]);
+    all[i] = raw_figures(static_cast<int>(i));
     best.speed = std::max(best.speed, all[i].speed);
     best.acceleration = std::max(best.acceleration, all[i].acceleration);
     best.brake = std::max(best.brake, all[i].brake);

@@ -1,12 +1,12 @@
 #pragma once
-// The four bars of the garage's info panel, from each car's physical data (the
-// spec its physics is built from), so the bars rank the cars the way they
-// drive. Each figure is divided by the best of the roster, so the best car of
-// a bar fills it and every car shows at least a sliver:
+// The four bars of the garage's info panel, from each car's road test
+// (car_figures.h), so the bars rank the cars the way they drive. Each bar is
+// the car's figure against the best of the roster, so the best car of a bar
+// fills it and every car shows at least a sliver:
 //   speed         top speed
-//   acceleration  engine torque per kilogram (all-wheel drive puts more down)
-//   brake         tyre grip over the square root of the mass
-//   handling      tyre grip and track over wheel base, less for a high centre of mass
+//   acceleration  the best 0-100 km/h time over the car's
+//   brake         the shortest stop from 100 km/h over the car's
+//   handling      steady cornering grip
 namespace game::garage {
 
 struct Performance {
