@@ -260,6 +260,7 @@ struct PersonAtTheWheel {
   eng::DeviceInput devices;
   explicit PersonAtTheWheel(CareerRace& race) {
     devices.attach();
+    eng::Input::instance().attach_to_frame(race.world);  // key edges last one frame, as in the game
     race.manager->player_car->add<game::AutoDrive>().drive_like_a_person(true);
   }
   void tick(CareerRace& race) {
