@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -110,31 +109,20 @@ Font* ui_font() {
   return font.get();
 }
 
-// The pixel size the renderer gives a text before any fitting (ui_pass.cpp).
-float text_pixels(const Text& t) {
-  const GameObject& o = t.game_object();
-  float scale = 1;
-  if (const RectTransform* rt = rect_of(o)) {
-    scale = std::fabs(rt->space().scale.y);
-  } else if (const Canvas* c = root_canvas_of(o)) {
-    scale = c->scale_factor();
-  }
-  return std::lround(static_cast<float>(t.font_size) * scale);
-}
+using Problems = std::vector<std::string>;
 
-void text_problems(ScriptContext& ctx, Font& font, GameObject& o) {
+void text_problems(Problems& out, Font& font, GameObject& o) {
   for (Text* t : o.get_all<Text>()) {
     if (!t->is_active_and_enabled() || t->text.empty() || t->text.find('\n') != std::string::npos) continue;
     if (t->draw_color().a <= 0.01f) continue;
-    int px = static_cast<int>(text_pixels(*t));
+    const Rect box = screen_rect_of(o);
+    const int px = drawn_pixel_size(font, *t, box);
     if (px <= 0) continue;
-    Rect box = screen_rect_of(o);
-    if (t->shrink_to_fit) px = fitted_pixel_size(font, t->text, px, box.width);
     if (box.height >= kOneLineHeights * font.metrics(px).line_height) continue;
     float width = line_width(font, decode_utf8(t->text), px);
     if (width <= box.width + kOverflowSlack) continue;
-    ctx.print(fmt::format("problem text-overflow {} {} needs {:.0f} px, its box {:.0f} px", in_quotes(o.path()),
-                          in_quotes(t->text), width, box.width));
+    out.push_back(fmt::format("problem text-overflow {} {} needs {:.0f} px, its box {:.0f} px", in_quotes(o.path()),
+                              in_quotes(t->text), width, box.width));
   }
 }
 
@@ -172,59 +160,50 @@ bool carries_card(GameObject& o, Vec2 screen) {
   return x1 - x0 < kCardMostOfScreen * screen.x && y1 - y0 < kCardMostOfScreen * screen.y;
 }
 
-void control_problems(ScriptContext& ctx, World& world, GameObject& o, Vec2 screen) {
+void control_problems(Problems& out, World& world, GameObject& o, Vec2 screen) {
   for (Selectable* s : o.get_all<Selectable>()) {
     if (!usable(world, *s)) continue;
     Rect r = screen_rect_of(o);
     if (r.x >= -1 && r.y >= -1 && r.x + r.width <= screen.x + 1 && r.y + r.height <= screen.y + 1) continue;
-    ctx.print(fmt::format("problem control-off-screen {} at {:.0f} {:.0f} {:.0f} {:.0f}", in_quotes(o.path()), r.x, r.y,
-                          r.width, r.height));
+    out.push_back(fmt::format("problem control-off-screen {} at {:.0f} {:.0f} {:.0f} {:.0f}", in_quotes(o.path()), r.x,
+                              r.y, r.width, r.height));
   }
 }
 
-ScriptResult find_problems(ScriptContext& ctx);
-
 // Every problem the screen shows now, one line each.
-std::vector<std::string> screen_problems(World& world) {
-  std::vector<std::string> lines;
-  ScriptContext collect;
-  collect.world = &world;
-  collect.print = [&](const std::string& line) { lines.push_back(line); };
-  find_problems(collect);
-  return lines;
-}
-
-ScriptResult print_problems(ScriptContext& ctx) {
-  if (auto bad = check_word_count(ctx, "print problems", 1, 1)) return bad;
-  return find_problems(ctx);
-}
-
-ScriptResult expect_no_problems(ScriptContext& ctx) {
-  if (auto bad = check_word_count(ctx, "expect problems none", 2, 2)) return bad;
-  if (ctx.arg(2) != "none") return script_fail("expect problems none", ctx.arg(2));
-  std::vector<std::string> found = screen_problems(*ctx.world);
-  if (found.empty()) return {};
-  return script_fail("no problem on the screen", found.front() + (found.size() > 1 ? fmt::format(" (and {} more)", found.size() - 1) : ""));
-}
-
-ScriptResult find_problems(ScriptContext& ctx) {
-  World& world = *ctx.world;
-  Vec2 screen = Input::instance().screen_size();
+Problems screen_problems(World& world) {
+  Problems out;
+  const Vec2 screen = Input::instance().screen_size();
   Font* font = ui_font();
-  if (!font) ctx.print(fmt::format("problem no-font {}", in_quotes(ui_font_file().string())));
+  if (!font) out.push_back(fmt::format("problem no-font {}", in_quotes(ui_font_file().string())));
   std::vector<std::string> modal;
   walk_canvases(world, [&](GameObject& o) {
-    if (font) text_problems(ctx, *font, o);
-    control_problems(ctx, world, o, screen);
+    if (font) text_problems(out, *font, o);
+    control_problems(out, world, o, screen);
     // A dimmer with a card of buttons on it is a modal card.
     if (is_dimmer(o, screen) && carries_card(o, screen)) modal.push_back(o.path());
   });
   if (modal.size() > 1) {
     std::string list;
     for (const std::string& m : modal) list += " " + in_quotes(m);
-    ctx.print(fmt::format("problem modal-stack{}", list));
+    out.push_back("problem modal-stack" + list);
   }
+  return out;
+}
+
+ScriptResult print_problems(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "print problems", 1, 1)) return bad;
+  for (const std::string& line : screen_problems(*ctx.world)) ctx.print(line);
   return {};
+}
+
+ScriptResult expect_no_problems(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, "expect problems none", 2, 2)) return bad;
+  if (ctx.arg(2) != "none") return script_fail("expect problems none", ctx.arg(2));
+  const Problems found = screen_problems(*ctx.world);
+  if (found.empty()) return {};
+  const std::string more = found.size() > 1 ? fmt::format(" (and {} more)", found.size() - 1) : "";
+  return script_fail("no problem on the screen", found.front() + more);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/render/text_layout.h"
 
+#include "engine/core/object.h"
+#include "engine/ui/canvas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +71,18 @@ int fitted_pixel_size(Font& font, std::string_view utf8, int px, float width) {
   int size = std::max(floor, static_cast<int>(static_cast<float>(px) * width / w));
   while (size > floor && widest(size) > width) --size;
   return size;
+}
+
+int drawn_pixel_size(Font& font, const Text& text, const Rect& box) {
+  const GameObject& o = text.game_object();
+  float scale = 1;
+  if (const RectTransform* rt = rect_of(o)) {
+    scale = std::fabs(rt->space().scale.y);
+  } else if (const Canvas* c = root_canvas_of(o)) {
+    scale = c->scale_factor();
+  }
+  const int px = static_cast<int>(std::lround(static_cast<float>(text.font_size) * scale));
+  return text.shrink_to_fit ? fitted_pixel_size(font, text.text, px, box.width) : px;
 }
 
 std::vector<GlyphQuad> layout_text(Font& font, std::string_view utf8, int px, const Rect& rect, TextAlignment a) {

@@ -30,4 +30,9 @@ float line_width(Font& font, std::u32string_view line, int pixel_size);
 inline constexpr float kShrinkFloor = 0.5f;
 int fitted_pixel_size(Font& font, std::string_view utf8, int pixel_size, float width);
 
+// The pixel size a Text is drawn at in `box` (its screen rectangle): its
+// font_size through its element's scale (or its canvas's), fitted to the box
+// when it shrinks to fit. What the renderer draws and what a check measures.
+int drawn_pixel_size(Font& font, const Text& text, const Rect& box);
+
 }  // namespace eng

@@ -39,12 +39,6 @@ Color corner_blend(const std::vector<UiVertex>& q, Vec2 uv) {
   return lerp(bottom, top, uv.y);
 }
 
-float text_scale(const GameObject& o) {
-  if (const RectTransform* rt = rect_of(o)) return std::fabs(rt->space().scale.y);
-  if (const Canvas* c = root_canvas_of(o)) return c->scale_factor();
-  return 1;
-}
-
 // A fill that leaves part of the quad out needs the variant that decides it per pixel.
 bool cuts(const FillSettings& f) { return f.method != FillMethod::none && f.amount < 1; }
 
@@ -193,9 +187,8 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
   ++stats.ui_graphics;
 
   if (const auto* text = dynamic_cast<const Text*>(&g)) {
-    int px = static_cast<int>(std::lround(static_cast<float>(text->font_size) * text_scale(g.game_object())));
     Rect rect = g.screen_rect();
-    if (text->shrink_to_fit) px = fitted_pixel_size(font, text->text, px, rect.width);
+    const int px = drawn_pixel_size(font, *text, rect);
     std::vector<GlyphQuad> glyphs = layout_text(font, text->text, px, rect, text->alignment);
     if (glyphs.empty()) return;
     std::vector<UiDrawVertex> v;
