@@ -37,6 +37,8 @@
 #include "game/career/parking_autodrive.h"
 #include "game/garage/garage_script_commands.h"
 #include "game/online/online_script_commands.h"
+#include "game/replay/replay_script_commands.h"
+#include "game/replay/replay_session.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -197,6 +199,7 @@ bool GameApp::set_up() {
   if (!options_.headless) game::art::build_art();
   game::register_templates(w);
   game::register_scenes(w);
+  game::replay::install(w);
   w.load_scene_now(options_.scene.value_or(game::index_of(game::BuildIndex::splash)));
   return true;
 }
@@ -283,6 +286,7 @@ int GameApp::run_script() {
   game::add_online_script_commands();
   game::add_parking_script_commands();
   game::add_race_script_commands();
+  game::replay::add_replay_script_commands();
   eng::ScriptCommands::add("pace", "pace real|fast", [this](eng::ScriptContext& ctx) -> eng::ScriptResult {
     if (ctx.arg_count() != 1 || (ctx.arg(1) != "real" && ctx.arg(1) != "fast"))
       return eng::script_fail("pace real|fast", fmt::format("\"{}\"", ctx.arg(1)));
@@ -292,17 +296,20 @@ int GameApp::run_script() {
   });
   eng::ScriptCommands::add("screen", "screen WIDTH HEIGHT",
                            [this](eng::ScriptContext& ctx) -> eng::ScriptResult { return set_headless_screen(ctx); });
+  eng::ScriptRunner* self = nullptr;
   eng::ScriptRunner runner(
       *s_->world,
-      [this] {
-        frame(kFrameSeconds);
+      [this, &self] {
+        const double seconds = self ? self->frame_seconds() : kFrameSeconds;
+        frame(seconds);
         if (!s_->script_real_time) return;
         s_->next_script_frame = std::max(s_->next_script_frame + std::chrono::duration_cast<Clock::duration>(
-                                                                     std::chrono::duration<double>(kFrameSeconds)),
+                                                                     std::chrono::duration<double>(seconds)),
                                          Clock::now() - std::chrono::milliseconds(100));
         std::this_thread::sleep_until(s_->next_script_frame);
       },
       kFrameSeconds);
+  self = &runner;
   if (options_.max_seconds) runner.set_time_limit(*options_.max_seconds);
   runner.set_stop_check([] { return stop_signal() != 0; });
   eng::ScriptOutcome outcome = runner.run_file(*options_.script, out_);

@@ -12,8 +12,9 @@
 //                   active object (after the configure function, if given);
 //   on_enable()     each time it becomes enabled while its object is active; in
 //                   a build, after every component of it has woken;
-//   start()         once, at the beginning of the first frame after it was first
-//                   enabled, before its first fixed_update() or update();
+//   start()         once, at the beginning of the first frame (or the next fixed
+//                   step of this frame) after it was first enabled, before its
+//                   first fixed_update() or update();
 //   fixed_update()  once per fixed physics step (0.02 s of scaled time);
 //   update()        once per frame;
 //   late_update()   once per frame, after every update(), deferred call and routine;

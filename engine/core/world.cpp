@@ -361,6 +361,7 @@ void World::perform_scene_load() {
   }
   carry_out_destruction();
   active_scene_ = index;
+  run_hooks(Hook::scene_building);
   build([&] { scenes_.at(index)(*this); });
   if (pending_async_) {
     pending_async_->done = true;
@@ -437,7 +438,12 @@ void World::run_fixed_steps() {
     fixed_accumulator_ -= time_.fixed_delta_time;
     ++steps;
     time_.fixed_time += time_.fixed_delta_time;
+    // Components enabled by the last step (a trigger that opened a barrier)
+    // start before this one, in whichever frame it falls: a run steps the same
+    // at every frame rate.
+    if (steps > 1) run_starts();
     time_.in_fixed_step = true;
+    run_hooks(Hook::fixed_step_begin);
     for_each_running(fixed_update_list_, [](Component& c) { c.fixed_update(); });
     run_hooks(Hook::fixed_step);
     time_.in_fixed_step = false;

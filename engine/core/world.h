@@ -5,15 +5,18 @@
 // One frame (tick):
 //   1. time advances by the frame's unscaled delta (times the time scale);
 //   2. start() of components enabled since the last frame;
-//   3. fixed steps: fixed_update() of every component, then the fixed-step hooks
-//      (physics steps and delivers its contacts there);
+//   3. fixed steps: (from the second step of the frame on, start() of components
+//      enabled by the step before), the step-begin hooks, fixed_update() of
+//      every component, then the fixed-step hooks (physics steps and delivers
+//      its contacts there);
 //   4. update();
 //   5. due deferred calls, in order of their due time;
 //   6. routines resume;
 //   7. late_update();
 //   8. the late hooks (UI layout, animation, audio);
 //   9. destruction of objects marked this frame (on_disable, on_destroy);
-//  10. a requested scene load: every non-persistent object is destroyed, the new
+//  10. a requested scene load: every non-persistent object is destroyed, the
+//      scene-building hooks run (active_scene_build_index() is the new one), the new
 //      scene is built (see build(): configured, then woken, then enabled; start()
 //      comes next frame);
 //  11. the end-of-frame hooks (the profile store commits here).
@@ -45,7 +48,7 @@ struct AsyncLoad {
   float progress = 0;
 };
 
-enum class Hook { fixed_step, late, end_of_frame, scene_loaded, focus };
+enum class Hook { fixed_step, late, end_of_frame, scene_loaded, focus, fixed_step_begin, scene_building };
 
 class World {
  public:

@@ -30,6 +30,15 @@ ScriptResult cmd_wait(ScriptContext& ctx) {
   return {};
 }
 
+// Frames from 1/500 s to 1/5 s: a run played at another frame rate must drive the same.
+ScriptResult cmd_frame_time(ScriptContext& ctx) {
+  if (auto bad = check_word_count(ctx, ScriptCommands::usage("frame-time"), 1, 1)) return bad;
+  auto s = parse_number(ctx.arg(1));
+  if (!s || *s < 0.002 || *s > 0.2 || !ctx.set_frame_seconds) return usage_error(ctx, in_quotes(ctx.arg(1)));
+  ctx.set_frame_seconds(*s);
+  return {};
+}
+
 ScriptResult cmd_until(ScriptContext& ctx) {
   if (auto bad = check_word_count(ctx, ScriptCommands::usage("until"), 2, 4)) return bad;
   const bool scene = ctx.arg(1) == "scene";
@@ -269,6 +278,7 @@ void add_builtin_script_commands() {
   if (done) return;
   done = true;
   ScriptCommands::add("wait", "wait SECONDS", cmd_wait);
+  ScriptCommands::add("frame-time", "frame-time SECONDS", cmd_frame_time);
   ScriptCommands::add("until", "until scene N | active PATH [within SECONDS]", cmd_until);
   ScriptCommands::add("pref", "pref KEY int|float|string VALUE", cmd_pref);
   ScriptCommands::add("key", "key NAME down|up", cmd_key);

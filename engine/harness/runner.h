@@ -28,6 +28,9 @@ class ScriptRunner {
   ScriptOutcome run_text(const std::string& text, std::ostream& out);
   ScriptOutcome run_file(const std::filesystem::path& file, std::ostream& out);
 
+  // The length of a frame now (`frame-time SECONDS` changes it mid-script).
+  double frame_seconds() const { return frame_seconds_; }
+
   // Stops waiting commands once this many seconds of frames have run in all.
   void set_time_limit(double seconds) { time_limit_ = seconds; }
   // Asked before every frame; when it says true the script stops at once with

@@ -35,6 +35,8 @@ struct ScriptContext {
   std::function<bool(double seconds, std::function<bool()> until)> run_frames;
   // Runs exactly one frame (the events a command posted reach the game).
   std::function<void()> run_frame;
+  // Sets the length of the frames run from now (the harness's `frame-time`).
+  std::function<void(double seconds)> set_frame_seconds;
   // Output for `print`-like commands (stdout by default).
   std::function<void(const std::string&)> print;
 

@@ -156,10 +156,18 @@ bool Animator::try_transitions() {
 // --- the frame ---
 
 void Animator::update() {
+  if (animate_physics) return;
+  const Time& clock = world().time();
+  advance(update_mode_unscaled ? clock.unscaled_delta_time : clock.delta_time);
+}
+
+void Animator::fixed_update() {
+  if (animate_physics) advance(world().time().fixed_delta_time);
+}
+
+void Animator::advance(float delta) {
   if (!state()) return;
   try_transitions();
-  const Time& clock = world().time();
-  const float delta = update_mode_unscaled ? clock.unscaled_delta_time : clock.delta_time;
   const float old_time = time_;
   time_ += std::max(0.0f, delta * speed * state()->speed);
   fire_events(old_time, time_);

@@ -61,6 +61,10 @@ class Animator : public Component {
   const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
   bool update_mode_unscaled = false;
+  // Advances in the fixed steps by the fixed step instead of each frame by the
+  // frame's delta: an animator that moves bodies the cars meet (a barrier, a
+  // door) moves them the same at every frame rate.
+  bool animate_physics = false;
   float speed = 1;
 
   // Parameters. An unknown name, or a bool used as a trigger (or the reverse),
@@ -90,8 +94,10 @@ class Animator : public Component {
 
  protected:
   void update() override;
+  void fixed_update() override;
 
  private:
+  void advance(float delta);
   const AnimatorState* state() const;
   int parameter_index(std::string_view name, AnimatorParameter::Kind kind) const;
   bool conditions_hold(const AnimatorTransition& t) const;

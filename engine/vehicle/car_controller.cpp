@@ -183,6 +183,7 @@ void CarController::fixed_update() {
   }
   const float dt = world().time().fixed_delta_time;
   rest_on_ground_if_placed(*b);
+  if (InputTap* tap = input_tap.get()) tap->at_step(input);
   const DriverInput in = can_control ? input : DriverInput{};
   if (!(in == DriverInput{})) b->wake_up();
   // The body does not move inside fixed_update: its velocity is read once.

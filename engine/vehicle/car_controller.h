@@ -35,6 +35,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/vehicle/car_engine.h"
 #include "engine/vehicle/driver_input.h"
+#include "engine/vehicle/input_tap.h"
 
 namespace eng {
 
@@ -55,6 +56,8 @@ class CarController : public Component {
   KB_COMPONENT(CarController)
  public:
   DriverInput input;
+  // Sees `input` at every step before the car uses it (a replay's recorder or player).
+  Ref<InputTap> input_tap;
   bool can_control = true;
   int drive_selector = 1;
   bool auto_reverse = true;

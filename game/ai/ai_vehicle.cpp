@@ -14,6 +14,7 @@ namespace game {
 
 namespace {
 
+constexpr float kLaunchSeconds = 0.5f;  // the launch torque, then cruise
 constexpr float kCruiseTorque = 150;
 constexpr float kStuckSpeed = 1;  // m/s
 constexpr float kReverseTorque = -0.7f;
@@ -131,7 +132,7 @@ void AIVehicle::launch() {
   AiManager* m = AiManager::instance.get();
   m->launced = true;
   engineTorque = launch_torque(m->selected_car, engineTorque);
-  invoke("launch_cruise", 0.5f);
+  cruise_in_steps_ = static_cast<int>(std::lround(kLaunchSeconds / world().time().fixed_delta_time));
 }
 
 void AIVehicle::launch_cruise() {
@@ -242,6 +243,7 @@ void AIVehicle::fixed_update() {
   } else if (!m->launced) {
     launch();
   }
+  if (cruise_in_steps_ >= 0 && cruise_in_steps_-- == 0) launch_cruise();
   apply_drag(*rb);
   follow_waypoints();
   if (finished_) {

@@ -143,6 +143,7 @@ class AIVehicle : public eng::Component {
   int path1 = 0, path2 = 0, path3 = 0, path1_inv = 0, path2_inv = 0, path3_inv = 0;
   bool finished_ = false;
   float stuck_for_ = 0;
+  int cruise_in_steps_ = -1;  // fixed steps until launch_cruise, counted at the step (any frame rate)
   float reverse_left_ = 0;
   eng::Ref<eng::GameObject> rival_;  // the player's car
 };

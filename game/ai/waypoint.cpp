@@ -22,7 +22,7 @@ eng::Vec3 Waypoint::target_position(eng::Vec3 from) const {
   return own;
 }
 
-void SWS::late_update() {
+void SWS::fixed_update() {
   auto* body = game_object().get<eng::Rigidbody>();
   if (checkpoints.empty()) {
     if (body) body->set_velocity({});

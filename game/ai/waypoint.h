@@ -7,7 +7,7 @@
 // when `isStart` is set. target_position(p) is next's position when p is within
 // 6 m of this waypoint, else this waypoint's own.
 //
-// SWS, each frame after every update: faces checkpoints[counter], takes the
+// SWS, at each fixed step (so it moves the same at every frame rate): faces checkpoints[counter], takes the
 // next one (wrapping) when closer than `distance`, and sets its body's velocity
 // to actualSpeed towards it. With no checkpoints, or standing on one, it holds
 // still (no direction is made up).
@@ -47,7 +47,7 @@ class SWS : public eng::Component {
   int counter() const { return counter_; }
 
  protected:
-  void late_update() override;
+  void fixed_update() override;
 
  private:
   int counter_ = 0;

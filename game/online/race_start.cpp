@@ -32,6 +32,7 @@ void script321::register_operations(eng::OperationTable& ops) {
 void script321::on_enable() {
   if (started_) return;
   started_ = true;
+  count_began_ = world().time().fixed_time;
   show_picture(0);
   beep(0);
   start_line_animators();
@@ -78,8 +79,12 @@ eng::Routine script321::count() {
   co_await eng::wait_seconds(kStepSeconds);
   show_picture(3);
   beep(1);
-  co_await eng::wait_seconds(kStepSeconds);
-  release();
+}
+
+void script321::fixed_update() {
+  if (!started_ || released_) return;
+  const eng::Time& t = world().time();
+  if (t.fixed_time - count_began_ + t.fixed_delta_time * 0.5 >= 4 * kStepSeconds) release();
 }
 
 void script321::release() {

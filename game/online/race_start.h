@@ -68,6 +68,9 @@ class script321 : public eng::Component {
 
  protected:
   void on_enable() override;
+  // The cars go at the fixed step four seconds of steps after the count began,
+  // whatever the frame rate (and whichever frame this component started in).
+  void fixed_update() override;
 
  private:
   void show_picture(std::size_t i);
@@ -77,6 +80,7 @@ class script321 : public eng::Component {
   eng::Routine count();
   bool started_ = false;
   bool released_ = false;
+  double count_began_ = 0;  // the world's fixed time when the count began
 };
 
 }  // namespace game

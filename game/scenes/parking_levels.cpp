@@ -263,6 +263,7 @@ void build_hazard(eng::World& world, eng::GameObject& root, const LayoutHazard& 
   box(moving, parts.size, parts.centre);
   moving.add<eng::Rigidbody>().set_kinematic(true);
   auto& anim = hazard.add<eng::Animator>(hazard_motion(parts));
+  anim.animate_physics = true;
   anim.set_enabled(false);
   posts(world, hazard, h.kind, hw);
 
