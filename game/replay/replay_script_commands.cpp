@@ -100,9 +100,20 @@ eng::ScriptResult expect_replay(eng::ScriptContext& ctx) {
   return eng::script_fail(kExpectUsage, what);
 }
 
+eng::ScriptResult print_replay(eng::ScriptContext& ctx) {
+  const LastRun* run = run_to_take();
+  if (!run) return eng::script_fail("a recorded run", "none");
+  const double minutes = run->replay.steps / (60.0 * kStepsPerSecond);
+  const std::size_t file = encode(run->replay).size();
+  ctx.print(fmt::format("replay: {}; a {} byte file, {:.0f} bytes a minute", describe(*run), file,
+                        minutes > 0 ? static_cast<double>(file) / minutes : 0.0));
+  return {};
+}
+
 }  // namespace
 
 void add_replay_script_commands() {
+  eng::ScriptCommands::add_print("replay", "print replay", print_replay);
   eng::ScriptCommands::add("replay", kUsage, replay_command);
   eng::ScriptCommands::add_expect("replay", kExpectUsage, expect_replay);
 }

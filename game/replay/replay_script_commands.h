@@ -5,6 +5,7 @@
 //   replay finish [within S]     runs until the playback has given every recorded step
 //   replay save FILE             writes the last run
 // A save, a playback and an expect on the last run first end the run in progress.
+//   print replay                 the last run: its kind, steps, input bytes and file bytes a minute
 //   expect replay same           the playback matched the recording at every step it played
 //   expect replay steps N|above N  the last run has N (more than N) steps
 //   expect replay won            the last run won its level
