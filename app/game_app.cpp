@@ -39,6 +39,7 @@
 #include "game/online/online_script_commands.h"
 #include "game/replay/replay_script_commands.h"
 #include "game/replay/replay_session.h"
+#include "game/replay/run_files.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -200,8 +201,23 @@ bool GameApp::set_up() {
   game::register_templates(w);
   game::register_scenes(w);
   game::replay::install(w);
+  game::replay::keep_runs_in(s_->profile_dir);
   w.load_scene_now(options_.scene.value_or(game::index_of(game::BuildIndex::splash)));
   return true;
+}
+
+bool GameApp::start_replay() {
+  if (!options_.replay) return true;
+  game::replay::ReadResult read = game::replay::read_file(*options_.replay, game::replay::game_version());
+  std::string error;
+  if (auto* e = std::get_if<game::replay::ReadError>(&read)) {
+    error = e->message;
+  } else if (game::replay::play(std::get<game::replay::Replay>(read), error)) {
+    return true;
+  }
+  err_ << "kerbside: " << error << '\n';
+  eng::log::error("{}", error);
+  return false;
 }
 
 void GameApp::open_front_end() {
@@ -360,11 +376,13 @@ int GameApp::run() {
   if (options_.dump_prefs) return dump_profile(profile_dir(), out_, err_);
   if (options_.export_profile) return export_profile(profile_dir(), *options_.export_profile, out_, err_);
   if (options_.import_profile) return import_profile(profile_dir(), *options_.import_profile, out_, err_);
+  if (options_.export_replay) return game::replay::export_last_run(profile_dir(), *options_.export_replay, out_, err_);
   install_stop_signals();
-  if (!set_up()) return 1;
+  if (!set_up() || !start_replay()) return 1;
   open_front_end();
   int code = options_.script ? run_script() : run_loop();
   if (!take_final_screenshot() && code == 0) code = 1;
+  game::replay::end_recording();  // the run driven when the game ends is the last run too
   // The last try; what it cannot write is lost, and the player is told so.
   s_->prefs.commit_now();
   const std::size_t unsaved = s_->prefs.pending_writes();

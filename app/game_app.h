@@ -37,6 +37,8 @@ class GameApp {
  private:
   struct State;
   std::filesystem::path profile_dir() const;
+  // --replay: the file read and its playback begun; false (said on stderr) when it is refused.
+  bool start_replay();
   // Opens the profile and the log in it; false (after saying why on err)
   // when the profile cannot be written, so the game does not start.
   bool open_profile();

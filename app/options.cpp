@@ -54,7 +54,8 @@ bool is_nonempty(const std::string& text) { return !text.empty(); }
 
 // The text of each valued option; converted once CLI11 has checked them.
 struct RawOptions {
-  std::string profile, config, seed, scene, script, max_seconds, screenshot, export_profile, import_profile;
+  std::string profile, config, seed, scene, script, max_seconds, screenshot, export_profile, import_profile, replay,
+      export_replay;
 };
 
 void declare(CLI::App& app, Options& options, RawOptions& raw) {
@@ -94,6 +95,14 @@ void declare(CLI::App& app, Options& options, RawOptions& raw) {
                  "beside it as prefs.sqlite.before-import-...")
       ->check(accepts(is_existing_file, "an existing file"))
       ->type_name("FILE");
+  app.add_option("--replay", raw.replay,
+                 "Play the replay FILE (a run recorded by this version of the game) with the race's cameras")
+      ->check(accepts(is_existing_file, "an existing file"))
+      ->type_name("FILE");
+  app.add_option("--export-replay", raw.export_replay,
+                 "Write the profile's last recorded run to FILE, to share, and exit, changing nothing in the profile")
+      ->check(accepts(is_nonempty, "a file name"))
+      ->type_name("FILE");
   app.add_flag("--print-config", options.print_config, "Print the effective configuration as TOML and exit");
   app.add_option("--screenshot", raw.screenshot, "Save the last frame as a PNG file (needs a window)")
       ->type_name("FILE");
@@ -112,6 +121,8 @@ void convert(const CLI::App& app, const RawOptions& raw, Options& options) {
   options.screenshot = path_if_given(app, "--screenshot", raw.screenshot);
   options.export_profile = path_if_given(app, "--export-profile", raw.export_profile);
   options.import_profile = path_if_given(app, "--import-profile", raw.import_profile);
+  options.replay = path_if_given(app, "--replay", raw.replay);
+  options.export_replay = path_if_given(app, "--export-replay", raw.export_replay);
   if (app.count("--seed")) options.seed = decimal_u64(raw.seed);
   if (app.count("--scene")) options.scene = scene_index(raw.scene);
   if (app.count("--max-seconds")) options.max_seconds = positive_seconds(raw.max_seconds);

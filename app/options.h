@@ -3,6 +3,7 @@
 //   kerbside [--headless] [--profile DIR] [--config FILE] [--seed N] [--scene N]
 //            [--script FILE] [--trace] [--max-seconds S] [--dump-prefs]
 //            [--export-profile FILE | --import-profile FILE] [--print-config]
+//            [--replay FILE] [--export-replay FILE]
 //            [--screenshot FILE] [--version] [--help]
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,8 @@ struct Options {
   std::optional<std::filesystem::path> screenshot;      // save the last frame as PNG here
   std::optional<std::filesystem::path> export_profile;  // write the profile as TOML here and exit
   std::optional<std::filesystem::path> import_profile;  // replace the profile with this file's and exit
+  std::optional<std::filesystem::path> replay;          // play this replay file; must exist
+  std::optional<std::filesystem::path> export_replay;   // write the profile's last run here and exit
 };
 
 // The game's version, printed by --version and the default of app.version.

@@ -16,6 +16,7 @@
 #include "game/ai/ai_manager.h"
 #include "game/career/parking_game_controller.h"
 #include "game/garage/driven_car.h"
+#include "game/menu/garage_interface.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/build_index.h"
@@ -172,7 +173,7 @@ void arm_recording(RunKind kind, int scene) {
   r.setup.scene = static_cast<std::uint8_t>(scene);
   r.setup.level = static_cast<std::int16_t>(kind == RunKind::parking ? SessionState::level_num
                                                                       : SessionState::ai_level_no);
-  r.setup.car = static_cast<std::uint8_t>(driven_car(0));
+  r.setup.car = static_cast<std::uint8_t>(driven_car(kDefaultGarageCar));  // the fallback of every driving scene
   r.setup.paint = static_cast<std::int16_t>(look_of(pref_keys::gariclor));
   r.setup.decal = static_cast<std::int16_t>(look_of(pref_keys::garidecal));
   r.setup.opponent = static_cast<std::uint8_t>(std::clamp(eng::prefs().get_int(pref_keys::aidata), 0, 255));
