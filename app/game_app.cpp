@@ -39,6 +39,8 @@
 #include "game/online/online_script_commands.h"
 #include "game/replay/replay_script_commands.h"
 #include "game/replay/replay_session.h"
+#include "game/replay/ghost_car.h"
+#include "game/replay/ghost_store.h"
 #include "game/replay/run_files.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
@@ -202,8 +204,31 @@ bool GameApp::set_up() {
   game::register_scenes(w);
   game::replay::install(w);
   game::replay::keep_runs_in(s_->profile_dir);
+  game::replay::keep_ghosts_in(s_->profile_dir);
+  game::replay::show_ghosts();
   w.load_scene_now(options_.scene.value_or(game::index_of(game::BuildIndex::splash)));
   return true;
+}
+
+// The ghosts go beside the exported file, in FILE.ghosts/, and come back from there.
+std::filesystem::path ghosts_beside(const std::filesystem::path& file) { return file.string() + ".ghosts"; }
+
+int GameApp::export_with_ghosts() {
+  const int code = export_profile(profile_dir(), *options_.export_profile, out_, err_);
+  if (code != exit_profile_ok) return code;
+  const int copied = game::replay::copy_ghosts(game::replay::ghosts_dir(profile_dir()),
+                                               ghosts_beside(*options_.export_profile), err_);
+  if (copied > 0) out_ << fmt::format("wrote {} ghosts to {}\n", copied, ghosts_beside(*options_.export_profile).string());
+  return code;
+}
+
+int GameApp::import_with_ghosts() {
+  const int code = import_profile(profile_dir(), *options_.import_profile, out_, err_);
+  if (code != exit_profile_ok) return code;
+  const int copied = game::replay::copy_ghosts(ghosts_beside(*options_.import_profile),
+                                               game::replay::ghosts_dir(profile_dir()), err_);
+  if (copied > 0) out_ << fmt::format("imported {} ghosts\n", copied);
+  return code;
 }
 
 bool GameApp::start_replay() {
@@ -374,8 +399,8 @@ int GameApp::run() {
     return 0;
   }
   if (options_.dump_prefs) return dump_profile(profile_dir(), out_, err_);
-  if (options_.export_profile) return export_profile(profile_dir(), *options_.export_profile, out_, err_);
-  if (options_.import_profile) return import_profile(profile_dir(), *options_.import_profile, out_, err_);
+  if (options_.export_profile) return export_with_ghosts();
+  if (options_.import_profile) return import_with_ghosts();
   if (options_.export_replay) return game::replay::export_last_run(profile_dir(), *options_.export_replay, out_, err_);
   install_stop_signals();
   if (!set_up() || !start_replay()) return 1;

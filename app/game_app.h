@@ -39,6 +39,9 @@ class GameApp {
   std::filesystem::path profile_dir() const;
   // --replay: the file read and its playback begun; false (said on stderr) when it is refused.
   bool start_replay();
+  // --export-profile and --import-profile, with the profile's ghosts beside the file (FILE.ghosts/).
+  int export_with_ghosts();
+  int import_with_ghosts();
   // Opens the profile and the log in it; false (after saying why on err)
   // when the profile cannot be written, so the game does not start.
   bool open_profile();

@@ -66,6 +66,7 @@ void Setting::register_operations(eng::OperationTable& ops) {
   ops.add("ambient_value_change", &Setting::ambient_value_change);
   ops.add("change_control_side", &Setting::change_control_side);
   ops.add("change_control", &Setting::change_control);
+  ops.add("change_ghosts", &Setting::change_ghosts);
   ops.add("music_change_on_btn_now", &Setting::music_change_on_btn_now);
   ops.add("change_music_on_its_own", &Setting::change_music_on_its_own);
   ops.add("sfx_click", &Setting::sfx_click);
@@ -146,6 +147,8 @@ void Setting::change_control(int value) {
   eng::VehicleSettings::mobile_controller =
       value == 1 ? eng::VehicleSettings::kSteeringWheel : eng::VehicleSettings::kTouchScreen;
 }
+
+void Setting::change_ghosts(int shown) { eng::prefs().set_int(pref_keys::ghostsoff, shown == 0 ? 1 : 0); }
 
 void Setting::music_change_on_btn_now(int value) {
   eng::AudioSource* music = source(kMusicSource);

@@ -72,6 +72,8 @@ class Setting : public eng::Component {
   void ambient_value_change();
   void change_control_side(int value);
   void change_control(int value);
+  // 1 shows the ghost of the best run on a level driven again, 0 hides it ("ghostsoff").
+  void change_ghosts(int shown);
   void music_change_on_btn_now(int value);
   void change_music_on_its_own();
   // "next_car", "perv_car", "btnclick", "startbtn", "backbtn", "carselect",

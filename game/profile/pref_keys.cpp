@@ -57,6 +57,7 @@ const KeyInfo table[] = {
     key(myprize, i, "prize of the current bet race"),
     key(path, i, "route number of the current race"),
     key(aidata, i, "identity of the computer opponent, 0 to 3"),
+    key(ghostsoff, i, "1 hides the ghost of the best run on a level driven again"),
     key(gameplayed, i, "races started"),
     key(wongames, i, "races won"),
     key(wonstreak, i, "current run of consecutive wins"),

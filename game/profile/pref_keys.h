@@ -58,6 +58,7 @@ inline constexpr std::string_view mybet = "mybet";
 inline constexpr std::string_view myprize = "myprize";
 inline constexpr std::string_view path = "path";
 inline constexpr std::string_view aidata = "aidata";
+inline constexpr std::string_view ghostsoff = "ghostsoff";
 inline constexpr std::string_view gameplayed = "gameplayed";
 inline constexpr std::string_view wongames = "wongames";
 inline constexpr std::string_view wonstreak = "wonstreak";

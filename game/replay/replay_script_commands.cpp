@@ -6,13 +6,16 @@
 
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
+#include "game/online/name_tag.h"
+#include "game/replay/ghost_car.h"
 #include "game/replay/replay_session.h"
 
 namespace game::replay {
 namespace {
 
 constexpr const char* kUsage = "replay trace on|off | replay play [FILE] | replay finish [within SECONDS] | replay save FILE";
-constexpr const char* kExpectUsage = "expect replay same | expect replay steps [above] N | expect replay won";
+constexpr const char* kExpectUsage =
+    "expect replay same | expect replay steps [above] N | expect replay won | expect replay ghost none|shown|of-last-run";
 
 // The run that a save, a playback or an expect takes: the one in progress ends first.
 const LastRun* run_to_take() {
@@ -75,8 +78,34 @@ std::string describe(const LastRun& run) {
                      run.replay.finished ? fmt::format(", won in {:.2f} s", run.replay.finish_ms / 1000.0) : "");
 }
 
+// The ghost on the level now: none, shown (its label with its time), or the
+// run driven before this one (a faster run replaced the old ghost).
+eng::ScriptResult expect_ghost(eng::ScriptContext& ctx) {
+  const GhostCar* ghost = ctx.world->find_first<GhostCar>();
+  const std::string& want = ctx.arg(3);
+  if (want == "none") {
+    if (!ghost) return {};
+    return eng::script_fail("no ghost", fmt::format("the ghost of a {:.2f} s run", ghost->ghost->replay.finish_ms / 1000.0));
+  }
+  if (!ghost || !ghost->ghost) return eng::script_fail("a ghost on the level", "none");
+  const Replay& shown = ghost->ghost->replay;
+  const auto* tag = ghost->game_object().get<NameTag>();
+  const std::string label = fmt::format("BEST {:.2f} s", shown.finish_ms / 1000.0);
+  if (!tag || tag->label != label) return eng::script_fail(fmt::format("the label \"{}\"", label), tag ? tag->label : "none");
+  if (want == "shown") return {};
+  if (want == "of-last-run") {
+    const LastRun* before = last_run();
+    if (before && before->replay.track == shown.track && before->replay.finish_ms == shown.finish_ms) return {};
+    return eng::script_fail("the ghost of the run driven before",
+                            fmt::format("the ghost of a {:.2f} s run (the run before: {})", shown.finish_ms / 1000.0,
+                                        before ? describe(*before) : "none"));
+  }
+  return eng::script_fail(kExpectUsage, want);
+}
+
 eng::ScriptResult expect_replay(eng::ScriptContext& ctx) {
   const std::string& what = ctx.arg(2);
+  if (what == "ghost" && ctx.arg_count() == 3) return expect_ghost(ctx);
   if (what == "same" && ctx.arg_count() == 2) {
     if (auto d = playback_difference()) return eng::script_fail("the playback to match the recorded run", *d);
     if (played_steps() < playback_steps())

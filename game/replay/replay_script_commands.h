@@ -9,6 +9,8 @@
 //   expect replay same           the playback matched the recording at every step it played
 //   expect replay steps N|above N  the last run has N (more than N) steps
 //   expect replay won            the last run won its level
+//   expect replay ghost none|shown|of-last-run   no ghost on the level; one, labelled with its
+//                                time; the ghost of the run driven before this one
 namespace game::replay {
 void add_replay_script_commands();
 }

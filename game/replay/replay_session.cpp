@@ -73,6 +73,7 @@ class PlayTap;
 struct State {
   bool tracing = false;
   std::vector<std::function<void(const LastRun&)>> finished_handlers;
+  std::vector<std::function<void(const RunSetup&, eng::GameObject&)>> started_handlers;
   // Recording
   bool armed = false;
   std::optional<LastRun> current;
@@ -146,8 +147,20 @@ std::optional<std::uint32_t> won_at(RunKind kind, std::uint32_t steps) {
   return ms(static_cast<float>(steps) / static_cast<float>(kStepsPerSecond));
 }
 
+// A level is won in a step or in a frame (the parking level's finish); its
+// result is gone with its scene, so each frame looks.
+void note_win() {
+  State& s = state();
+  if (!s.armed || !s.current || s.current->replay.finished) return;
+  if (auto ms = won_at(s.current->replay.setup.kind, s.hooked_steps)) {
+    s.current->replay.finished = true;
+    s.current->replay.finish_ms = *ms;
+  }
+}
+
 void finish_recording() {
   State& s = state();
+  note_win();
   s.armed = false;
   if (eng::InputTap* tap = s.record_tap.get()) tap->set_enabled(false);
   s.record_tap.reset();
@@ -267,6 +280,8 @@ void attach_taps() {
       auto& tap = car->game_object().add<RecordTap>();
       s.record_tap = eng::Ref<RecordTap>(tap);
       car->input_tap = eng::Ref<eng::InputTap>(tap);
+      if (s.current)
+        for (const auto& handler : s.started_handlers) handler(s.current->replay.setup, car->game_object());
     }
   }
   if (s.is_playing && !s.play_tap) {
@@ -297,12 +312,6 @@ void after_step(eng::World& world) {
       if (eng::CarController* car = player_car())
         run.poses.push_back({car->transform().position(), car->transform().rotation()});
     }
-    if (!run.replay.finished) {
-      if (auto ms = won_at(run.replay.setup.kind, step + 1)) {
-        run.replay.finished = true;
-        run.replay.finish_ms = *ms;
-      }
-    }
   }
   if (s.is_playing && s.play_tap && s.fed <= s.played.steps) {
     const std::uint32_t step = s.hooked_steps++;
@@ -327,6 +336,7 @@ void install(eng::World& world) {
   world.add_hook(eng::Hook::scene_building, [&world] { on_scene_building(world); });
   world.add_hook(eng::Hook::fixed_step_begin, [] { attach_taps(); });
   world.add_hook(eng::Hook::fixed_step, [&world] { after_step(world); });
+  world.add_hook(eng::Hook::late, [] { note_win(); });
 }
 
 const LastRun* last_run() { return state().last ? &*state().last : nullptr; }
@@ -358,6 +368,12 @@ void set_tracing(bool on) { state().tracing = on; }
 void on_run_finished(std::function<void(const LastRun&)> handler) {
   state().finished_handlers.push_back(std::move(handler));
 }
+
+void on_run_started(std::function<void(const RunSetup&, eng::GameObject&)> handler) {
+  state().started_handlers.push_back(std::move(handler));
+}
+
+std::uint32_t recorded_steps() { return state().armed && state().record_tap ? state().hooked_steps : 0; }
 
 std::optional<RunKind> run_kind_of_scene(int build_index) {
   const auto scene = build_index_of(build_index);

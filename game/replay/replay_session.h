@@ -29,6 +29,7 @@
 #include "game/replay/replay_file.h"
 
 namespace eng {
+class GameObject;
 class World;
 }
 
@@ -75,6 +76,10 @@ void set_tracing(bool on);
 
 // Called with each run when its scene is left (ghosts keep the best ones).
 void on_run_finished(std::function<void(const LastRun&)> handler);
+// Called at a recorded run's first step, with the player's car (ghosts appear).
+void on_run_started(std::function<void(const RunSetup&, eng::GameObject& car)> handler);
+// The steps of the run being recorded so far (0 when none).
+std::uint32_t recorded_steps();
 
 // Kind of run a scene's build makes now (from the session's choices), if any.
 std::optional<RunKind> run_kind_of_scene(int build_index);

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/media/audio_source.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/slider.h"
 #include "game/art/art.h"
 #include "game/garage/car_templates.h"
+#include "game/profile/pref_keys.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
@@ -115,7 +117,10 @@ eng::GameObject& build_settings(Parts& p) {
   std::vector<std::pair<std::string, int>> numbers;
   for (int i = 0; i < art::music_track_count(); ++i) numbers.push_back({std::to_string(i + 1), i});
   choice_row(p, tracks, "track", "MUSIC TRACK", -150, numbers, &Setting::music_change_on_btn_now, -1, 66);
-  p.setting.music_name = &text(tracks, "now_playing", "", Anchors::center(), {kRight + 100, -250}, {700, 50}, 32,
+  eng::GameObject& ghosts = eng::ui::rect(*s.root, "ghosts", Anchors::stretch(), {}, {});
+  choice_row(p, ghosts, "ghost", "GHOST", -270, {{"ON", 1}, {"OFF", 0}}, &Setting::change_ghosts,
+             eng::prefs().get_int(pref_keys::ghostsoff) == 1 ? 0 : 1, 230);
+  p.setting.music_name = &text(tracks, "now_playing", "", Anchors::center(), {kRight + 100, -208}, {700, 40}, 30,
                                TextAlignment::middle_center, kText);
   return *s.root;
 }
