@@ -42,6 +42,7 @@
 #include "game/replay/ghost_car.h"
 #include "game/replay/ghost_store.h"
 #include "game/replay/run_files.h"
+#include "game/replay/watch.h"
 #include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
 #include "platform/platform_config.h"
@@ -206,6 +207,7 @@ bool GameApp::set_up() {
   game::replay::keep_runs_in(s_->profile_dir);
   game::replay::keep_ghosts_in(s_->profile_dir);
   game::replay::show_ghosts();
+  game::replay::add_watching();
   w.load_scene_now(options_.scene.value_or(game::index_of(game::BuildIndex::splash)));
   return true;
 }

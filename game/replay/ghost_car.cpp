@@ -85,7 +85,10 @@ void GhostCar::late_update() {
   measure_gap(step);
   eng::Text* t = gap_text_.get();
   if (!t) return;
-  const bool moving = step > kStepsPerSecond && gap_seconds_;
+  // From the first second of the run to its end (won, or well past the ghost's own).
+  const LastRun* now = current_run();
+  const bool over = (now && now->replay.finished) || step > ghost->replay.steps + kStepsPerSecond;
+  const bool moving = step > kStepsPerSecond && gap_seconds_ && !over;
   t->game_object().set_active(moving);
   if (!moving) return;
   t->set_text(gap_text(*gap_seconds_));

@@ -74,6 +74,7 @@ struct State {
   bool tracing = false;
   std::vector<std::function<void(const LastRun&)>> finished_handlers;
   std::vector<std::function<void(const RunSetup&, eng::GameObject&)>> started_handlers;
+  std::vector<std::function<void(const Replay&, eng::GameObject&)>> playback_handlers;
   // Recording
   bool armed = false;
   std::optional<LastRun> current;
@@ -224,7 +225,10 @@ void end_playback() {
   s.play_tap.reset();
   if (s.real_prefs) eng::set_current_prefs(s.real_prefs);
   s.copy.reset();
-  s.session_before.apply();
+  // The player's own car again; the level chosen from the playback's result (its
+  // NEXT, its REPLAY) stands.
+  driven_car_detail::index = s.session_before.car;
+  driven_car_detail::chosen = s.session_before.car_chosen;
 }
 
 void begin_playback(int scene) {
@@ -290,6 +294,7 @@ void attach_taps() {
       auto& tap = car->game_object().add<PlayTap>();
       s.play_tap = eng::Ref<PlayTap>(tap);
       car->input_tap = eng::Ref<eng::InputTap>(tap);
+      for (const auto& handler : s.playback_handlers) handler(s.played, car->game_object());
     }
   }
 }
@@ -371,6 +376,10 @@ void on_run_finished(std::function<void(const LastRun&)> handler) {
 
 void on_run_started(std::function<void(const RunSetup&, eng::GameObject&)> handler) {
   state().started_handlers.push_back(std::move(handler));
+}
+
+void on_playback_started(std::function<void(const Replay&, eng::GameObject&)> handler) {
+  state().playback_handlers.push_back(std::move(handler));
 }
 
 std::uint32_t recorded_steps() { return state().armed && state().record_tap ? state().hooked_steps : 0; }

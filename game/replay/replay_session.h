@@ -15,7 +15,8 @@
 // with the player's controls cut off and the recorded input given to the car at
 // each step; checkpoint hashes that differ are logged once with their step.
 // The copy stays while the run's scene, or the result scene it leads to, is up;
-// any other scene ends the playback and puts the real profile back.
+// any other scene ends the playback and puts the real profile and the player's
+// car back (the level a result button chose stands).
 //
 // With tracing on (the harness's tests), every step's body hashes are kept for
 // the recording and compared step by step in the playback (first_difference).
@@ -78,6 +79,8 @@ void set_tracing(bool on);
 void on_run_finished(std::function<void(const LastRun&)> handler);
 // Called at a recorded run's first step, with the player's car (ghosts appear).
 void on_run_started(std::function<void(const RunSetup&, eng::GameObject& car)> handler);
+// Called at a playback's first step, with the car it drives (the watch bar appears).
+void on_playback_started(std::function<void(const Replay&, eng::GameObject& car)> handler);
 // The steps of the run being recorded so far (0 when none).
 std::uint32_t recorded_steps();
 
