@@ -1,10 +1,12 @@
-// The replay reader's fuzzing: any bytes given as a replay file are either
-// refused with a message or read into a replay that holds together: its input
-// track decodes to exactly its steps, it has a checkpoint per second of them,
-// and written again it reads back the same.
+// The replay and ghost readers' fuzzing: any bytes given as a replay file are
+// either refused with a message or read into a replay that holds together: its
+// input track decodes to exactly its steps, it has a checkpoint per second of
+// them, and written again it reads back the same; given as a ghost file, the
+// same, with no more poses than its run's steps.
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/replay/ghost_store.h"
 #include "game/replay/replay_file.h"
 #include "tests/fuzz/fuzz_target.h"
 
@@ -36,7 +38,20 @@ Replay seed_replay(RunKind kind, int steps, bool with_handbrake) {
 
 }  // namespace
 
+// As a ghost file: refused with a message, or a run with no more poses than its steps allow.
+void as_ghost(const std::uint8_t* data, std::size_t size) {
+  const auto read = decode_ghost({data, size}, "");
+  if (const auto* e = std::get_if<ReadError>(&read)) {
+    if (e->message.empty()) fault("a ghost refused with no message");
+    return;
+  }
+  const Ghost& g = std::get<Ghost>(read);
+  if (g.poses.size() > g.replay.steps / kPoseSteps + 1) fault("a ghost with more poses than its run has steps");
+  if (!std::holds_alternative<Ghost>(decode_ghost(encode_ghost(g), ""))) fault("a ghost that does not read back");
+}
+
 void one_input(const std::uint8_t* data, std::size_t size) {
+  as_ghost(data, size);
   const ReadResult read = decode({data, size}, "");
   if (const auto* e = std::get_if<ReadError>(&read)) {
     if (e->message.empty()) fault("a refusal with no message");
@@ -55,8 +70,10 @@ void one_input(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<protocol::Bytes> target_seeds() {
+  Ghost ghost{seed_replay(RunKind::parking, 160, true), {}};
+  for (std::uint32_t s = 0; s < ghost.replay.steps; s += kPoseSteps) ghost.poses.push_back({{1, 2, 3}, {0, 0, 0, 1}});
   return {encode(seed_replay(RunKind::career, 700, false)), encode(seed_replay(RunKind::parking, 160, true)),
-          encode(seed_replay(RunKind::free_drive, 0, false))};
+          encode(seed_replay(RunKind::free_drive, 0, false)), encode_ghost(ghost)};
 }
 
 const char* target_name() { return "replay_mutator"; }
