@@ -12,7 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 

@@ -37,7 +37,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
 
 namespace game {
 

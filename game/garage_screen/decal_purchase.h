@@ -27,7 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
 
 namespace game {
 
