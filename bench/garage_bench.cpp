@@ -23,8 +23,8 @@
 #include "game/garage_screen/modification.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

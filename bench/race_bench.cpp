@@ -40,9 +40,9 @@
 #include "game/career/parking_autodrive.h"
 #include "game/garage/car_templates.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

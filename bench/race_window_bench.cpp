@@ -40,8 +40,8 @@
 #include "game/ai/race_tracks.h"
 #include "game/career/parking_autodrive.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/reward_type.h"
 #include "game/ai/ai_vehicle.h"
-#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
+#include "game/ai/lap_gate.h"
 #include "game/ai/manager_steps.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "platform/network.h"
 
 namespace game {

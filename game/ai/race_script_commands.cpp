@@ -13,7 +13,7 @@
 #include "game/ai/race_tracks.h"
 #include "game/career/level_manager.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

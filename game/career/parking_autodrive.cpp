@@ -18,7 +18,7 @@
 #include "game/career/parking_game_controller.h"
 #include "game/career/parking_rules.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {

@@ -27,7 +27,7 @@
 #include "engine/media/material.h"
 #include "game/ads/reward_payees.h"
 #include "game/career/parking_rules.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace eng {
 class AudioListener;

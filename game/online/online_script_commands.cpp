@@ -16,15 +16,15 @@
 #include "engine/harness/script.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
-#include "game/online/player_data.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/multiplayer_manager.h"
+#include "game/online/player_data.h"
 #include "game/online/race_spawner.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "protocol/route_lines.h"
 
 namespace game {

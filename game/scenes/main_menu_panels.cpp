@@ -15,11 +15,11 @@
 #include "game/garage_screen/garage_builders.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
+#include "game/session/build_index.h"
 
 namespace game::main_menu {
 namespace {

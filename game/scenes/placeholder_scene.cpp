@@ -4,8 +4,8 @@
 
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/core/world.h"
 #include "game/garage/car_templates.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

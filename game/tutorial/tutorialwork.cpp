@@ -8,7 +8,7 @@
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "game/ai/ai_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
-#include "tests/ai/lap_end.h"
+#include "game/session/build_index.h"
 #include "tests/ads/ads_fixture.h"
+#include "tests/ai/lap_end.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "game/ai/ladder_levels.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "tests/ai/lap_end.h"
 
 namespace {

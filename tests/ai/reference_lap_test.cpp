@@ -23,8 +23,8 @@
 #include "game/ai/ladder_levels.h"
 #include "game/career/parking_autodrive.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 
