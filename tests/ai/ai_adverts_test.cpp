@@ -35,7 +35,7 @@ class CareerWinAdverts : public ads_test::SchedulerTest {
     start_scheduler();
   }
   ~CareerWinAdverts() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
   }

@@ -53,7 +53,7 @@ class CareerRace : public ::testing::Test {
     game::register_scenes(world);
   }
   ~CareerRace() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

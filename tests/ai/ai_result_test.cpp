@@ -45,8 +45,7 @@ class StandInRace : public ::testing::Test {
     store.set_string(keys::avatar_name, "Ada");
   }
   ~StandInRace() override {
-    SessionState::reset_for_tests();
-    AiManager::win = AiManager::lose = false;
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

@@ -75,7 +75,7 @@ float lap(int level, bool person) {
     }
   }
   game::AutoDrive::release_controls();
-  SessionState::reset_for_tests();
+  game::reset_session();
   eng::PlayerCarRegistry::clear();
   eng::VehicleTouchControls::reset();
   eng::set_current_prefs(nullptr);

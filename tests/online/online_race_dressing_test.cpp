@@ -61,11 +61,7 @@ class OnlineRaceScene : public ::testing::Test {
   }
   ~OnlineRaceScene() override {
     game::online::set_room_client(nullptr);
-    MultiPlayer_Manager::winner = MultiPlayer_Manager::looser = MultiPlayer_Manager::userleft = false;
-    MultiPlayer_Manager::held_events().clear();
-    game::PlayerData::reset_slots_for_tests();
-    game::OnlineSeat::identify_number = 0;
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

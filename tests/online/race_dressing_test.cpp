@@ -40,7 +40,7 @@ class DressedRace : public ::testing::Test {
     game::register_scenes(world);
   }
   ~DressedRace() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

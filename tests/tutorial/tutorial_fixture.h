@@ -35,7 +35,7 @@ class TutorialWorld : public ::testing::Test {
   ~TutorialWorld() override {
     eng::PlayerCarRegistry::clear();
     eng::Input::instance().reset();
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     game::Modification::car_index = 0;
     game::Modification::car_chosen = false;
     eng::set_current_prefs(nullptr);
