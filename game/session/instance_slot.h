@@ -29,8 +29,14 @@ class InstanceSlot {
     return *this;
   }
 
-  // The component while it lives in the current World, else nullptr.
-  T* get() const { return table_ != 0 && table_ == current_table() ? ref_.get() : nullptr; }
+  // The component while it lives in the current World, else nullptr (and the
+  // slot forgets it: a World that is not current never is again).
+  T* get() const {
+    if (table_ == 0) return nullptr;
+    T* live = table_ == current_table() ? ref_.get() : nullptr;
+    if (!live) reset_now();
+    return live;
+  }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
@@ -40,18 +46,19 @@ class InstanceSlot {
   eng::Ref<U> as() const {
     return eng::Ref<U>(dynamic_cast<U*>(get()));
   }
-  void reset() {
+  void reset() { reset_now(); }
+
+ private:
+  void reset_now() const {
     ref_.reset();
     table_ = 0;
   }
-
- private:
   static std::uint64_t current_table() {
     const eng::SlotTable* table = eng::SlotTable::current();
     return table ? table->serial() : 0;
   }
-  eng::Ref<T> ref_;
-  std::uint64_t table_ = 0;  // the serial of the table ref_ was taken in
+  mutable eng::Ref<T> ref_;
+  mutable std::uint64_t table_ = 0;  // the serial of the table ref_ was taken in
 };
 
 }  // namespace game
