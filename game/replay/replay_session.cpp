@@ -19,7 +19,7 @@
 #include "game/menu/garage_interface.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "protocol/messages.h"
 
 namespace game::replay {

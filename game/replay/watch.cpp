@@ -14,7 +14,7 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/hold_button.h"
 #include "game/replay/replay_session.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "game/scenes/gear_lever.h"
 
 namespace game::replay {
