@@ -312,3 +312,41 @@ TEST(WorldTeardown, EveryObjectIsDisabledAndDestroyedWhenTheWorldEnds) {
   // Disabled top-down, destroyed bottom-up: a parent outlives its children.
   EXPECT_EQ(journal, (Journal{"car:disable", "wheel:disable", "wheel:destroy", "car:destroy"}));
 }
+
+// A component enabled by one fixed step (a trigger that opens a barrier) starts
+// before the next step, in whichever frame that step falls: the steps a level
+// runs are the same at every frame rate.
+TEST_F(Lifecycle, ComponentEnabledByAStepStartsBeforeTheNextStepOfTheFrame) {
+  GameObject& barrier = world.create("barrier");
+  Recorder& opened = add(barrier, "barrier");
+  opened.log_updates = true;
+  barrier.set_active(false);
+  int steps = 0;
+  world.add_hook(eng::Hook::fixed_step, [&] {
+    if (++steps == 1) barrier.set_active(true);
+  });
+  take();
+  world.tick(0.04);  // two fixed steps in one frame
+  EXPECT_EQ(take(), (Journal{"barrier:enable", "barrier:start", "barrier:fixed", "barrier:update", "barrier:late"}));
+}
+
+TEST_F(Lifecycle, StepBeginHooksRunBeforeEveryComponentsFixedUpdate) {
+  Recorder& r = add(world.create("car"), "car");
+  r.log_updates = true;
+  world.add_hook(eng::Hook::fixed_step_begin, [&] { journal.push_back("begin"); });
+  world.add_hook(eng::Hook::fixed_step, [&] { journal.push_back("end"); });
+  take();
+  world.tick(0.04);
+  EXPECT_EQ(take(), (Journal{"car:start", "begin", "car:fixed", "end", "begin", "car:fixed", "end", "car:update",
+                             "car:late"}));
+}
+
+TEST_F(Lifecycle, SceneBuildingHooksSeeTheNewIndexBeforeItsObjects) {
+  std::vector<std::string> seen;
+  world.set_scene(3, [&](World& w) { add(w.create("level"), "level"); });
+  world.add_hook(eng::Hook::scene_building, [&] {
+    seen.push_back(std::to_string(world.active_scene_build_index()) + (world.find("level") ? " built" : " empty"));
+  });
+  world.load_scene_now(3);
+  EXPECT_EQ(seen, (std::vector<std::string>{"3 empty"}));
+}

@@ -357,3 +357,24 @@ TEST_F(AnimatorTest, BadNamesAreRefusedWithAnError) {
 }
 
 }  // namespace
+
+// A barrier's animator moves by the fixed steps the frames hold, not by the
+// frames: 31 frames of 1/60 s and 15 of 1/30 s hold the same 25 steps, so they
+// bring it to the same place (by frame time it would stand 0.017 s apart).
+TEST(AnimatorPhysics, MovesByTheStepsWhateverTheFrames) {
+  auto place_after = [](double frame, int frames) {
+    World world;
+    GameObject& barrier = world.create("barrier");
+    auto c = std::make_shared<AnimatorController>();
+    AnimatorState s{.name = "lift", .length = 1};
+    s.tracks.push_back({"", "position", {{0, Vec3{0, 0, 0}}, {1, Vec3{0, 1, 0}}}});
+    c->add_state(std::move(s));
+    barrier.add<Animator>(c).animate_physics = true;
+    for (int i = 0; i < frames; ++i) world.tick(frame);
+    return barrier.transform().position().y;
+  };
+  const float at_60 = place_after(1.0 / 60, 31);  // 0.517 s: 25 steps
+  const float at_30 = place_after(1.0 / 30, 15);  // 0.5 s: 25 steps
+  EXPECT_EQ(at_60, at_30);
+  EXPECT_NEAR(at_30, 0.5f, 0.03f);
+}
