@@ -54,7 +54,8 @@ TEST(PrefKeys, CatalogueSpellsEveryKeyOnce) {
   EXPECT_EQ(owner.count("car13"), 1u);
   EXPECT_EQ(owner.count("car14"), 0u) << "fourteen cars: indices 0 to 13";
   EXPECT_EQ(owner.count("call18"), 0u) << "offers follow only the listed levels";
-  EXPECT_EQ(owner.size(), 75u - 8u + 30 + 30 + 6 + 6 + 14 + 17 + 17 + 5);
+  EXPECT_EQ(owner.size(), 75u - 8u + 30 + 30 + 6 + 6 + 14 + 17 + 17 + 5 + 1);  // + "ghostsoff"
+  EXPECT_EQ(owner.count("ghostsoff"), 1u);
 }
 
 TEST(PrefKeys, CatalogueTypesMatchTheStore) {
