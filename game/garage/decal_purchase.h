@@ -27,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/garage/checkout.h"
 #include "game/garage/shop_cart.h"
 
 namespace game {
@@ -83,6 +84,7 @@ class DecalPurchase : public eng::Component {
 
  private:
   DecalPurchase& shop();
+  Checkout cart();  // the paint shop's picks and this shop's
 };
 
 }  // namespace game
