@@ -30,7 +30,6 @@
 namespace game {
 
 namespace keys = ::pref_keys;
-using manager_steps::add_int;
 using manager_steps::say;
 
 namespace {
@@ -132,7 +131,7 @@ void AiManager::set_up_ladder() {
 void AiManager::set_up_fallback() {
   SessionState::dohide = false;
   SessionState::setcaroff = false;
-  add_int(keys::gameplayed, 1);
+  record_race_started();
   level = std::clamp(SessionState::ai_level_no, 1, kFallbackLevels) - 1;
   const auto l = static_cast<std::size_t>(level);
   eng::Ref<eng::GameObject> root = l < paths.size() ? paths[l] : eng::Ref<eng::GameObject>{};

@@ -19,6 +19,8 @@ void pay(const Payout& payout) {
   if (payout.fuel != 0) add_int(pref_keys::fuel_points, payout.fuel);  // a race without fuel leaves the key alone
 }
 
+void record_race_started() { add_int(pref_keys::gameplayed, 1); }
+
 void record_race_result(bool won) {
   eng::PrefStore& p = eng::prefs();
   if (won) {

@@ -41,6 +41,8 @@ inline constexpr Payout race_win_payout(RaceKind kind, int prize) {
 // main menu).
 void pay(const Payout& payout);
 
+// A stand-in or online race starting counts in "gameplayed" (+1).
+void record_race_started();
 // The statistics of a stand-in or online race's result: a win adds 1 to
 // "wonstreak" and "wongames" and writes "iswinner" 1, "islooser" 0; a loss
 // writes "wonstreak" 0, "iswinner" 0, "islooser" 1.

@@ -61,6 +61,12 @@ TEST_F(Results, AWinGrowsTheStreakAndALossEndsIt) {
   EXPECT_EQ(store.get_int(pref_keys::islooser), 1);
 }
 
+TEST_F(Results, EachStartCountsOneRacePlayed) {
+  game::record_race_started();
+  game::record_race_started();
+  EXPECT_EQ(store.get_int(pref_keys::gameplayed), 2);
+}
+
 TEST_F(Results, TheStakeIsCoveredFromExactlyItsAmount) {
   store.set_int(pref_keys::mybet, 500);
   store.set_int(pref_keys::cash, 499);
