@@ -11,11 +11,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
-#include "game/ads/win_interstitial.h"
 #include "game/ads/reward_type.h"
+#include "game/ads/win_interstitial.h"
 #include "game/ai/ai_vehicle.h"
-#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
+#include "game/ai/lap_gate.h"
 #include "game/ai/manager_steps.h"
 #include "game/ai/race_rules.h"
 #include "game/analytics/analytics_events.h"
@@ -175,21 +175,16 @@ void AiManager::run_clock() {
     set_active(clock_onscreen, false);  // an empty clock plate would only puzzle
     return;
   }
-  if (_time > 0) {
-    if (!istimestop) _time -= world().time().delta_time;
-    if (!(istimestop && istimeend) && clock) {
-      clock->set_text(clock_text(_time));
-      if (_time <= kClockRedSeconds) clock->set_color(red);
-    }
+  const ClockTick tick = tick_race_clock(_time, istimestop, istimeend, world().time().delta_time);
+  if (tick.show && clock) {
+    clock->set_text(clock_text(_time));
+    if (tick.red) clock->set_color(red);
   }
-  if (_time < 0) {
-    _time = 0;
+  if (tick.hide) {
     if (clock) clock->set_enabled(false);
     set_active(clock_onscreen, false);
   }
-  if (_time == 0 && !istimeend) {
-    istimeend = true;
-    istimestop = true;
+  if (tick.time_up) {
     say(fail_statement, "Time's Up!");
     say(fail_statement_shadow, "Time's Up!");
     if (auto* g = controls_group.get()) g->set_alpha(0);

@@ -49,10 +49,29 @@ bool take_promotion(int offer) {
 }
 
 bool online_promotion_due() {
-  return eng::prefs().get_int(pref_keys::xplevel) >= kOnlinePlayLevel && !eng::prefs().has_key(pref_keys::multiplepanel1);
+  return eng::prefs().get_int(pref_keys::xplevel) >= kOnlinePlayLevel &&
+         !eng::prefs().has_key(pref_keys::multiplepanel1);
 }
 
 void online_promotion_shown() { eng::prefs().set_int(pref_keys::multiplepanel1, 1); }
+
+ClockTick tick_race_clock(float& seconds_left, bool& stopped, bool& ended, float dt) {
+  ClockTick tick;
+  if (seconds_left > 0) {
+    if (!stopped) seconds_left -= dt;
+    tick.show = !(stopped && ended);
+    tick.red = tick.show && seconds_left <= kClockRedSeconds;
+  }
+  if (seconds_left < 0) {
+    seconds_left = 0;
+    tick.hide = true;
+  }
+  if (seconds_left == 0 && !ended) {
+    ended = stopped = true;
+    tick.time_up = true;
+  }
+  return tick;
+}
 
 std::string race_clock_text(float seconds) {
   if (seconds < 0) seconds = 0;

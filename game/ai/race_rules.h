@@ -39,4 +39,16 @@ void online_promotion_shown();
 inline constexpr float kClockRedSeconds = 10;
 std::string race_clock_text(float seconds);
 
+// One frame of a solo level's clock. While time is left it runs down unless
+// `stopped`, and it is shown (red from kClockRedSeconds) unless it is both
+// stopped and `ended`. Run past 0 it is set to 0 and hidden. At 0 for the first
+// time it ends: `ended` and `stopped` are set and the level is out of time.
+struct ClockTick {
+  bool show = false;     // show seconds_left
+  bool red = false;      // in the clock's last seconds
+  bool hide = false;     // the clock ran out: hide it
+  bool time_up = false;  // this frame ran the level out of time
+};
+ClockTick tick_race_clock(float& seconds_left, bool& stopped, bool& ended, float dt);
+
 }  // namespace game

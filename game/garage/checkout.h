@@ -30,8 +30,8 @@ struct Checkout {
   CartSide paint, decal;
   int paint_pick = 0, decal_pick = 0;
 
-  garage::CartContents to_buy() const;      // the picks whose buy line is in the cart
-  garage::ApplyCharges to_apply() const;    // the picks whose charge line is in the cart
+  garage::CartContents to_buy() const;    // the picks whose buy line is in the cart
+  garage::ApplyCharges to_apply() const;  // the picks whose charge line is in the cart
 };
 
 // A shop's side of the cart from its fields: every cart object but its own

@@ -133,7 +133,8 @@ Checkout DecalPurchase::cart() {
 
 void DecalPurchase::add_to_cart_purchase() {
   DecalPurchase& s = shop();
-  put_in_buy_line(s.cart_side(), s.display_text_price_decal, garage::decal_name(decal_no), garage::decal_price(decal_no));
+  put_in_buy_line(s.cart_side(), s.display_text_price_decal, garage::decal_name(decal_no),
+                  garage::decal_price(decal_no));
   set_decal_icon(s.decal_icon, decal_no);
   val = decal_no;
   s.total_price_display_all();
@@ -150,7 +151,8 @@ CartSide DecalPurchase::cart_side() const {
 
 void DecalPurchase::minus_values() {
   DecalPurchase& s = shop();
-  total_cart_price = PaintPurchase::total_cart_price = take_out_pick(s.cart_side(), cart_side_of(s.paint.get()), cart());
+  total_cart_price = PaintPurchase::total_cart_price =
+      take_out_pick(s.cart_side(), cart_side_of(s.paint.get()), cart());
 }
 
 void DecalPurchase::get_apply_charges_() {

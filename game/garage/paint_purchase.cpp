@@ -162,7 +162,9 @@ void PaintPurchase::add_to_cart_purchase() {
   s.total_price_display_all();
 }
 
-void PaintPurchase::total_price_display_all() { total_cart_price = DecalPurchase::total_cart_price = show_cart_total(cart()); }
+void PaintPurchase::total_price_display_all() {
+  total_cart_price = DecalPurchase::total_cart_price = show_cart_total(cart());
+}
 
 void PaintPurchase::add_to_cart_rewarded() {
   PaintPurchase& s = shop();
@@ -183,7 +185,8 @@ CartSide PaintPurchase::cart_side() const {
 
 void PaintPurchase::minus_values() {
   PaintPurchase& s = shop();
-  total_cart_price = DecalPurchase::total_cart_price = take_out_pick(s.cart_side(), cart_side_of(s.decal.get()), cart());
+  total_cart_price = DecalPurchase::total_cart_price =
+      take_out_pick(s.cart_side(), cart_side_of(s.decal.get()), cart());
   eng::set_active(s.add_cart_rewarded_btn, false);
 }
 

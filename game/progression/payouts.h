@@ -25,12 +25,9 @@ enum class RaceKind {
 
 inline constexpr Payout race_win_payout(RaceKind kind, int prize) {
   switch (kind) {
-    case RaceKind::ladder:
-      return {.gold = 3, .xp = 30, .cash = 300};
-    case RaceKind::stand_in:
-      return {.gold = 5, .xp = 100, .cash = prize, .fuel = -5};
-    case RaceKind::online:
-      return {.gold = 5, .xp = 100, .cash = prize};
+    case RaceKind::ladder: return {.gold = 3, .xp = 30, .cash = 300};
+    case RaceKind::stand_in: return {.gold = 5, .xp = 100, .cash = prize, .fuel = -5};
+    case RaceKind::online: return {.gold = 5, .xp = 100, .cash = prize};
   }
   return {};
 }

@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
+#include "tests/progression/prefs_fixture.h"
 
 namespace {
 
-class WinInterstitial : public ::testing::Test {
+class WinInterstitial : public progression_test::FreshProfile {
  protected:
-  WinInterstitial() { eng::set_current_prefs(&store); }
-  ~WinInterstitial() override { eng::set_current_prefs(nullptr); }
-  eng::PrefStore store;
   int wins = 0;
 };
 

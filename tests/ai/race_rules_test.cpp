@@ -5,17 +5,12 @@
 
 #include <string>
 
-#include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
+#include "tests/progression/prefs_fixture.h"
 
 namespace {
 
-class RaceRules : public ::testing::Test {
- protected:
-  RaceRules() { eng::set_current_prefs(&store); }
-  ~RaceRules() override { eng::set_current_prefs(nullptr); }
-  eng::PrefStore store;
-};
+using RaceRules = progression_test::FreshProfile;
 
 TEST_F(RaceRules, WinningTheFurthestLevelRecordsThreeStars) {
   store.set_int(pref_keys::level1, 7);
@@ -83,8 +78,44 @@ TEST(RaceClock, ShowsWholeMinutesAndSeconds) {
   const struct {
     float seconds;
     const char* text;
-  } rows[] = {{65, "01:05"}, {65.9f, "01:05"}, {10, "00:10"}, {9.99f, "00:09"}, {0, "00:00"}, {-3, "00:00"}, {600, "10:00"}};
+  } rows[] = {{65, "01:05"}, {65.9f, "01:05"}, {10, "00:10"}, {9.99f, "00:09"},
+              {0, "00:00"},  {-3, "00:00"},    {600, "10:00"}};
   for (const auto& r : rows) EXPECT_EQ(game::race_clock_text(r.seconds), r.text) << r.seconds;
 }
+
+struct ClockCase {
+  const char* name;
+  float left;
+  bool stopped, ended;
+  float dt;
+  float left_after;
+  bool show, red, hide, time_up;
+};
+
+class ClockFrame : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockFrame, RunsShowsAndEndsOnce) {
+  const ClockCase& c = GetParam();
+  float left = c.left;
+  bool stopped = c.stopped, ended = c.ended;
+  const game::ClockTick tick = game::tick_race_clock(left, stopped, ended, c.dt);
+  EXPECT_FLOAT_EQ(left, c.left_after);
+  EXPECT_EQ(tick.show, c.show);
+  EXPECT_EQ(tick.red, c.red);
+  EXPECT_EQ(tick.hide, c.hide);
+  EXPECT_EQ(tick.time_up, c.time_up);
+  EXPECT_EQ(ended, c.ended || c.time_up);
+  EXPECT_EQ(stopped, c.stopped || c.time_up);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClockFrame,
+    ::testing::Values(ClockCase{"runs_down", 30, false, false, 0.5f, 29.5f, true, false, false, false},
+                      ClockCase{"stopped_before_the_start", 30, true, false, 0.5f, 30, true, false, false, false},
+                      ClockCase{"turns_red_at_ten", 10.25f, false, false, 0.25f, 10, true, true, false, false},
+                      ClockCase{"runs_out", 0.01f, false, false, 0.5f, 0, true, true, true, true},
+                      ClockCase{"lands_on_zero", 0.5f, false, false, 0.5f, 0, true, true, false, true},
+                      ClockCase{"out_of_time_once", 0, true, true, 0.5f, 0, false, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
