@@ -24,7 +24,8 @@
 #include "game/profile/session_state.h"
 #include "game/progression/payouts.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 #include "platform/network.h"
 
 namespace game {
@@ -51,8 +52,8 @@ eng::GameObject* child(const eng::Ref<eng::GameObject>& o, std::size_t i) {
 
 // Asks the machine at most twice a second (a new scene's clock starts again).
 bool connection_lost(double now) {
-  static double next_check = -1;
-  static bool lost = false;
+  static double& next_check = session_value(-1.0);
+  static bool& lost = session_value(false);
   if (now >= next_check || now < next_check - 1) {
     lost = !platform::network_reachable();
     next_check = now + 0.5;

@@ -22,7 +22,7 @@
 #include "game/profile/session_state.h"
 #include "game/progression/payouts.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

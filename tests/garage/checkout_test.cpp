@@ -1,6 +1,6 @@
 // The shops' one checkout on a cart of plain objects: which lines make the
 // cart, its total, and BUY and APPLY with the profile they write.
-#include "game/garage/checkout.h"
+#include "game/garage_screen/checkout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 #include "garage_fixture.h"
 
 namespace {

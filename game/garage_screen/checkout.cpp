@@ -1,11 +1,11 @@
-#include "game/garage/checkout.h"
+#include "game/garage_screen/checkout.h"
 
 #include <string>
 
 #include "engine/core/object_toggles.h"
 #include "game/garage/car_appearance.h"
 #include "game/garage/garage_catalogue.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 
 namespace game {
 namespace {

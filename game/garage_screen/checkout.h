@@ -20,7 +20,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
 #include "game/garage/garage_purchase.h"
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
 
 namespace game {
 
