@@ -3,9 +3,9 @@
 #include "engine/ui/rect_transform.h"
 #include "game/art/art.h"
 #include "game/garage/car_appearance.h"
-#include "game/garage_screen/checkout.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/garage_purchase.h"
+#include "game/garage_screen/checkout.h"
 #include "game/garage_screen/modification.h"
 #include "game/garage_screen/paint_purchase.h"
 
