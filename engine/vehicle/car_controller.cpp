@@ -223,8 +223,11 @@ void CarController::fixed_update() {
   const float lock = max_steer_angle + (high_speed_steer_angle - max_steer_angle) * clamp01(kmh / high_speed_steer_kmh);
   const float steer = std::clamp(in.steer, -1.0f, 1.0f) * lock;
   const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+  const std::vector<float> brake_share = brake_shares();
+  const bool moving = std::fabs(v) > kStandstill;
   float slip = 0;
-  for (CarWheel& w : wheels) {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    CarWheel& w = wheels[i];
     WheelCollider* c = w.collider.get();
     if (!c) continue;
     WheelHit last;
@@ -235,9 +238,14 @@ void CarController::fixed_update() {
     if (w.power) c->motor_torque += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
     // Anti-lock lets go of the foot brake on a wheel locking past its grip; a
     // locked wheel needs the brake off to spin up again (eased, the lightly
-    // loaded rear stays locked under weight transfer). The handbrake is meant to
-    // lock the rear, so it is left alone.
-    float bt = brake * max_brake_torque * (spin < -0.25f ? 0.0f : 1.0f);
+    // loaded rear stays locked under weight transfer). On the move it also
+    // never asks a wheel for more than its load lets the tyre pass on at its
+    // peak grip, so the wheel is held at the peak rather than locked; a car
+    // at rest keeps its whole brake, to hold it on a slope. The handbrake is
+    // meant to lock the rear, so it is left alone.
+    float bt = brake * max_brake_torque;
+    if (moving && on_ground) bt = std::min(bt * brake_share[i], peak_brake_torque(*c, last.force));
+    if (spin < -0.25f) bt = 0;
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
     if (w.steer) c->steer_angle = steer;
@@ -248,6 +256,31 @@ void CarController::fixed_update() {
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});
   skid_slip_ = clamp01(slip);
+}
+
+float CarController::peak_brake_torque(const WheelCollider& w, float load) {
+  const WheelFrictionCurve& f = w.forward_friction;
+  return std::max(0.0f, load) * f.evaluate(f.extremum_slip) * w.radius;
+}
+
+std::vector<float> CarController::brake_shares() const {
+  // The wheels' loads as the last step left them: braking moves weight onto
+  // the front, and the brakes follow it, so the front does the work it can
+  // grip for and the unloaded rear does not lock first. At rest, or with no
+  // wheel on the ground, every wheel gets the same.
+  std::vector<float> share(wheels.size(), 1.0f);
+  float total = 0;
+  int counted = 0;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const WheelCollider* c = wheels[i].collider.get();
+    WheelHit hit;
+    share[i] = c && c->get_ground_hit(hit) ? std::max(0.0f, hit.force) : 0.0f;
+    total += share[i];
+    counted += c ? 1 : 0;
+  }
+  if (total <= 0 || counted == 0) return std::vector<float>(wheels.size(), 1.0f);
+  for (float& s : share) s *= static_cast<float>(counted) / total;
+  return share;
 }
 
 void CarController::update() {

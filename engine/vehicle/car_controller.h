@@ -8,8 +8,10 @@
 // brakes; pressing the throttle at a standstill goes back to drive. Above
 // top_speed_kmh the engine gives no torque. Steering lock narrows with speed.
 // Gears shift on road speed; traction control eases the drive on a wheel
-// spinning far past its grip, and anti-lock lets go of the foot brake on a wheel
-// locking far past it until it rolls again (the handbrake is left to lock).
+// spinning far past its grip; the foot brake is shared out by the weight each
+// wheel carries (so it follows the weight thrown forward under braking), and
+// anti-lock lets go of it on a wheel locking far past its grip until it rolls
+// again (the handbrake is left to lock).
 // Off the throttle in gear, the engine brakes the driven wheels (CarEngine).
 // While can_control is off the car gets no throttle, no brake and no steering.
 // A car whose driver input is not all zero never falls asleep (physics.h).
@@ -123,6 +125,10 @@ class CarController : public Component {
   float road_rpm(int gear, float v) const;
   void rest_on_ground_if_placed(const Rigidbody& b);  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
+  // Each wheel's part of the foot brake, 1 being an even split.
+  std::vector<float> brake_shares() const;
+  // The brake torque at which a wheel carrying `load` newtons grips hardest.
+  static float peak_brake_torque(const WheelCollider& w, float load);
   void place_sounds();
   void follow_for_sounds(const Rigidbody& b);
 

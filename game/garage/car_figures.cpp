@@ -7,20 +7,20 @@ namespace game {
 RoadTest measured_figures(int car_index) {
   // In roster order: 0-100 km/h (s), top speed (km/h), 100-0 km/h (m), grip (g).
   static constexpr std::array<RoadTest, kRosterSize> kFigures{{
-      {5.4f, 290, 35.9f, 1.21f},   // SLS
-      {14.2f, 158, 43.8f, 0.90f},  // Fiat
-      {11.4f, 175, 43.6f, 0.90f},  // Golf
-      {10.8f, 184, 43.6f, 0.90f},  // Mini
-      {7.5f, 232, 35.8f, 1.21f},   // 89 GT
-      {5.7f, 261, 36.1f, 1.21f},   // Mustang
-      {7.7f, 205, 42.3f, 0.91f},   // Lancer
-      {5.5f, 275, 36.0f, 1.21f},   // Supra
-      {5.9f, 261, 36.0f, 1.21f},   // compressor coupe
-      {4.8f, 313, 36.0f, 1.21f},   // Ferrari
-      {3.7f, 338, 35.6f, 1.14f},   // Chiron
-      {10.3f, 166, 52.7f, 0.76f},  // Jeep
-      {10.2f, 171, 53.2f, 0.79f},  // Vigo
-      {8.3f, 198, 52.7f, 0.76f},   // Range Rover
+      {5.4f, 290, 32.2f, 1.21f},   // SLS
+      {14.2f, 158, 41.5f, 0.90f},  // Fiat
+      {11.4f, 175, 42.0f, 0.90f},  // Golf
+      {10.8f, 184, 42.0f, 0.90f},  // Mini
+      {7.5f, 232, 31.8f, 1.21f},   // 89 GT
+      {5.7f, 261, 32.2f, 1.21f},   // Mustang
+      {7.7f, 205, 39.4f, 0.91f},   // Lancer
+      {5.5f, 275, 32.1f, 1.21f},   // Supra
+      {5.9f, 261, 32.1f, 1.21f},   // compressor coupe
+      {4.8f, 313, 32.4f, 1.21f},   // Ferrari
+      {3.7f, 338, 34.4f, 1.14f},   // Chiron
+      {10.3f, 166, 48.0f, 0.76f},  // Jeep
+      {10.2f, 171, 46.9f, 0.79f},  // Vigo
+      {8.3f, 198, 48.1f, 0.76f},   // Range Rover
   }};
   if (car_index < 0 || car_index >= kRosterSize) return {};
   return kFigures[static_cast<std::size_t>(car_index)];
