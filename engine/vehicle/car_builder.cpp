@@ -36,7 +36,7 @@ void add_wheel(GameObject& car, CarController& controller, const CarSpec& s, con
   w.suspension_spring.damper = 2 * s.damping_ratio * std::sqrt(w.suspension_spring.spring * share);
   w.suspension_spring.target_position = 0.5f;
   w.forward_friction.stiffness = s.grip;
-  w.sideways_friction.stiffness = s.grip;
+  w.sideways_friction.stiffness = s.grip * s.sideways_grip;
   w.rolling_resistance = s.rolling_resistance;
 
   auto& visual = world.create(place.name, &car);

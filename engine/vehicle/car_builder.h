@@ -30,6 +30,9 @@ struct CarSpec {
   float max_rpm = 6500;
   float top_speed_kmh = 190;
   float grip = 1.0f;  // tyre friction stiffness
+  // Sideways grip relative to `grip`: tall soft tyres corner on less than they
+  // brake and pull on.
+  float sideways_grip = 1.0f;
   Drivetrain drivetrain = Drivetrain::front;
   float suspension_frequency = 1.7f;  // Hz
   float damping_ratio = 0.45f;

@@ -18,9 +18,9 @@ RoadTest measured_figures(int car_index) {
       {5.9f, 261, 32.1f, 1.21f},   // compressor coupe
       {4.8f, 313, 32.4f, 1.21f},   // Ferrari
       {3.7f, 338, 34.4f, 1.14f},   // Chiron
-      {10.3f, 166, 48.0f, 0.76f},  // Jeep
-      {10.2f, 171, 46.9f, 0.79f},  // Vigo
-      {8.3f, 198, 48.1f, 0.76f},   // Range Rover
+      {9.7f, 171, 43.9f, 0.72f},   // Jeep
+      {10.1f, 171, 42.3f, 0.75f},  // Vigo
+      {8.9f, 198, 42.5f, 0.74f},   // Range Rover
   }};
   if (car_index < 0 || car_index >= kRosterSize) return {};
   return kFigures[static_cast<std::size_t>(car_index)];

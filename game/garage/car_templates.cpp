@@ -61,7 +61,8 @@ eng::CarSpec class_spec(CarClass c) {
       s.max_torque = 430;
       s.max_rpm = 5800;
       s.top_speed_kmh = 180;
-      s.grip = 0.9f;
+      s.grip = 1.02f;
+      s.sideways_grip = 0.85f;
       s.drivetrain = Drivetrain::all;
       s.centre_of_mass_height = 0.45f;
       s.suspension_frequency = 1.4f;
@@ -85,9 +86,9 @@ const std::array<CarTemplate, kRosterSize>& car_templates() {
       {"mercedes_compressor_sports_3", 8, 0.8f, 0.9f, Drivetrain::rear},
       {"ferrari_sports_4", 9, 1.1f, 1.08f, Drivetrain::rear},
       {"bugati_cheron_sports_05", 10, 1.45f, 1.3f, Drivetrain::all},
-      {"jeep_suv_01", 11, 0.85f, 0.92f, Drivetrain::all},
-      {"vigo_suv_02", 12, 0.95f, 0.95f, Drivetrain::rear},
-      {"rangrover_suv_03", 13, 1.15f, 1.1f, Drivetrain::all},
+      {"jeep_suv_01", 11, 0.85f, 0.95f, Drivetrain::all, 0.93f, 0.96f},
+      {"vigo_suv_02", 12, 0.95f, 0.95f, Drivetrain::rear, 1.0f, 0.98f},
+      {"rangrover_suv_03", 13, 1.15f, 1.1f, Drivetrain::all, 1.12f, 1.0f},
   }};
   return all;
 }
@@ -101,6 +102,8 @@ eng::CarSpec spec_of(const CarTemplate& t) {
   eng::CarSpec s = class_spec(class_of(t));
   s.max_torque *= t.power;
   s.top_speed_kmh *= t.top;
+  s.mass *= t.mass;
+  s.grip *= t.grip;
   s.drivetrain = t.drivetrain;
   s.mesh = std::string(t.name);
   // One shared body material per car, so a paint applied in the garage shows
