@@ -76,11 +76,11 @@ eng::CarSpec class_spec(CarClass c) {
 const std::array<CarTemplate, kRosterSize>& car_templates() {
   static const std::array<CarTemplate, kRosterSize> all{{
       {"Mercedes_bens_sls_amg_Car_modify", 0, 0.95f, 1.0f, Drivetrain::rear},
-      {"fiat_final_ofline 1_1", 1, 0.75f, 0.9f, Drivetrain::front},
+      {"fiat_final_ofline 1_1", 1, 0.75f, 0.9f, Drivetrain::front, 0.82f, 1.04f},
       {"vw_golf_2011_final offline 1_2", 2, 1.0f, 1.0f, Drivetrain::front},
       {"mini_Cooper_final_offline_3", 3, 1.1f, 1.05f, Drivetrain::front},
-      {"toyota_89gt_final_ofline 1", 4, 0.5f, 0.8f, Drivetrain::rear},
-      {"Mustang_final", 7, 0.85f, 0.9f, Drivetrain::rear},
+      {"toyota_89gt_final_ofline 1", 4, 0.72f, 0.68f, Drivetrain::rear, 0.85f, 0.72f},
+      {"Mustang_final", 7, 1.3f, 0.93f, Drivetrain::rear, 1.1f, 0.86f},
       {"lancer_sedan_2", 5, 1.0f, 1.0f, Drivetrain::all},
       {"Supra_modify", 6, 0.9f, 0.95f, Drivetrain::rear},
       {"mercedes_compressor_sports_3", 8, 0.8f, 0.9f, Drivetrain::rear},
