@@ -234,8 +234,17 @@ void CarController::fixed_update() {
     const bool on_ground = c->get_ground_hit(last);
     // Traction control: ease the drive on a wheel spinning far past its grip.
     const float spin = on_ground ? last.forward_slip : 0.0f;
-    c->motor_torque = w.power ? drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f) : 0.0f;
-    if (w.power) c->motor_torque += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
+    float motor = drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f);
+    if (w.power && launch_control) motor = drive;
+    if (w.power) motor += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
+    // Launch control never gives a wheel more than its load lets the tyre put
+    // down at its peak (pulling or, off the throttle, engine braking), so a
+    // hard start pulls at the grip instead of spinning.
+    if (launch_control && on_ground) {
+      const float most = peak_grip_torque(*c, last.force);
+      motor = std::clamp(motor, -most, most);
+    }
+    c->motor_torque = w.power ? motor : 0.0f;
     // Anti-lock lets go of the foot brake on a wheel locking past its grip; a
     // locked wheel needs the brake off to spin up again (eased, the lightly
     // loaded rear stays locked under weight transfer). On the move it also
@@ -244,7 +253,7 @@ void CarController::fixed_update() {
     // at rest keeps its whole brake, to hold it on a slope. The handbrake is
     // meant to lock the rear, so it is left alone.
     float bt = brake * max_brake_torque;
-    if (moving && on_ground) bt = std::min(bt * brake_share[i], peak_brake_torque(*c, last.force));
+    if (moving && on_ground) bt = std::min(bt * brake_share[i], peak_grip_torque(*c, last.force));
     if (spin < -0.25f) bt = 0;
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
@@ -258,7 +267,7 @@ void CarController::fixed_update() {
   skid_slip_ = clamp01(slip);
 }
 
-float CarController::peak_brake_torque(const WheelCollider& w, float load) {
+float CarController::peak_grip_torque(const WheelCollider& w, float load) {
   const WheelFrictionCurve& f = w.forward_friction;
   return std::max(0.0f, load) * f.evaluate(f.extremum_slip) * w.radius;
 }

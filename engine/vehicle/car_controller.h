@@ -72,6 +72,9 @@ class CarController : public Component {
   float high_speed_steer_angle = 10;  // degrees at high_speed_steer_kmh and above
   float high_speed_steer_kmh = 130;
   float max_brake_torque = 2200;  // N·m per wheel
+  // In place of traction control's cut: the drive on each wheel held at what
+  // its tyre grips for (a fast car's launch control).
+  bool launch_control = false;
   float handbrake_torque = 5000;
   float top_speed_kmh = 180;
   float aero_drag = 0.42f;  // N per (m/s)²
@@ -127,8 +130,9 @@ class CarController : public Component {
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
   // Each wheel's part of the foot brake, 1 being an even split.
   std::vector<float> brake_shares() const;
-  // The brake torque at which a wheel carrying `load` newtons grips hardest.
-  static float peak_brake_torque(const WheelCollider& w, float load);
+  // The brake or drive torque at which a wheel carrying `load` newtons grips
+  // hardest.
+  static float peak_grip_torque(const WheelCollider& w, float load);
   void place_sounds();
   void follow_for_sounds(const Rigidbody& b);
 
@@ -138,7 +142,7 @@ class CarController : public Component {
   float shift_timer_ = 0;
   bool stepped_ = false;
   Vec3 expected_position_;  // where the last step's velocity takes the body
-  float throttle_ = 0;  // what the engine got after direction choice
+  float throttle_ = 0;      // what the engine got after direction choice
   float engine_volume_ = 0, idle_volume_ = 0, engine_pitch_ = 1, skid_volume_ = 0, wind_volume_ = 0;
   float skid_slip_ = 0, skid_pitch_ = 1;
 };

@@ -27,6 +27,9 @@ constexpr Kind kCityCar{"city car", 13, 13, 160, 160, 39, 39, 0.82f, 0.82f};
 constexpr Kind kCompact{"compact", 8, 10, 200, 210, 35, 36, 0.9f, 0.9f};
 constexpr Kind kEightiesCoupe{"1980s coupe", 9, 9, 195, 195, 42, 42, 0.82f, 0.82f};
 constexpr Kind kMuscleCar{"muscle car", 5, 5, 250, 250, 35, 35, 0.97f, 0.97f};
+constexpr Kind kSportsCoupe{"sports coupe", 4.5f, 4.5f, 250, 250, 34, 34, 1.0f, 1.0f};
+constexpr Kind kSupercar{"supercar", 3.3f, 3.3f, 325, 325, 32, 32, 1.05f, 1.05f};
+constexpr Kind kHypercar{"hypercar", 2.4f, 2.4f, 420, 420, 32, 32, 1.1f, 1.1f};
 constexpr Kind kOffRoader{"off-roader", 7, 12, 170, 225, 38, 44, 0.7f, 0.8f};
 
 struct CarKind {
@@ -36,12 +39,12 @@ struct CarKind {
 
 void PrintTo(const CarKind& c, std::ostream* os) { *os << "car " << c.car << " (" << c.kind.name << ")"; }
 
-// The cars tuned to their kind so far. Still outside theirs: the sports
-// coupes 0, 7 and 8 (a little slow off the line, cornering over 1.2 g), the
-// saloon 6 (quicker than a saloon), the supercar 9 and the hypercar 10
-// (1.4 to 1.5 times slower to 100 km/h than their kind).
-const CarKind kTuned[] = {{1, kCityCar},   {2, kCompact},    {3, kCompact},    {4, kEightiesCoupe},
-                          {5, kMuscleCar}, {11, kOffRoader}, {12, kOffRoader}, {13, kOffRoader}};
+// Every car but the saloon (6), the computer's car in the career races,
+// which is still quicker off the line than a saloon (7.7 s against 8 at the
+// least): the ladder's time limits are measured against the races it drives.
+const CarKind kTuned[] = {{0, kSportsCoupe}, {1, kCityCar},     {2, kCompact},     {3, kCompact},  {4, kEightiesCoupe},
+                          {5, kMuscleCar},   {7, kSportsCoupe}, {8, kSportsCoupe}, {9, kSupercar}, {10, kHypercar},
+                          {11, kOffRoader},  {12, kOffRoader},  {13, kOffRoader}};
 
 class TunedCar : public ::testing::TestWithParam<CarKind> {};
 
