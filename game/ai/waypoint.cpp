@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 
 namespace game {
@@ -22,7 +23,19 @@ eng::Vec3 Waypoint::target_position(eng::Vec3 from) const {
   return own;
 }
 
-void SWS::fixed_update() {
+void SWS::on_enable() {
+  eng::Ref<SWS> self(*this);
+  hook_ = world().add_hook(eng::Hook::fixed_step, [self] {
+    if (SWS* s = self.get()) s->step();
+  });
+}
+
+void SWS::on_disable() {
+  if (hook_) world().remove_hook(hook_);
+  hook_ = 0;
+}
+
+void SWS::step() {
   auto* body = game_object().get<eng::Rigidbody>();
   if (checkpoints.empty()) {
     if (body) body->set_velocity({});

@@ -7,9 +7,9 @@
 // when `isStart` is set. target_position(p) is next's position when p is within
 // 6 m of this waypoint, else this waypoint's own.
 //
-// SWS, at each fixed step (so it moves the same at every frame rate): faces checkpoints[counter], takes the
-// next one (wrapping) when closer than `distance`, and sets its body's velocity
-// to actualSpeed towards it. With no checkpoints, or standing on one, it holds
+// SWS, after each physics step (so it moves the same at every frame rate):
+// faces checkpoints[counter], takes the next one (wrapping) when closer than
+// `distance`, and sets its body's velocity to actualSpeed towards it. With no checkpoints, or standing on one, it holds
 // still (no direction is made up).
 #include <vector>
 
@@ -48,9 +48,12 @@ class SWS : public eng::Component {
   int counter() const { return counter_; }
 
  protected:
-  void fixed_update() override;
+  void on_enable() override;
+  void on_disable() override;
 
  private:
+  void step();
+  int hook_ = 0;
   int counter_ = 0;
   eng::Vec3 direction_;
 };

@@ -132,36 +132,52 @@ void fill_store(eng::PrefStore& store, const std::vector<eng::PrefEntry>& entrie
 
 int look_of(std::string_view key) { return eng::prefs().has_key(key) ? eng::prefs().get_int(key) : -1; }
 
-// The run's clock when it was won, in milliseconds.
-std::optional<std::uint32_t> won_at(RunKind kind, std::uint32_t steps) {
+// The level decided: won (with the level's clock), or lost; nullopt while it runs.
+struct Decision {
+  bool won = false;
+  std::uint32_t ms = 0;
+};
+
+std::optional<Decision> decision(RunKind kind, std::uint32_t steps) {
   auto ms = [](float seconds) { return static_cast<std::uint32_t>(std::max(0.0f, seconds) * 1000.0f + 0.5f); };
   if (kind == RunKind::parking) {
     const GameController* gc = GameController::gamecontrol.get();
-    if (gc && gc->win) return ms(gc->gametime);
+    if (gc && gc->win) return Decision{true, ms(gc->gametime)};
+    if (gc && gc->loose) return Decision{false, 0};
     return std::nullopt;
   }
   const AiManager* m = AiManager::instance.get();
-  const eng::GameObject* panel = m ? m->win_panel.get() : nullptr;
-  if (!panel || !panel->active_self()) return std::nullopt;
-  const std::size_t level = static_cast<std::size_t>(m->level);
-  if (!m->racing_track() && level < m->level_time.size()) return ms(m->level_time[level] - m->_time);
-  return ms(static_cast<float>(steps) / static_cast<float>(kStepsPerSecond));
+  const eng::World* w = eng::World::current();
+  const FinishStatus* finish = w ? w->find_first<FinishStatus>() : nullptr;
+  if (!m) return std::nullopt;
+  if (finish && finish->decided()) {
+    if (!finish->player_won()) return Decision{false, 0};
+    const std::size_t level = static_cast<std::size_t>(m->level);
+    if (m->ladder() && !m->racing_track() && level < m->level_time.size())
+      return Decision{true, ms(m->level_time[level] - m->_time)};
+    return Decision{true, ms(static_cast<float>(steps) / static_cast<float>(kStepsPerSecond))};
+  }
+  if (m->istimeend) return Decision{false, 0};
+  return std::nullopt;
 }
 
-// A level is won in a step or in a frame (the parking level's finish); its
-// result is gone with its scene, so each frame looks.
+void finish_recording();
+
+// A run ends when its level is decided: what the level does after (the result
+// a few seconds later, the car held) runs on frame time and is not the run.
+// The finish is seen after a step or at the end of a frame.
 void note_win() {
   State& s = state();
-  if (!s.armed || !s.current || s.current->replay.finished) return;
-  if (auto ms = won_at(s.current->replay.setup.kind, s.hooked_steps)) {
-    s.current->replay.finished = true;
-    s.current->replay.finish_ms = *ms;
+  if (!s.armed || !s.current) return;
+  if (auto d = decision(s.current->replay.setup.kind, s.hooked_steps)) {
+    s.current->replay.finished = d->won;
+    s.current->replay.finish_ms = d->ms;
+    finish_recording();
   }
 }
 
 void finish_recording() {
   State& s = state();
-  note_win();
   s.armed = false;
   if (eng::InputTap* tap = s.record_tap.get()) tap->set_enabled(false);
   s.record_tap.reset();
@@ -317,6 +333,7 @@ void after_step(eng::World& world) {
       if (eng::CarController* car = player_car())
         run.poses.push_back({car->transform().position(), car->transform().rotation()});
     }
+    note_win();
   }
   if (s.is_playing && s.play_tap && s.fed <= s.played.steps) {
     const std::uint32_t step = s.hooked_steps++;

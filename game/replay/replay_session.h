@@ -5,8 +5,9 @@
 // computer, a parking level, the free drive), its random draws are seeded
 // afresh and the seed kept; at the player's car's first step a recorder takes
 // its input record at every fixed step (input_track.h), and every
-// kCheckpointSteps steps the world's body hash (body_hash.h). When the level is
-// won the run keeps its time. Leaving the scene makes the run the last run,
+// kCheckpointSteps steps the world's body hash (body_hash.h). The run ends when
+// its level is decided (what the level does after runs on frame time), keeping
+// its time when it was won. Ending, or leaving the scene, makes it the last run,
 // along with what the scene was built from (the profile's values, the
 // session's choices, the car), so a playback starts where it started.
 //
