@@ -44,7 +44,7 @@ bool is_existing_file(const std::string& text) {
 
 // No description of its own, so the usage shows just the option's type name.
 template <class Convert>
-CLI::Validator accepts(Convert convert, std::string expected) {
+CLI::Validator accepts(Convert convert, const std::string& expected) {
   return CLI::Validator(
       [convert, expected](std::string& text) -> std::string {
         return convert(text) ? std::string{} : "'" + text + "' is not " + expected;

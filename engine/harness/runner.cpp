@@ -59,7 +59,7 @@ ScriptOutcome ScriptRunner::run_text(const std::string& text, std::ostream& out)
       return {false, number, fmt::format("script line {}: {} / end of line", number, *error)};
     }
     if (ctx.words.empty()) continue;
-    ctx.run_frames = [this](double s, std::function<bool()> until) { return run_frames(s, until); };
+    ctx.run_frames = [this](double s, const std::function<bool()>& until) { return run_frames(s, until); };
     ctx.run_frame = [this] { run_frames(frame_seconds_, {}); };
     ctx.set_frame_seconds = [this](double s) { frame_seconds_ = s; };
     ctx.print = [&out](const std::string& s) { out << s << '\n' << std::flush; };

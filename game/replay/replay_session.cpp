@@ -1,5 +1,8 @@
 #include "game/replay/replay_session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
@@ -139,7 +142,7 @@ struct Decision {
 };
 
 std::optional<Decision> decision(RunKind kind, std::uint32_t steps) {
-  auto ms = [](float seconds) { return static_cast<std::uint32_t>(std::max(0.0f, seconds) * 1000.0f + 0.5f); };
+  auto ms = [](float seconds) { return static_cast<std::uint32_t>(std::lround(std::max(0.0f, seconds) * 1000.0f)); };
   if (kind == RunKind::parking) {
     const GameController* gc = GameController::gamecontrol.get();
     if (gc && gc->win) return Decision{true, ms(gc->gametime)};

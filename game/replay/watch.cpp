@@ -32,8 +32,9 @@ constexpr const char* kResultPanels[][2] = {{"ResultCanvas/win_panel/card/inner"
                                             {"ResultCanvas/loose_panel/card/inner", "Canvas/fail_panel"}};
 
 std::string clock_of(std::uint32_t steps) {
-  const float s = static_cast<float>(steps) / kStepsPerSecond;
-  return fmt::format("{}:{:04.1f}", static_cast<int>(s) / 60, s - 60.0f * static_cast<float>(static_cast<int>(s) / 60));
+  const float s = static_cast<float>(steps) / static_cast<float>(kStepsPerSecond);
+  const int minutes = static_cast<int>(s / 60);
+  return fmt::format("{}:{:04.1f}", minutes, s - 60.0f * static_cast<float>(minutes));
 }
 
 void add_watch_buttons(eng::World& world) {

@@ -1,5 +1,7 @@
 // The settings panel (sound levels, driving controls, the music track) and
 // the menu's ten sound sources.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/media/audio_source.h"
@@ -115,6 +117,7 @@ eng::GameObject& build_settings(Parts& p) {
              Setting::control_side == 2 ? 2 : 1, 230);
   eng::GameObject& tracks = eng::ui::rect(*s.root, "tracks", Anchors::stretch(), {}, {});
   std::vector<std::pair<std::string, int>> numbers;
+  numbers.reserve(static_cast<std::size_t>(std::max(0, art::music_track_count())));
   for (int i = 0; i < art::music_track_count(); ++i) numbers.push_back({std::to_string(i + 1), i});
   choice_row(p, tracks, "track", "MUSIC TRACK", -150, numbers, &Setting::music_change_on_btn_now, -1, 66);
   eng::GameObject& ghosts = eng::ui::rect(*s.root, "ghosts", Anchors::stretch(), {}, {});

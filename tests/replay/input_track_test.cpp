@@ -38,6 +38,7 @@ TEST_P(TrackRoundTrip, GivesBackWhatTheCarDroveWithInFewBytes) {
   const std::vector<DriverInput> steps = expand(GetParam().run);
   InputTrack track;
   std::vector<DriverInput> driven;
+  driven.reserve(steps.size());
   for (const DriverInput& in : steps) driven.push_back(track.record(in));
   ASSERT_EQ(track.steps(), steps.size());
   EXPECT_LE(track.byte_size(), GetParam().max_bytes);
