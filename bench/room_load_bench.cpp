@@ -98,7 +98,7 @@ long udp_receive_buffer_errors() {
 }
 
 // What the load does, step by step; every thread does its part of each.
-enum class Step { connect, create_rooms, join_rooms, create_cars, stream_one, stream_all, drain, quit };
+enum class Step { wait, connect, create_rooms, join_rooms, create_cars, stream_one, stream_all, drain, quit };
 
 struct Player {
   ENetPeer* peer = nullptr;
@@ -111,7 +111,7 @@ struct Player {
 
 // What the threads share with the one that steps them.
 struct Control {
-  std::atomic<Step> step = Step::connect;
+  std::atomic<Step> step = Step::wait;
   std::atomic<std::size_t> done = 0;  // threads through the current step
   std::atomic<std::uint64_t> stream_start = 0;
   std::atomic<std::uint64_t> load_start = 0;  // a state stamped before it is the lone player's
@@ -219,7 +219,8 @@ class PlayerThread {
       case Step::create_rooms: return all([](const Player& p) { return p.index % 2 == 1 || p.in_room; });
       case Step::join_rooms: return all([](const Player& p) { return p.in_room; });
       case Step::create_cars: return all([](const Player& p) { return p.has_object; });
-      default: return true;  // the stepping thread times the rest
+      case Step::wait: return false;  // before the first step: nothing to report
+      default: return true;           // the stepping thread times the rest
     }
   }
 
@@ -321,7 +322,9 @@ void step_through(Control& control, Step step, std::size_t threads, double secon
   const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
   while (control.done.load() < threads) {
     if (control.failed()) throw std::runtime_error(control.failure);
-    if (Clock::now() > deadline) throw std::runtime_error(std::string("timed out waiting for ") + what);
+    if (Clock::now() > deadline)
+      throw std::runtime_error(std::string("timed out waiting for ") + what + " (" + std::to_string(control.done.load()) +
+                               " of " + std::to_string(threads) + " threads through)");
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
