@@ -15,6 +15,7 @@
 // on the way out; the kernel stops it too if this program dies.
 #include <enet/enet.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,15 @@ long udp_receive_buffer_errors() {
   return -1;
 }
 
+// A player's socket takes what comes while its thread waits for a core on a
+// busy machine, as a phone's would while the game draws a frame. As root the
+// forced size passes the kernel's cap (net.core.rmem_max).
+void grow_receive_buffer(int fd) {
+  constexpr int kBytes = 2 * 1024 * 1024;
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &kBytes, sizeof kBytes) != 0)
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kBytes, sizeof kBytes);
+}
+
 // What the load does, step by step; every thread does its part of each.
 enum class Step { wait, connect, create_rooms, join_rooms, create_cars, stream_one, stream_all, drain, quit };
 
@@ -139,6 +149,7 @@ class PlayerThread {
     for (std::size_t i = 0; i < count; i += kPlayersPerSocket) {
       ENetHost* host = enet_host_create(nullptr, kPlayersPerSocket, kChannels, 0, 0);
       if (!host) throw std::runtime_error("cannot make a host for the players (too many open files?)");
+      grow_receive_buffer(host->socket);
       hosts_.push_back(host);
     }
     thread_ = std::thread([this] { run(); });

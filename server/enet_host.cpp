@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace server {
@@ -134,21 +135,29 @@ bool port_is_free(const ENetAddress& address) {
 }
 
 // What a host hands the service: one ENet event, decoded outside the lock.
-// Its peer's id is read when it is handed over, as a connect in the same batch
-// gives it.
+// The host did its own part of it (its peer's id, its slot) before.
 struct Pending {
   ENetEventType type;
-  ENetPeer* peer;
+  PeerId id;
+  std::uint32_t address;  // of a connection
   std::optional<protocol::Message> message;
   protocol::Delivery how;
 };
 
+// A host's events of one turn, for whichever thread next serves the rooms.
+struct Batch {
+  std::size_t host;
+  std::vector<Pending> events;
+};
+
 // What the service sends through a host: filled under the service's lock, in
-// the service's order, by whichever host ran the service; sent by its host.
+// the service's order, by whichever thread served the rooms; sent by its host.
 struct Inbox {
   std::mutex mutex;
   std::vector<Outgoing> packets;
   std::vector<PeerId> disconnects;
+  std::vector<PeerId> refused;  // connections the service did not take: dropped at once
+  bool empty() const { return packets.empty() && disconnects.empty() && refused.empty(); }
 };
 
 PeerId id_of(const ENetPeer* peer) {
@@ -178,10 +187,16 @@ struct EnetRoomServer::Impl {
   std::uint16_t port = 0;
 
   // The service, and which host each of its peers is on, under one lock.
+  // A host never waits for it: it leaves its batch in `handed`, and the
+  // thread holding the lock serves every batch left before it lets go. With
+  // a dozen hosts waiting in turn, each hand-over of the lock cost a thread
+  // wake-up, more than the rooms' work, and the hosts fell behind.
   mutable std::mutex mutex;
   RoomServer rooms;
   std::unordered_map<PeerId, std::size_t> host_of;
-  PeerId next_peer = 1;
+  std::mutex handed_mutex;
+  std::vector<Batch> handed;
+  std::atomic<PeerId> next_peer = 1;
 
   std::vector<std::unique_ptr<Host>> hosts;
   std::atomic<bool> stopping = false;
@@ -252,14 +267,11 @@ struct EnetRoomServer::Impl {
     h.last_batch = Clock::now();
     wait_for_work(h);
     receive(h);
-    std::vector<std::size_t> woken;
-    {
-      const std::lock_guard lock(mutex);
-      hand_to_rooms(h);
-      rooms.expire();
-      woken = route();
+    if (!h.pending.empty()) {
+      const std::lock_guard lock(handed_mutex);
+      handed.push_back({h.index, std::exchange(h.pending, {})});
     }
-    for (std::size_t i : woken) wake(*hosts[i]);
+    serve_rooms();
     send(h);
     fit_peer_slots(*h.enet, h.allocated_slots);
   }
@@ -272,62 +284,102 @@ struct EnetRoomServer::Impl {
     poll(fds, 2, h.delay.held() ? 1 : kServeWaitMs);
   }
 
-  // ENet sends what was queued and reads what came; its events, decoded.
+  // ENet sends what was queued and reads what came; its events, decoded,
+  // with the host's own part done.
   void receive(Host& h) {
     h.pending.clear();
     ENetEvent e;
     if (enet_host_service(h.enet, &e, 0) > 0) {
       do {
-        Pending p{e.type, e.peer, std::nullopt, {}};
-        if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-          p.message = protocol::decode({e.packet->data, e.packet->dataLength});
-          p.how = {e.channelID, (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0};
-          enet_packet_destroy(e.packet);
-        }
-        h.pending.push_back(std::move(p));
+        h.pending.push_back(take_event(h, e));
       } while (enet_host_check_events(h.enet, &e) > 0);
     }
     h.rate.count(h.pending.size(), Clock::now());
   }
 
-  // Under the lock. 0 is nobody, also once the ids wrap around.
+  Pending take_event(Host& h, const ENetEvent& e) {
+    Pending p{e.type, id_of(e.peer), e.peer->address.host, std::nullopt, {}};
+    switch (e.type) {
+      case ENET_EVENT_TYPE_CONNECT: {
+        p.id = new_peer_id();
+        // A room's states are a few dozen bytes 20 times a second; ENet's
+        // throttle, made for streams that fill a link, dropped them whenever
+        // a loaded host's round trips wavered. This keeps it off both ways
+        // (ENet tells the client too).
+        enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+        e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.id));
+        h.peers[p.id] = e.peer;
+        break;
+      }
+      case ENET_EVENT_TYPE_RECEIVE:
+        p.message = protocol::decode({e.packet->data, e.packet->dataLength});
+        p.how = {e.channelID, (e.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0};
+        enet_packet_destroy(e.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        e.peer->data = nullptr;
+        h.peers.erase(p.id);
+        h.delay.drop_if([id = p.id](PeerId peer) { return peer == id; });
+        break;
+      case ENET_EVENT_TYPE_NONE: break;
+    }
+    return p;
+  }
+
+  // Serves every batch handed over, unless another thread is at it (it will
+  // serve this host's too). A batch handed over while the holder was letting
+  // go is looked for once more after.
+  void serve_rooms() {
+    while (true) {
+      std::vector<std::size_t> woken;
+      {
+        std::unique_lock lock(mutex, std::try_to_lock);
+        if (!lock) return;
+        while (true) {
+          std::vector<Batch> batches;
+          {
+            const std::lock_guard taking(handed_mutex);
+            batches.swap(handed);
+          }
+          if (batches.empty()) break;
+          for (Batch& b : batches) hand_to_rooms(b);
+        }
+        rooms.expire();
+        woken = route();
+      }
+      for (std::size_t i : woken) wake(*hosts[i]);
+      const std::lock_guard taking(handed_mutex);
+      if (handed.empty()) return;
+    }
+  }
+
+  // 0 is nobody, also once the ids wrap around.
   PeerId new_peer_id() {
-    if (next_peer == 0) ++next_peer;
-    return next_peer++;
+    PeerId id = next_peer++;
+    while (id == 0) id = next_peer++;
+    return id;
   }
 
   // Under the lock.
-  void hand_to_rooms(Host& h) {
-    for (Pending& p : h.pending) {
+  void hand_to_rooms(Batch& b) {
+    for (Pending& p : b.events) {
       switch (p.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-          const PeerId id = new_peer_id();
-          if (!rooms.connected(id, p.peer->address.host, h.index)) {
-            enet_peer_disconnect_now(p.peer, 0);  // no disconnect event follows; the slot is free at once
-            break;
+        case ENET_EVENT_TYPE_CONNECT:
+          if (rooms.connected(p.id, p.address, b.host)) {
+            host_of[p.id] = b.host;
+          } else {
+            Inbox& inbox = hosts[b.host]->inbox;
+            const std::lock_guard lock(inbox.mutex);
+            inbox.refused.push_back(p.id);
           }
-          // A room's states are a few dozen bytes 20 times a second; ENet's
-          // throttle, made for streams that fill a link, dropped them
-          // whenever a loaded host's round trips wavered. This keeps it off
-          // both ways (ENet tells the client too).
-          enet_peer_throttle_configure(p.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
-                                       ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
-          p.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-          h.peers[id] = p.peer;
-          host_of[id] = h.index;
           break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: rooms.received(id_of(p.peer), std::move(p.message), p.how); break;
-        case ENET_EVENT_TYPE_DISCONNECT: {
-          const PeerId id = id_of(p.peer);
-          if (id == 0) break;
-          p.peer->data = nullptr;
-          h.peers.erase(id);
-          h.delay.drop_if([id](PeerId peer) { return peer == id; });
-          rooms.disconnected(id);
-          host_of.erase(id);
+        case ENET_EVENT_TYPE_RECEIVE: rooms.received(p.id, std::move(p.message), p.how); break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          if (p.id == 0) break;
+          rooms.disconnected(p.id);
+          host_of.erase(p.id);
           break;
-        }
         case ENET_EVENT_TYPE_NONE: break;
       }
     }
@@ -352,7 +404,7 @@ struct EnetRoomServer::Impl {
       if (packets[i].empty() && disconnects[i].empty()) continue;
       Inbox& inbox = hosts[i]->inbox;
       const std::lock_guard lock(inbox.mutex);
-      if (inbox.packets.empty() && inbox.disconnects.empty()) woken.push_back(i);
+      if (inbox.empty()) woken.push_back(i);
       std::move(packets[i].begin(), packets[i].end(), std::back_inserter(inbox.packets));
       inbox.disconnects.insert(inbox.disconnects.end(), disconnects[i].begin(), disconnects[i].end());
     }
@@ -381,11 +433,20 @@ struct EnetRoomServer::Impl {
       [[maybe_unused]] const auto got = read(h.wake, &count, sizeof count);
     }
     std::vector<Outgoing> packets;
-    std::vector<PeerId> disconnects;
+    std::vector<PeerId> disconnects, refused;
     {
       const std::lock_guard lock(h.inbox.mutex);
       packets.swap(h.inbox.packets);
       disconnects.swap(h.inbox.disconnects);
+      refused.swap(h.inbox.refused);
+    }
+    for (PeerId peer : refused) {
+      const auto it = h.peers.find(peer);
+      if (it == h.peers.end()) continue;
+      it->second->data = nullptr;
+      enet_peer_disconnect_now(it->second, 0);  // no disconnect event follows; the slot is free at once
+      h.peers.erase(it);
+      h.delay.drop_if([peer](PeerId p) { return p == peer; });
     }
     const std::uint64_t now = micros_since(start);
     for (Outgoing& o : packets) {
