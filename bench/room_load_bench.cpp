@@ -46,7 +46,7 @@ using namespace protocol;
 
 constexpr double kStateHz = 20;  // the game's send rate
 constexpr std::uint64_t kInterval = static_cast<std::uint64_t>(1e6 / kStateHz);
-constexpr std::size_t kPlayersPerSocket = 8;
+constexpr std::size_t kPlayersPerSocket = 16;
 constexpr std::size_t kWave = 64;  // players of one thread connecting at once
 constexpr std::size_t kMaxPeersPerHost = 4095;
 
