@@ -327,24 +327,23 @@ struct EnetRoomServer::Impl {
     return p;
   }
 
-  // Serves every batch handed over, unless another thread is at it (it will
+  // Serves the batches handed over, unless another thread is at it (it will
   // serve this host's too). A batch handed over while the holder was letting
-  // go is looked for once more after.
+  // go is looked for once more after; one handed over later still waits for
+  // the next host's turn (a millisecond on a busy server). A holder that
+  // served for as long as batches came would leave its own host unserved.
   void serve_rooms() {
-    while (true) {
+    for (int round = 0; round < 2; ++round) {
       std::vector<std::size_t> woken;
       {
         std::unique_lock lock(mutex, std::try_to_lock);
         if (!lock) return;
-        while (true) {
-          std::vector<Batch> batches;
-          {
-            const std::lock_guard taking(handed_mutex);
-            batches.swap(handed);
-          }
-          if (batches.empty()) break;
-          for (Batch& b : batches) hand_to_rooms(b);
+        std::vector<Batch> batches;
+        {
+          const std::lock_guard taking(handed_mutex);
+          batches.swap(handed);
         }
+        for (Batch& b : batches) hand_to_rooms(b);
         rooms.expire();
         woken = route();
       }
