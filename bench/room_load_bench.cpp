@@ -164,6 +164,8 @@ class PlayerThread {
   }
 
   std::size_t sent() const { return sent_; }
+  // The longest the thread took to send and service its players once, under the load.
+  double longest_turn() const { return longest_turn_; }
   std::size_t received() const { return received_; }
   std::vector<double>& delays_us() { return delays_; }
   // Delays of the lone player's states, then of the whole load's.
@@ -182,9 +184,12 @@ class PlayerThread {
         begin(step, connecting);
       }
       if (step == Step::quit) return;
+      const auto turn_start = Clock::now();
       if (step == Step::connect) connecting = connect_wave(connecting);
       if (step == Step::stream_one || step == Step::stream_all) stream(step);
       service();
+      if (step == Step::stream_all)
+        longest_turn_ = std::max(longest_turn_, std::chrono::duration<double>(Clock::now() - turn_start).count());
       if (!reported && finished(step, connecting)) {
         reported = true;
         ++control_.done;
@@ -269,7 +274,7 @@ class PlayerThread {
       if (auto m = decode({e.packet->data, e.packet->dataLength})) on_message(p, *m);
       enet_packet_destroy(e.packet);
     } else if (e.type == ENET_EVENT_TYPE_DISCONNECT && control_.step.load() != Step::quit) {
-      control_.fail("the server dropped a player");
+      control_.fail("the server dropped a player (step " + std::to_string(static_cast<int>(control_.step.load())) + ")");
     }
   }
 
@@ -304,6 +309,7 @@ class PlayerThread {
   std::vector<Player> players_;
   std::vector<double> delays_, alone_;
   std::size_t sent_ = 0, received_ = 0;
+  double longest_turn_ = 0;
   std::thread thread_;
 };
 
@@ -322,6 +328,8 @@ struct Result {
   std::size_t sent = 0, received = 0;
   double cpu = 0, wall = 0;
   long buffer_errors = 0;
+  double longest_turn = 0;  // of a player thread
+  std::size_t player_threads = 0;
   Figures alone, loaded;
   bool every_state() const { return sent > 0 && received == sent; }
 };
@@ -393,9 +401,11 @@ Result run(std::size_t rooms, double seconds, std::size_t hosts) {
   control.step = Step::quit;
   for (auto& p : players) p->join();
   std::vector<double> all, alone;
+  r.player_threads = threads;
   for (auto& p : players) {
     r.sent += p->sent();
     r.received += p->received();
+    r.longest_turn = std::max(r.longest_turn, p->longest_turn());
   }
   for (auto& p : players) {
     all.insert(all.end(), p->delays_us().begin(), p->delays_us().end());
@@ -420,18 +430,19 @@ void print(const Result& r, double seconds) {
               r.sent, 100.0 * static_cast<double>(r.received) / static_cast<double>(std::max<std::size_t>(1, r.sent)),
               r.every_state() ? ", every one" : "", static_cast<double>(r.received) / r.wall);
   std::printf("  UDP datagrams dropped  %ld for full receive buffers (all of this machine)\n", r.buffer_errors);
+  std::printf("  player threads         %zu, the longest turn of one %.1f ms\n", r.player_threads, 1e3 * r.longest_turn);
   std::printf("  delay, one player alone p50 %7.1f  p99 %7.1f  max %8.1f us\n", r.alone.p50, r.alone.p99, r.alone.max);
   std::printf("  delay under the load    p50 %7.1f  p99 %7.1f  max %8.1f us\n", r.loaded.p50, r.loaded.p99,
               r.loaded.max);
   std::fflush(stdout);
 }
 
-// Loads from `from` up by `step` until one loses a state or `most` is reached;
+// Loads from `from` up by `step`, and `most` last, until one loses a state;
 // the largest that delivered every state.
 std::optional<Result> largest_held(std::size_t hosts, std::size_t from, std::size_t step, std::size_t most,
                                    double seconds) {
   std::optional<Result> held;
-  for (std::size_t rooms = from; rooms <= most; rooms += step) {
+  for (std::size_t rooms = from; rooms <= most; rooms = rooms < most ? std::min(most, rooms + step) : most + 1) {
     Result r;
     try {
       r = run(rooms, seconds, hosts);
@@ -457,7 +468,7 @@ int search(double seconds) {
   const std::size_t cores = std::thread::hardware_concurrency();
   const std::size_t one_host_most = kMaxPeersPerHost / 2;
   const auto one = largest_held(1, 250, 250, one_host_most, seconds);
-  const auto all = largest_held(0, 1000, 1000, std::min<std::size_t>(cores * one_host_most, 20000), seconds);
+  const auto all = largest_held(0, 2000, 2000, std::min<std::size_t>(cores * one_host_most, 20000), seconds);
   std::printf("\nlargest load with every state delivered, %g s at %g states a second:\n", seconds, kStateHz);
   const auto say = [](const char* who, const std::optional<Result>& r) {
     if (r)

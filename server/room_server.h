@@ -45,6 +45,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/messages.h"
@@ -179,7 +180,7 @@ class RoomServer {
   std::vector<Host> hosts_;
   std::map<std::uint32_t, std::size_t> per_address_;
   std::mt19937 random_;
-  std::map<PeerId, Client> clients_;
+  std::unordered_map<PeerId, Client> clients_;  // a reference to a client stays good as others come
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::vector<Outgoing> outgoing_;
   std::vector<PeerId> disconnects_;
