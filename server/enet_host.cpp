@@ -38,9 +38,11 @@ constexpr double kBusyEvents = 2000;
 constexpr std::size_t kBatchPlayers = 64;
 constexpr auto kBatchInterval = std::chrono::milliseconds(1);
 constexpr auto kRateWindow = std::chrono::milliseconds(100);
-// How long a host waits for a packet before it lets ENet resend and ping; it
-// also bounds how long stop() waits for the threads.
+// How long a host waits for a packet before it lets ENet resend and ping. A
+// host without players has nothing to resend: it waits longer, so an idle
+// server of a host a core stays near no CPU (a datagram or a hand-off wakes it).
 constexpr int kServeWaitMs = 5;
+constexpr int kIdleWaitMs = 100;
 // Each host's socket buffers. ENet asks for 256 KB, which on loopback holds a
 // few hundred small datagrams: a few milliseconds of a crowded host, so one
 // slow turn of its loop lost states. The kernel caps what a program without
@@ -188,8 +190,8 @@ struct EnetRoomServer::Impl {
 
   // The service, and which host each of its peers is on, under one lock.
   // A host never waits for it: it leaves its batch in `handed`, and the
-  // thread holding the lock serves every batch left before it lets go. With
-  // a dozen hosts waiting in turn, each hand-over of the lock cost a thread
+  // thread holding the lock serves the batches left (serve_rooms). With a
+  // dozen hosts waiting in turn, each hand-over of the lock cost a thread
   // wake-up, more than the rooms' work, and the hosts fell behind.
   mutable std::mutex mutex;
   RoomServer rooms;
@@ -281,7 +283,7 @@ struct EnetRoomServer::Impl {
   void wait_for_work(Host& h) {
     pollfd fds[2] = {{h.enet->socket, POLLIN, 0}, {h.wake, POLLIN, 0}};
     if (h.wake_pending.load()) return;
-    poll(fds, 2, h.delay.held() ? 1 : kServeWaitMs);
+    poll(fds, 2, h.delay.held() ? 1 : h.peers.empty() ? kIdleWaitMs : kServeWaitMs);
   }
 
   // ENet sends what was queued and reads what came; its events, decoded,
