@@ -266,3 +266,23 @@ TEST(RoomHosts, AStrangerFloodFillsNoHostAndARealPlayerGetsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sockets that share a port take in any newcomer that asks to share it too:
+// a second server on a port that a server of several hosts holds is refused,
+// as it is by a server of one, and does not get part of the players.
+TEST(RoomHosts, ASecondServerOnThePortIsRefused) {
+  server_test::ServerProcess first({"--hosts", "3"});
+  const std::string port = std::to_string(first.port());
+  for (const char* hosts : {"3", "1"}) {
+    EXPECT_THROW(server_test::ServerProcess({"--port", port, "--hosts", hosts}), std::runtime_error)
+        << "a server of " << hosts << " host(s) listened on the taken port";
+  }
+  server_test::ServerProcess single({"--hosts", "1"});
+  EXPECT_THROW(server_test::ServerProcess({"--port", std::to_string(single.port()), "--hosts", "4"}),
+               std::runtime_error)
+      << "a server of 4 hosts listened on a port a server of one holds";
+}
+
+}  // namespace
