@@ -30,9 +30,9 @@
 #include "game/online/player_data.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
-#include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 #include "platform/platform_config.h"
 #include "tests/fuzz/fuzz_target.h"
 #include "tests/online/fake_room.h"
@@ -99,13 +99,8 @@ struct Stage {
     world.tick(1.0 / 30);
   }
   ~Stage() {
-    using game::MultiPlayer_Manager;
-    MultiPlayer_Manager::winner = MultiPlayer_Manager::looser = MultiPlayer_Manager::userleft = false;
-    MultiPlayer_Manager::referencecall = 0;
-    MultiPlayer_Manager::held_events().clear();
-    game::SessionState::reset_for_tests();
-    game::PlayerData::reset_slots_for_tests();
     game::online::set_room_client(nullptr);
+    game::reset_session();  // the race's result and held events, the cards' slots
     eng::set_current_prefs(nullptr);
     eng::set_current_config(nullptr);
   }
