@@ -348,7 +348,10 @@ void step_through(Control& control, Step step, std::size_t threads, double secon
   }
 }
 
-std::size_t player_threads() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8); }
+// Most of the machine: on loopback the players cost more CPU than the server.
+std::size_t player_threads() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() * 3 / 4, 1, 16);
+}
 
 // One load on a server of `hosts` hosts (0: one a core); throws when the
 // server fails it, after stopping the players.
