@@ -222,8 +222,10 @@ class PlayerThread {
     const std::size_t last = std::min(players_.size(), connecting + kWave);
     for (std::size_t i = connecting; i < last; ++i) {
       players_[i].peer = enet_host_connect(hosts_[i / kPlayersPerSocket], &server_, kChannels, 0);
-      if (!players_[i].peer) control_.fail("no peer slot for a player");
-      else players_[i].peer->data = &players_[i];
+      if (!players_[i].peer)
+        control_.fail("no peer slot for a player");
+      else
+        players_[i].peer->data = &players_[i];
     }
     return last;
   }
@@ -274,7 +276,8 @@ class PlayerThread {
       if (auto m = decode({e.packet->data, e.packet->dataLength})) on_message(p, *m);
       enet_packet_destroy(e.packet);
     } else if (e.type == ENET_EVENT_TYPE_DISCONNECT && control_.step.load() != Step::quit) {
-      control_.fail("the server dropped a player (step " + std::to_string(static_cast<int>(control_.step.load())) + ")");
+      control_.fail("the server dropped a player (step " + std::to_string(static_cast<int>(control_.step.load())) +
+                    ")");
     }
   }
 
@@ -342,16 +345,15 @@ void step_through(Control& control, Step step, std::size_t threads, double secon
   while (control.done.load() < threads) {
     if (control.failed()) throw std::runtime_error(control.failure);
     if (Clock::now() > deadline)
-      throw std::runtime_error(std::string("timed out waiting for ") + what + " (" + std::to_string(control.done.load()) +
-                               " of " + std::to_string(threads) + " threads through)");
+      throw std::runtime_error(std::string("timed out waiting for ") + what + " (" +
+                               std::to_string(control.done.load()) + " of " + std::to_string(threads) +
+                               " threads through)");
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
 // Most of the machine: on loopback the players cost more CPU than the server.
-std::size_t player_threads() {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency() * 3 / 4, 1, 16);
-}
+std::size_t player_threads() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() * 3 / 4, 1, 16); }
 
 // One load on a server of `hosts` hosts (0: one a core); throws when the
 // server fails it, after stopping the players.
@@ -429,11 +431,12 @@ void print(const Result& r, double seconds) {
   std::printf("%zu rooms of two on %s, every player streaming %g states a second for %g s\n", r.rooms,
               hosts_text(r.hosts).c_str(), kStateHz, seconds);
   std::printf("  server CPU             %.2f cores (%.2f s in %.2f s)\n", r.cpu / r.wall, r.cpu, r.wall);
-  std::printf("  states delivered       %zu of %zu (%.3f %%)%s, %.0f a second through the server\n", r.received,
-              r.sent, 100.0 * static_cast<double>(r.received) / static_cast<double>(std::max<std::size_t>(1, r.sent)),
+  std::printf("  states delivered       %zu of %zu (%.3f %%)%s, %.0f a second through the server\n", r.received, r.sent,
+              100.0 * static_cast<double>(r.received) / static_cast<double>(std::max<std::size_t>(1, r.sent)),
               r.every_state() ? ", every one" : "", static_cast<double>(r.received) / r.wall);
   std::printf("  UDP datagrams dropped  %ld for full receive buffers (all of this machine)\n", r.buffer_errors);
-  std::printf("  player threads         %zu, the longest turn of one %.1f ms\n", r.player_threads, 1e3 * r.longest_turn);
+  std::printf("  player threads         %zu, the longest turn of one %.1f ms\n", r.player_threads,
+              1e3 * r.longest_turn);
   std::printf("  delay, one player alone p50 %7.1f  p99 %7.1f  max %8.1f us\n", r.alone.p50, r.alone.p99, r.alone.max);
   std::printf("  delay under the load    p50 %7.1f  p99 %7.1f  max %8.1f us\n", r.loaded.p50, r.loaded.p99,
               r.loaded.max);

@@ -162,10 +162,6 @@ struct Inbox {
   bool empty() const { return packets.empty() && disconnects.empty() && refused.empty(); }
 };
 
-PeerId id_of(const ENetPeer* peer) {
-  return static_cast<PeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
-}
-
 }  // namespace
 
 struct EnetRoomServer::Impl {
@@ -177,6 +173,10 @@ struct EnetRoomServer::Impl {
     std::atomic<bool> wake_pending = false;
     Inbox inbox;
     std::map<PeerId, ENetPeer*> peers;  // touched only by the host's thread
+    std::vector<PeerId> slot_ids;       // the peer in each ENet slot, 0 for none
+
+    PeerId id_of(const ENetPeer* peer) const { return slot_ids[static_cast<std::size_t>(peer - enet->peers)]; }
+    void set_id(const ENetPeer* peer, PeerId id) { slot_ids[static_cast<std::size_t>(peer - enet->peers)] = id; }
     protocol::DelayLine<PeerId> delay;
     EventRate rate;
     Clock::time_point last_batch = Clock::now();
@@ -205,7 +205,9 @@ struct EnetRoomServer::Impl {
   bool running = false;
 
   explicit Impl(const HostSettings& s)
-      : settings(s), rooms(s.application_version, [this] { return micros_since(start); }, 1, s.limits) {}
+      : settings(s),
+        rooms(
+            s.application_version, [this] { return micros_since(start); }, 1, s.limits) {}
 
   ~Impl() {
     for (auto& h : hosts) {
@@ -255,6 +257,7 @@ struct EnetRoomServer::Impl {
     h->enet->socket = fd;
     h->enet->address = address;
     h->allocated_slots = h->enet->peerCount;
+    h->slot_ids.assign(h->allocated_slots, 0);
     h->delay.set_conditions(settings.conditions);
     fit_peer_slots(*h->enet, h->allocated_slots);
     hosts.push_back(std::move(h));
@@ -300,7 +303,7 @@ struct EnetRoomServer::Impl {
   }
 
   Pending take_event(Host& h, const ENetEvent& e) {
-    Pending p{e.type, id_of(e.peer), e.peer->address.host, std::nullopt, {}};
+    Pending p{e.type, h.id_of(e.peer), e.peer->address.host, std::nullopt, {}};
     switch (e.type) {
       case ENET_EVENT_TYPE_CONNECT: {
         p.id = new_peer_id();
@@ -308,9 +311,9 @@ struct EnetRoomServer::Impl {
         // throttle, made for streams that fill a link, dropped them whenever
         // a loaded host's round trips wavered. This keeps it off both ways
         // (ENet tells the client too).
-        enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
-                                     ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
-        e.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(p.id));
+        enet_peer_throttle_configure(e.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
+                                     0);
+        h.set_id(e.peer, p.id);
         h.peers[p.id] = e.peer;
         break;
       }
@@ -320,7 +323,7 @@ struct EnetRoomServer::Impl {
         enet_packet_destroy(e.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
-        e.peer->data = nullptr;
+        h.set_id(e.peer, 0);
         h.peers.erase(p.id);
         h.delay.drop_if([id = p.id](PeerId peer) { return peer == id; });
         break;
@@ -444,7 +447,7 @@ struct EnetRoomServer::Impl {
     for (PeerId peer : refused) {
       const auto it = h.peers.find(peer);
       if (it == h.peers.end()) continue;
-      it->second->data = nullptr;
+      h.set_id(it->second, 0);
       enet_peer_disconnect_now(it->second, 0);  // no disconnect event follows; the slot is free at once
       h.peers.erase(it);
       h.delay.drop_if([peer](PeerId p) { return p == peer; });

@@ -1,5 +1,6 @@
 // kerbside-server: the room service for online races.
-//   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms loss=2%"]
+//   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms
+//   loss=2%"]
 //                   [--hosts N] [--max-peers N] [--per-address N] [--call-rate-scale F]
 //   kerbside-server --check-config FILE
 // --port 0 picks a free port; the line "listening on ADDRESS:PORT" says which.
@@ -74,17 +75,17 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status
       status = 0;
       return std::nullopt;
     }
-    std::optional<std::string>* slot = arg == "--config"         ? &line.config
-                                       : arg == "--check-config" ? &line.check_config
-                                       : arg == "--port"         ? &line.port
-                                       : arg == "--bind"         ? &line.bind
-                                       : arg == "--version"      ? &line.version
-                                       : arg == "--simulate"     ? &line.simulate
-                                       : arg == "--hosts"        ? &line.hosts
-                                       : arg == "--max-peers"    ? &line.max_peers
-                                       : arg == "--per-address"  ? &line.per_address
+    std::optional<std::string>* slot = arg == "--config"            ? &line.config
+                                       : arg == "--check-config"    ? &line.check_config
+                                       : arg == "--port"            ? &line.port
+                                       : arg == "--bind"            ? &line.bind
+                                       : arg == "--version"         ? &line.version
+                                       : arg == "--simulate"        ? &line.simulate
+                                       : arg == "--hosts"           ? &line.hosts
+                                       : arg == "--max-peers"       ? &line.max_peers
+                                       : arg == "--per-address"     ? &line.per_address
                                        : arg == "--call-rate-scale" ? &line.call_rate_scale
-                                                                 : nullptr;
+                                                                    : nullptr;
     if (!slot) {
       status = usage_error("unknown option \"" + std::string(arg) + "\"");
       return std::nullopt;

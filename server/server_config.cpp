@@ -118,10 +118,9 @@ ConfigResult apply_config_file(const std::filesystem::path& file, HostSettings b
 }
 
 std::string describe(const HostSettings& settings) {
-  return fmt::format("{}:{}, version {}, {} host{} of at most {} connections{}{}", settings.bind_address,
-                     settings.port, settings.application_version, settings.hosts, settings.hosts == 1 ? "" : "s",
-                     settings.limits.max_peers,
-                     settings.conditions.active() ? ", simulating " : "",
+  return fmt::format("{}:{}, version {}, {} host{} of at most {} connections{}{}", settings.bind_address, settings.port,
+                     settings.application_version, settings.hosts, settings.hosts == 1 ? "" : "s",
+                     settings.limits.max_peers, settings.conditions.active() ? ", simulating " : "",
                      settings.conditions.active() ? protocol::to_string(settings.conditions) : "");
 }
 

@@ -115,7 +115,9 @@ bool chunks_whole(const protocol::Bytes& b) {
     const std::size_t length = big_endian(b, at);
     if (length > b.size() - at - 12) return false;
     if (chunk_crc(b, at + 4, length + 4) != big_endian(b, at + 8 + length)) return false;
-    const auto type = [&](const char* name) { return std::equal(name, name + 4, b.begin() + static_cast<std::ptrdiff_t>(at + 4)); };
+    const auto type = [&](const char* name) {
+      return std::equal(name, name + 4, b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    };
     image_data |= type("IDAT");
     if (type("IEND")) return image_data && at + 12 + length == b.size();
     at += 12 + length;

@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"a_byte_of_its_image_damaged", damaged(solid_png(64, 64), 45), 10},
                       PictureCase{"its_end_damaged", damaged(solid_png(64, 64), solid_png(64, 64).size() - 6), 10},
                       PictureCase{"cut_short", cut(solid_png(64, 64), solid_png(64, 64).size() - 5), 10},
-                      PictureCase{"a_chunk_longer_than_the_file",
-                                  damaged(solid_png(64, 64), 33), 10}),
+                      PictureCase{"a_chunk_longer_than_the_file", damaged(solid_png(64, 64), 33), 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Player {
 };
 
 // Services the players (and `also`) until `done`; false after `limit`.
-bool pump_until(std::vector<Player*> players, const std::function<bool()>& done,
+bool pump_until(const std::vector<Player*>& players, const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(8), const std::function<void()>& also = {}) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {

@@ -58,7 +58,8 @@ class RawPlayer {
   void send(const Message& m) {
     const Bytes b = encode(m);
     const Delivery how = delivery_of(type_of(m));
-    enet_peer_send(peer_, how.channel, enet_packet_create(b.data(), b.size(), how.reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+    enet_peer_send(peer_, how.channel,
+                   enet_packet_create(b.data(), b.size(), how.reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
   }
   void never_greet() { greets_ = false; }
 
@@ -118,7 +119,8 @@ bool pump_until(const Players& players, const std::function<bool()>& done,
 }
 
 void pump_for(const Players& players, std::chrono::milliseconds time) {
-  pump_until(players, [] { return false; }, time);
+  pump_until(
+      players, [] { return false; }, time);
 }
 
 struct Enet {
@@ -247,16 +249,23 @@ TEST(RoomHosts, AStrangerFloodFillsNoHostAndARealPlayerGetsIn) {
     }
   };
   const auto pump = [&](const Players& players, const std::function<bool()>& done, std::chrono::seconds limit) {
-    return pump_until(players, [&] {
-      drain();
-      return done();
-    }, limit);
+    return pump_until(
+        players,
+        [&] {
+          drain();
+          return done();
+        },
+        limit);
   };
-  ASSERT_TRUE(pump({}, [&] { return connected >= 400; }, std::chrono::seconds(8))) << connected;
+  ASSERT_TRUE(pump(
+      {}, [&] { return connected >= 400; }, std::chrono::seconds(8)))
+      << connected;
   RawPlayer real(server.port(), "real");
-  EXPECT_TRUE(pump({&real}, [&] { return real.welcomed(); }, std::chrono::seconds(5)))
+  EXPECT_TRUE(pump(
+      {&real}, [&] { return real.welcomed(); }, std::chrono::seconds(5)))
       << "a host's slots kept for greeted players were taken";
-  EXPECT_TRUE(pump({&real}, [&] { return dropped >= connected; }, std::chrono::seconds(12)))
+  EXPECT_TRUE(pump(
+      {&real}, [&] { return dropped >= connected; }, std::chrono::seconds(12)))
       << dropped << " of " << connected << " dropped";
   EXPECT_TRUE(real.connected());
   for (ENetHost* h : sockets) {

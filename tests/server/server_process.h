@@ -24,6 +24,7 @@ class ServerProcess {
     std::vector<std::string> args = {KERBSIDE_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int out[2];
