@@ -150,6 +150,11 @@ struct Renderer::Impl {
   std::vector<std::string> overlay;
   bool ready = false;
   std::uint64_t frame_number = 0;
+  // A frame drawn by prepare_scene: nothing is culled and each range draws
+  // only its first triangle, so every variant and driver state the scene's
+  // meshes need is made without paying for their pixels.
+  bool warming = false;
+  std::shared_ptr<Texture> warm_picture;  // bound where a variant that reads a picture is readied without one
 
   // Per frame
   SunState sun;
@@ -164,16 +169,22 @@ struct Renderer::Impl {
 
   ~Impl();
   bool build(std::string* error);
+  std::size_t built_programs() const { return scene.built_count() + sky.built_count() + ui.built_count(); }
 
   // scene_pass.cpp
   void find_sun(World& world);
   void find_renderers(World& world);
+  // Those of the objects and components switched off now, for prepare_scene
+  // (after the shadow map, which they do not cast into).
+  void add_inactive_renderers(World& world);
+  // The pictures every ScenePictures lists, for prepare_scene.
+  void upload_scene_pictures(World& world);
   // The textures of this frame's meshes and sky, uploaded before the first
   // clear: an upload between draws makes a software renderer draw the frame so
   // far first.
   void upload_scene_textures();
   // The same for the pictures of the UI this frame shows (a countdown's next
-  // digit, a panel just opened).
+  // digit, a panel just opened) and the glyphs of its texts.
   void upload_ui_textures(World& world);
 
   // shadow_pass.cpp
@@ -183,6 +194,7 @@ struct Renderer::Impl {
   void draw_casters(const std::vector<const FrameRenderer*>& casters);
   void draw_camera(World& world, Camera& camera, int width, int height);
   void draw_sky(const Mat4& projection, Quat rotation);
+  void draw_sky_variant(std::uint32_t key, const Mat4& projection, Quat rotation, GLuint texture);
   // `between` runs after the opaque meshes and before the blended ones (the sky).
   void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                    const std::function<void()>& between = {});
@@ -199,6 +211,8 @@ struct Renderer::Impl {
   void set_scene_pass_uniforms(GlProgram& p);
   void set_mesh_state(bool invert_culling);
   void draw_item(const DrawItem& item);
+  void draw_item_as(const DrawItem& item, GLuint texture, std::uint32_t key);
+  void warm_variants(const DrawItem& item);
   void draw_blob_shadows(World& world, const Mat4& view_proj);
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 

@@ -114,20 +114,35 @@ void Renderer::Impl::end_ui() {
 
 namespace {
 
-void upload_tree_textures(GameObject& o, GpuCache& cache) {
-  if (!o.active_in_hierarchy()) return;
+// The pictures of a tree's images go to the GPU, and the glyphs of its texts
+// into the font's atlas; with `hidden`, those of the parts switched off too.
+void upload_tree_textures(GameObject& o, GpuCache& cache, Font& font, bool hidden) {
+  if (!hidden && !o.active_in_hierarchy()) return;
   for (Graphic* g : o.get_all<Graphic>()) {
-    const auto* image = dynamic_cast<const Image*>(g);
-    if (image && image->is_active_and_enabled() && image->sprite) cache.texture(image->sprite->texture);
+    if (!hidden && !g->is_active_and_enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      if (image->sprite) cache.texture(image->sprite->texture);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      const int px = drawn_pixel_size(font, *text, g->screen_rect());
+      for (char32_t c : decode_utf8(text->text)) font.glyph(c, px);
+    }
   }
-  for (GameObject* child : o.children()) upload_tree_textures(*child, cache);
+  for (GameObject* child : o.children()) upload_tree_textures(*child, cache, font, hidden);
 }
 
 }  // namespace
 
 void Renderer::Impl::upload_ui_textures(World& world) {
   UiEvents order(world);
-  for (Canvas* canvas : order.canvases_in_draw_order()) upload_tree_textures(canvas->game_object(), cache);
+  for (Canvas* canvas : order.canvases_in_draw_order())
+    upload_tree_textures(canvas->game_object(), cache, font, warming);
+  if (warming) {
+    for (Canvas* canvas : world.find_all<Canvas>(true)) upload_tree_textures(canvas->game_object(), cache, font, true);
+  }
+  // New glyphs go up now: an upload between the UI's draws would make a
+  // software renderer draw the frame so far first, once for every text that
+  // brought one.
+  sync_font_texture();
 }
 
 void Renderer::Impl::draw_ui(World& world, int width, int height) {
