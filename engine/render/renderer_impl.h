@@ -39,6 +39,15 @@ struct UiDrawVertex {
   Color color;
 };
 
+// Consecutive UI quads drawn alike (one variant, one picture), drawn as one
+// call: the quads stay in order, so the picture is the same.
+struct UiBatch {
+  std::uint32_t key = 0;
+  GLuint texture = 0;
+  bool glyphs = false;  // from the font's atlas
+  std::vector<UiDrawVertex> vertices;
+};
+
 // A growable vertex buffer refilled every draw (billboards, UI quads).
 struct StreamBuffer {
   GLuint vao = 0, vbo = 0;
@@ -165,6 +174,7 @@ struct Renderer::Impl {
   ScenePass scene_pass;
   const GlProgram* bound_scene_program = nullptr;  // in use since set_mesh_state
   std::uint64_t ui_pass = 0;                       // counts begin_ui calls
+  UiBatch ui_batch;
   Mat4 ui_pixel_to_clip = identity_matrix();
 
   ~Impl();
@@ -230,6 +240,9 @@ struct Renderer::Impl {
   // The UI variant of `key` in use, given this begin_ui's uniforms; null when it does not build.
   GlProgram* use_ui(std::uint32_t key);
   void draw_text_quads(const std::vector<UiDrawVertex>& vertices);
+  // Adds quads to the batch, drawing the batch first when they are drawn otherwise.
+  void queue_ui(std::uint32_t key, GLuint texture, bool glyphs, const std::vector<UiDrawVertex>& vertices);
+  void flush_ui();
   void draw_overlay(int width, int height);
   void sync_font_texture();
 };

@@ -86,6 +86,7 @@ void Renderer::Impl::sync_font_texture() {
 }
 
 void Renderer::Impl::begin_ui(const Mat4& pixel_to_clip) {
+  flush_ui();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ++ui_pass;
@@ -108,6 +109,7 @@ GlProgram* Renderer::Impl::use_ui(std::uint32_t key) {
 }
 
 void Renderer::Impl::end_ui() {
+  flush_ui();
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
@@ -219,12 +221,7 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
                            corner(s.x, s.y + s.height, gq.u0, gq.v1)};
       append_quad(v, c);
     }
-    sync_font_texture();
-    if (!use_ui(2)) return;
-    glBindTexture(GL_TEXTURE_2D, font_texture);
-    glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
-    draw_text_quads(v);
-    glBindSampler(0, clamp_sampler);
+    queue_ui(2, font_texture, true, v);
     return;
   }
 
@@ -249,11 +246,38 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
   }
   std::vector<UiDrawVertex> v;
   append_quad(v, c);
-  GlProgram* p = use_ui((tex ? 1u : 0u) | (cuts(fill) ? ui_features::kFill : 0u));
+  if (!cuts(fill)) {
+    queue_ui(tex ? 1u : 0u, tex, false, v);
+    return;
+  }
+  flush_ui();  // a fill's uniforms are its own
+  GlProgram* p = use_ui((tex ? 1u : 0u) | ui_features::kFill);
   if (!p) return;
-  if (cuts(fill)) set_fill(*p, fill);
+  set_fill(*p, fill);
   glBindTexture(GL_TEXTURE_2D, tex);
   draw_text_quads(v);
+}
+
+void Renderer::Impl::queue_ui(std::uint32_t key, GLuint texture, bool glyphs, const std::vector<UiDrawVertex>& v) {
+  UiBatch& b = ui_batch;
+  if (!b.vertices.empty() && (b.key != key || b.texture != texture || b.glyphs != glyphs)) flush_ui();
+  b.key = key;
+  b.texture = texture;
+  b.glyphs = glyphs;
+  b.vertices.insert(b.vertices.end(), v.begin(), v.end());
+}
+
+void Renderer::Impl::flush_ui() {
+  UiBatch& b = ui_batch;
+  if (b.vertices.empty()) return;
+  if (b.glyphs) sync_font_texture();
+  if (use_ui(b.key)) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.glyphs) glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
+    draw_text_quads(b.vertices);
+    if (b.glyphs) glBindSampler(0, clamp_sampler);
+  }
+  b.vertices.clear();
 }
 
 void Renderer::Impl::draw_text_quads(const std::vector<UiDrawVertex>& v) {
