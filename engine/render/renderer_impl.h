@@ -218,6 +218,8 @@ struct Renderer::Impl {
   // projectors only when one of them reaches the item.
   std::uint32_t scene_key_of(const DrawItem& item, GLuint texture) const;
   bool lit_by_projectors(const Sphere& reach) const;
+  // The shadow bits of a lit variant in this pass (scene_features::kShadowShift).
+  std::uint32_t pass_shadow_bits() const;
   void set_scene_pass_uniforms(GlProgram& p);
   void set_mesh_state(bool invert_culling);
   void draw_item(const DrawItem& item);

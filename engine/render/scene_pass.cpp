@@ -343,6 +343,11 @@ bool Renderer::Impl::lit_by_projectors(const Sphere& reach) const {
   return false;
 }
 
+std::uint32_t Renderer::Impl::pass_shadow_bits() const {
+  const int taps = scene_pass.shadow_taps;
+  return static_cast<std::uint32_t>(taps == 0 ? 0 : taps == 1 ? 1 : taps == 4 ? 2 : 3) << scene_features::kShadowShift;
+}
+
 std::uint32_t Renderer::Impl::scene_key_of(const DrawItem& item, GLuint texture) const {
   const Material& m = *item.material;
   using namespace scene_features;
@@ -354,11 +359,7 @@ std::uint32_t Renderer::Impl::scene_key_of(const DrawItem& item, GLuint texture)
     key |= kLit;
     if (scene_pass.projector_count > 0 && lit_by_projectors(item.reach))
       key |= static_cast<std::uint32_t>(scene_pass.projector_count) << kProjectorShift;
-    key |= static_cast<std::uint32_t>(scene_pass.shadow_taps == 0   ? 0
-                                      : scene_pass.shadow_taps == 1 ? 1
-                                      : scene_pass.shadow_taps == 4 ? 2
-                                                                    : 3)
-           << kShadowShift;
+    key |= pass_shadow_bits();
   }
   return key;
 }
@@ -368,6 +369,8 @@ void Renderer::Impl::set_scene_pass_uniforms(GlProgram& p) {
   const ScenePass& pass = scene_pass;
   set_matrix(p, "u_view_proj", pass.view_proj);
   set_matrix(p, "u_shadow_view_proj", shadow_view_proj);
+  const float texel = shadow.side > 0 ? 1.0f / static_cast<float>(shadow.side) : 0.0f;
+  glUniform2f(p.uniform("u_shadow_texel"), texel, texel);
   set_vec3(p, "u_eye", pass.eye);
   set_vec3(p, "u_sun_direction", sun.direction);
   set_rgb(p, "u_sun_color", sun.color);
@@ -414,11 +417,7 @@ void Renderer::Impl::draw_item(const DrawItem& item) {
 void Renderer::Impl::warm_variants(const DrawItem& item) {
   using namespace scene_features;
   const std::uint32_t fog = static_cast<std::uint32_t>(scene_pass.fog_mode) << kFogShift;
-  const std::uint32_t shadow = static_cast<std::uint32_t>(scene_pass.shadow_taps == 0   ? 0
-                                                          : scene_pass.shadow_taps == 1 ? 1
-                                                          : scene_pass.shadow_taps == 4 ? 2
-                                                                                        : 3)
-                               << kShadowShift;
+  const std::uint32_t shadow_bits = pass_shadow_bits();
   const GLuint stand_in = cache.texture(warm_picture);
   for (std::uint32_t look : {0u, kTextured, kCarBody, kTextured | kCarBody}) {
     if (look & kTextured) glBindTexture(GL_TEXTURE_2D, stand_in);
@@ -426,7 +425,7 @@ void Renderer::Impl::warm_variants(const DrawItem& item) {
     draw_item_as(item, tex, look);
     draw_item_as(item, tex, look | fog);
     for (int count = 0; count <= scene_pass.projector_count; ++count)
-      draw_item_as(item, tex, look | kLit | fog | shadow | static_cast<std::uint32_t>(count) << kProjectorShift);
+      draw_item_as(item, tex, look | kLit | fog | shadow_bits | static_cast<std::uint32_t>(count) << kProjectorShift);
   }
 }
 

@@ -56,6 +56,7 @@ uniform vec2 u_projector_cone[8];  // cosine of the half angle, range
 // triangle's varyings on one thread but shades pixels on all of them.
 uniform mat4 u_shadow_view_proj;
 uniform sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;  // one texel of the shadow map
 out vec4 frag;
 
 #if SHADOW_TAPS > 0
@@ -69,13 +70,13 @@ float sun_visibility() {
 #if SHADOW_TAPS < 4
   return texture(u_shadow_map, vec3(p.xy, z));
 #elif SHADOW_TAPS < 9
-  vec2 o = 0.75 / vec2(textureSize(u_shadow_map, 0));
+  vec2 o = 0.75 * u_shadow_texel;
   return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-o.x, -o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(o.x, -o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(-o.x, o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(o.x, o.y), z)));
 #else
-  vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
+  vec2 texel = u_shadow_texel;
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, z));
