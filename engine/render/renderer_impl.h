@@ -164,6 +164,7 @@ struct Renderer::Impl {
   // meshes need is made without paying for their pixels.
   bool warming = false;
   std::shared_ptr<Texture> warm_picture;  // bound where a variant that reads a picture is readied without one
+  int warm_lit_projectors = 0;            // of the pass's projectors, those lit now
 
   // Per frame
   SunState sun;
@@ -225,6 +226,7 @@ struct Renderer::Impl {
   void draw_item(const DrawItem& item);
   void draw_item_as(const DrawItem& item, GLuint texture, std::uint32_t key);
   void warm_variants(const DrawItem& item);
+  std::vector<int> warm_projector_counts() const;
   void draw_blob_shadows(World& world, const Mat4& view_proj);
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 

@@ -290,8 +290,11 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool in
 // The nearest projectors light the view.
 void Renderer::Impl::gather_projectors(World& world, Vec3 eye) {
   std::vector<Projector*> projectors;
+  warm_lit_projectors = 0;
   for (Projector* p : world.find_all<Projector>(warming)) {
-    if (warming || (p->is_active_and_enabled() && p->intensity > 0 && p->range > 0)) projectors.push_back(p);
+    const bool lit = p->is_active_and_enabled() && p->intensity > 0 && p->range > 0;
+    warm_lit_projectors += lit ? 1 : 0;
+    if (lit || warming) projectors.push_back(p);
   }
   std::stable_sort(projectors.begin(), projectors.end(), [eye](Projector* a, Projector* b) {
     return distance(a->transform().position(), eye) < distance(b->transform().position(), eye);
@@ -409,23 +412,43 @@ void Renderer::Impl::draw_item(const DrawItem& item) {
 
 // Every variant a mesh may take in this pass's fog and shadows, each drawn as
 // one triangle of `item`: the backdrop, unlit and lit looks, with and without
-// a picture, plain or painted as a car body, the lit ones under any number of
-// the scene's headlights, from none to all (a night mood turns them on, and
-// which of them reach a mesh changes as the cars move). Whatever a scene
+// a picture, plain or painted as a car body, the lit ones under the numbers of
+// headlights a pass meets (warm_projector_counts). Whatever a scene
 // shows once it runs, a car given its decal, a sign that appears, takes one of
 // these.
+// A mesh is lit by every projector of its pass or by none (lit_by_projectors),
+// and a pass has the projectors lit then: none by day, all of the scene's once
+// a night mood turns them on, those lit now, or the headlights of the one or
+// two cars a race spawns once it runs. Each other number would be built the
+// first time it comes up.
+std::vector<int> Renderer::Impl::warm_projector_counts() const {
+  const int all = scene_pass.projector_count;
+  std::vector<int> counts{0, 1, 2, std::min(warm_lit_projectors, all), all};
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
+}
+
 void Renderer::Impl::warm_variants(const DrawItem& item) {
   using namespace scene_features;
   const std::uint32_t fog = static_cast<std::uint32_t>(scene_pass.fog_mode) << kFogShift;
-  const std::uint32_t shadow_bits = pass_shadow_bits();
+  // The sun may start casting shadows only once the scene runs.
+  std::vector<std::uint32_t> shadow_options{pass_shadow_bits()};
+  if (QualitySettings::shadows) {
+    const int taps = QualitySettings::shadow_filter_taps;
+    const std::uint32_t quality = static_cast<std::uint32_t>(taps < 4 ? 1 : taps < 9 ? 2 : 3) << kShadowShift;
+    if (quality != shadow_options.front()) shadow_options.push_back(quality);
+  }
   const GLuint stand_in = cache.texture(warm_picture);
   for (std::uint32_t look : {0u, kTextured, kCarBody, kTextured | kCarBody}) {
     if (look & kTextured) glBindTexture(GL_TEXTURE_2D, stand_in);
     const GLuint tex = (look & kTextured) ? stand_in : 0;
     draw_item_as(item, tex, look);
     draw_item_as(item, tex, look | fog);
-    for (int count = 0; count <= scene_pass.projector_count; ++count)
-      draw_item_as(item, tex, look | kLit | fog | shadow_bits | static_cast<std::uint32_t>(count) << kProjectorShift);
+    for (std::uint32_t shadow_bits : shadow_options) {
+      for (int count : warm_projector_counts())
+        draw_item_as(item, tex, look | kLit | fog | shadow_bits | static_cast<std::uint32_t>(count) << kProjectorShift);
+    }
   }
 }
 
