@@ -26,11 +26,11 @@
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/renderer.h"
-#include "game/garage/car_detail.h"
+#include "game/garage_screen/car_detail.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "game/scenes/scenes.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/online/multiplayer_manager.h"
 #include "game/online/player_data.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "tests/scenes/scene_world.h"
 
 namespace {
@@ -88,8 +88,6 @@ class OnlineResult : public test::SceneWorld {
  protected:
   ~OnlineResult() override {
     if (painted) painted->set_color("_ColOut", factory_paint);  // the roster's material outlives the test
-    game::MultiPlayer_Manager::winner = false;
-    game::PlayerData::reset_slots_for_tests();
   }
   std::shared_ptr<eng::Material> painted;
   eng::Color factory_paint;
