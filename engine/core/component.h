@@ -54,7 +54,7 @@ class World;
  public:                                                                                                      \
   static constexpr std::string_view static_type_name() { return #Type; }                                      \
   std::string_view type_name() const override { return static_type_name(); }                                  \
-  using kb_self = Type;                                                                                       \
+  using kb_self [[maybe_unused]] = Type;                                                                      \
   static constexpr unsigned kb_frame_hooks() {                                                                \
     using Base = ::eng::Component;                                                                            \
     return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) | \
