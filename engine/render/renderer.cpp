@@ -41,7 +41,7 @@ namespace {
 void set_sprite_layout(StreamBuffer& s) {
   s.upload(nullptr, 0);
   constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [](std::size_t offset) { return buffer_offset(offset); };
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
@@ -53,7 +53,7 @@ void set_sprite_layout(StreamBuffer& s) {
 void set_ui_layout(StreamBuffer& s) {
   s.upload(nullptr, 0);
   constexpr auto stride = static_cast<GLsizei>(sizeof(UiDrawVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [](std::size_t offset) { return buffer_offset(offset); };
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, position)));
   glEnableVertexAttribArray(1);

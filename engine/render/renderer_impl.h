@@ -39,6 +39,11 @@ struct UiDrawVertex {
   Color color;
 };
 
+// GL takes an offset into the bound buffer where its signature says pointer.
+inline const void* buffer_offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the offset is no address
+}
+
 // Consecutive UI quads drawn alike (one variant, one picture), drawn as one
 // call: the quads stay in order, so the picture is the same.
 struct UiBatch {

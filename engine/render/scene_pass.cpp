@@ -49,7 +49,7 @@ void draw_range(const GpuMesh& gpu, Submesh range, bool first_triangle_only = fa
   if (first_triangle_only) range.index_count = std::min<std::uint32_t>(range.index_count, 3);
   glBindVertexArray(gpu.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.index_count), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<std::size_t>(range.first_index) * sizeof(std::uint32_t)));
+                 buffer_offset(static_cast<std::size_t>(range.first_index) * sizeof(std::uint32_t)));
 }
 
 }  // namespace
