@@ -165,7 +165,7 @@ bool fit_to_existing_wheels(eng::GameObject& car, const CarSpec& spec, const std
   const float base_scale = std::abs(fl.z - rl.z) / std::max(1e-3f, mine[0].z - mine[2].z);
   const float track_scale = std::abs(fr.x - fl.x) / std::max(1e-3f, mine[1].x - mine[0].x);
   const float axle_mid = (fl.z + rl.z) / 2, my_mid = (mine[0].z + mine[2].z) / 2 * base_scale;
-  eng::GameObject& body = *car.find("body");
+  eng::GameObject& body = car.find_required("body");
   body.transform().set_local_position({0, fl.y - spec.wheel_radius, axle_mid - my_mid});
   body.transform().set_local_scale({track_scale, 1, base_scale});
   float radius = spec.wheel_radius;

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "recorder.h"
+#include "tests/support/expected_errors.h"
 
 using eng::GameObject;
 using eng::Ref;
@@ -26,6 +27,7 @@ struct ErrorWatch {
   std::vector<std::string> errors;
   int id;
   ErrorWatch() {
+    kb_test::expect_logged_errors();
     id = eng::log::add_sink([this](eng::log::Level l, std::string_view m) {
       if (l == eng::log::Level::error) errors.emplace_back(m);
     });
@@ -108,6 +110,55 @@ TEST(Invoke, RepeatsCancelsAndIsDroppedWithItsComponent) {
   world.destroy(o);
   world.tick(kFrame);
   EXPECT_EQ(world.pending_invoke_count(), 0u);
+}
+
+TEST(Invoke, TypedFormRunsRepeatsAndCancelsByMemberFunction) {
+  Journal j;
+  World world;
+  Recorder& r = world.create("o").add<Recorder>(j, "r");
+  world.tick(kFrame);
+  j.clear();
+  r.invoke(&Recorder::ping, 0.5f);
+  EXPECT_TRUE(r.is_invoking(&Recorder::ping));
+  EXPECT_TRUE(r.is_invoking("ping"));  // the same call, under its registered name
+  run_seconds(world, 0.6);
+  EXPECT_EQ(j, Journal{"r:ping"});
+  r.invoke_repeating(&Recorder::ping, 0.5f, 0.5f);
+  run_seconds(world, 1.01);
+  EXPECT_EQ(count_of(j, "r:ping"), 3);
+  r.cancel_invoke(&Recorder::ping);
+  EXPECT_FALSE(r.is_invoking(&Recorder::ping));
+  run_seconds(world, 1);
+  EXPECT_EQ(count_of(j, "r:ping"), 3);
+}
+
+namespace {
+class Bell : public eng::Component {
+  KB_COMPONENT(Bell)
+ public:
+  static void register_operations(eng::OperationTable& ops) { ops.add("ring", &Bell::ring); }
+  void ring() { ++rings; }
+  void polish() {}  // not an operation
+  int rings = 0;
+};
+}  // namespace
+
+TEST(Invoke, TypedFormOfAnotherTypesOrAnUnregisteredMethodIsAnErrorWhenAsked) {
+  Journal j;
+  World world;
+  GameObject& o = world.create("belfry");
+  Recorder& r = o.add<Recorder>(j, "r");
+  Bell& bell = o.add<Bell>();
+  ErrorWatch watch;
+  r.invoke(&Bell::ring, 1);   // a Bell's operation asked of a Recorder
+  bell.invoke(&Bell::polish, 1);
+  ASSERT_EQ(watch.errors.size(), 2u);
+  EXPECT_NE(watch.errors[0].find("Recorder"), std::string::npos) << watch.errors[0];
+  EXPECT_NE(watch.errors[0].find("belfry"), std::string::npos) << watch.errors[0];
+  EXPECT_NE(watch.errors[1].find("Bell"), std::string::npos) << watch.errors[1];
+  EXPECT_EQ(world.pending_invoke_count(), 0u) << "nothing is scheduled";
+  run_seconds(world, 1.1);
+  EXPECT_EQ(bell.rings, 0);
 }
 
 TEST(Invoke, UnknownOperationIsAnErrorNamingComponentAndOperation) {

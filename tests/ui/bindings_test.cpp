@@ -109,6 +109,23 @@ TEST_F(Bindings, TypedBindingsRunTheRegisteredOperationOfEveryControl) {
   EXPECT_EQ(calls(), (std::vector<std::string>{"hit", "int 7", "float 0.5", "string Ana"}));
 }
 
+TEST_F(Bindings, ATypedBindingCallsTheComponentItWasBoundToNotTheFirstOfItsType) {
+  Recorder& till = logic.add<Recorder>();  // a second Recorder on the same object
+  eng::Button& pay = make_button("pay", canvas, {});
+  ASSERT_TRUE(eng::ui::bind(pay, till, &Recorder::take_int, 250));
+  events.click_object(pay.game_object());
+  EXPECT_EQ(till.calls, std::vector<std::string>{"int 250"});
+  EXPECT_TRUE(recorder.calls.empty()) << "the first Recorder was called";
+
+  world.destroy(till);
+  world.tick(0.016);
+  LogCapture log;
+  events.click_object(pay.game_object());
+  ASSERT_EQ(log.count(Level::error), 1);
+  EXPECT_NE(log.text(Level::error).find("bound component is gone"), std::string::npos) << log.text(Level::error);
+  EXPECT_TRUE(recorder.calls.empty()) << "a gone component is not replaced by another of its type";
+}
+
 TEST_F(Bindings, TypedBindingOfAnUnregisteredOperationFailsWhereItIsBound) {
   eng::Button& b = make_button("garage_btn", canvas, {});
   Unlisted& target = logic.add<Unlisted>();
