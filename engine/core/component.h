@@ -50,7 +50,10 @@ class Transform;
 class World;
 
 // Declares the type name a component is known by to the operation registry and
-// the harness (`call LoadScene.invoke_load_scene`).
+// the harness (`call LoadScene.invoke_load_scene`), and registers the type's
+// operations as the program starts, so that a second type under a name already
+// taken is reported then (Operations::name_clashes), not when a scene is built.
+// (Hence a component class is declared at namespace scope, not in a function.)
 // It also tells the frame loop which per-frame callbacks the type overrides,
 // so that only those are called (a component without update() costs nothing
 // in the update pass), and the physics whether the type (or a base below
@@ -61,6 +64,7 @@ class World;
   static constexpr std::string_view static_type_name() { return #Type; }                                      \
   std::string_view type_name() const override { return static_type_name(); }                                  \
   const ::eng::OperationTable& operation_table() const override { return ::eng::Operations::table_of<Type>(); } \
+  static inline const bool kb_operations_registered = (::eng::Operations::table_of<Type>(), true);            \
   using kb_self = Type;                                                                                       \
   static constexpr unsigned kb_frame_hooks() {                                                                \
     using Base = ::eng::Component;                                                                            \

@@ -57,6 +57,7 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<OperationTable>> tables;              // one per type, never removed
   std::map<std::string, const OperationTable*, std::less<>> by_name;  // the first type under each name
+  std::vector<Operations::NameClash> clashes;
 };
 
 Registry& registry() {
@@ -77,11 +78,14 @@ OperationTable& Operations::add_table(std::string_view type_name, const std::typ
   auto& table = *r.tables.emplace_back(std::make_unique<OperationTable>(std::string(type_name), readable_type_name(type)));
   auto [at, added] = r.by_name.emplace(std::string(type_name), &table);
   if (!added) {
+    r.clashes.push_back({std::string(type_name), at->second->full_type_name(), table.full_type_name()});
     log::error("two component types are named \"{}\": {} and {}; only {} is reached by that name (rename one)",
                type_name, at->second->full_type_name(), table.full_type_name(), at->second->full_type_name());
   }
   return table;
 }
+
+const std::vector<Operations::NameClash>& Operations::name_clashes() { return registry().clashes; }
 
 const OperationTable* Operations::find_table(std::string_view type_name) {
   const auto& by_name = registry().by_name;

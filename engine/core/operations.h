@@ -21,6 +21,8 @@
 // member functions. The short name is the key for lookups by name (the harness's
 // `call`, named bindings, data); a second type registering a name already taken
 // is refused with an error naming both types, and is not reached by name.
+// KB_COMPONENT registers every type as the program starts, so a clash is
+// reported at start-up.
 //
 // Builders find an operation by its member function (OperationTable::find_method,
 // used by ui::bind and add_event), so an unregistered operation is caught where
@@ -37,6 +39,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -153,6 +156,11 @@ class Operations {
   }
   // The table reached by a short name (the first type that registered it), or nullptr.
   static const OperationTable* find_table(std::string_view type_name);
+  // Every short name that two types registered, in the order found.
+  struct NameClash {
+    std::string name, first, second;  // "Door", "kitchen::Door", "yard::Door"
+  };
+  static const std::vector<NameClash>& name_clashes();
 
   // Calls `name` on `target`, from target's own table. An int argument is
   // accepted for a float operation; anything else that does not match is an

@@ -1,12 +1,14 @@
 // The operation registry keeps each component type's operations apart, even
-// when two types share a short name in different namespaces.
+// when two types share a short name in different namespaces, and reports such
+// a pair as the program starts.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"
-#include "tests/media/log_watch.h"
+#include "tests/support/expected_errors.h"
 
 namespace kitchen {
 // A door that opens by sliding.
@@ -31,16 +33,20 @@ class Door : public eng::Component {
 };
 }  // namespace yard
 
-TEST(Operations, TwoTypesWithOneShortNameEachCallTheirOwnMembers) {
-  LogWatch watch;
+// The two doors above are this program's one clash, registered as it started.
+const bool kDoorsClash = kb_test::allow_name_clash("Door");
+
+TEST(Operations, TwoTypesWithOneShortNameAreReportedAtStartAndEachCallsItsOwnMembers) {
+  ASSERT_TRUE(kDoorsClash);
+  const auto& clashes = eng::Operations::name_clashes();
+  ASSERT_EQ(clashes.size(), 1u);
+  EXPECT_EQ(clashes[0].name, "Door");
+  const std::set<std::string> both = {clashes[0].first, clashes[0].second};
+  EXPECT_EQ(both, (std::set<std::string>{"kitchen::Door", "yard::Door"}));
+
   eng::World world;
   auto& slider = world.create("pantry").add<kitchen::Door>();
   auto& hinged = world.create("gate").add<yard::Door>();
-
-  ASSERT_EQ(watch.errors().size(), 1u) << watch.all_errors();
-  EXPECT_NE(watch.errors()[0].find("kitchen::Door"), std::string::npos) << watch.errors()[0];
-  EXPECT_NE(watch.errors()[0].find("yard::Door"), std::string::npos) << watch.errors()[0];
-
   EXPECT_TRUE(eng::Operations::call(slider, "open"));
   EXPECT_TRUE(slider.slid);
   EXPECT_EQ(hinged.angle, 0);
@@ -57,6 +63,6 @@ TEST(Operations, TwoTypesWithOneShortNameEachCallTheirOwnMembers) {
   // By name, the short name reaches the first type only.
   const eng::OperationTable* by_name = eng::Operations::find_table("Door");
   ASSERT_NE(by_name, nullptr);
-  EXPECT_EQ(by_name, &slider.operation_table());
-  EXPECT_NE(by_name, &hinged.operation_table());
+  EXPECT_EQ(by_name->full_type_name(), clashes[0].first);
+  EXPECT_EQ(by_name == &slider.operation_table(), clashes[0].first == "kitchen::Door");
 }

@@ -203,19 +203,22 @@ TEST(Routines, WaitSecondsNextFrameAndNestedRoutines) {
   EXPECT_EQ(world.routine_count(), 0u);
 }
 
+namespace {
+struct Framer : eng::Component {
+  KB_COMPONENT(Framer)
+  Journal* j = nullptr;
+  eng::Routine run() {
+    for (int i = 0; i < 3; ++i) {
+      j->push_back(std::to_string(world().time().frame_count));
+      co_await eng::wait_seconds(0);
+    }
+  }
+};
+}  // namespace
+
 TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
   Journal j;
   World world;
-  struct Framer : eng::Component {
-    KB_COMPONENT(Framer)
-    Journal* j = nullptr;
-    eng::Routine run() {
-      for (int i = 0; i < 3; ++i) {
-        j->push_back(std::to_string(world().time().frame_count));
-        co_await eng::wait_seconds(0);
-      }
-    }
-  };
   Framer& f = world.create("o").add<Framer>();
   f.j = &j;
   f.start_routine(f.run());
@@ -300,22 +303,25 @@ TEST(Scenes, AsyncLoadReportsCompletion) {
   EXPECT_EQ(world.active_scene_build_index(), 1);
 }
 
+namespace {
+struct Waiter : eng::Component {
+  KB_COMPONENT(Waiter)
+  Journal* j = nullptr;
+  bool go = false;
+  eng::Routine unscaled() {
+    co_await eng::wait_unscaled(1);
+    j->push_back("unscaled");
+  }
+  eng::Routine until() {
+    co_await eng::wait_until([this] { return go; });
+    j->push_back("until");
+  }
+};
+}  // namespace
+
 TEST(Routines, UnscaledWaitsRunThroughAPauseAndWaitUntilPolls) {
   Journal j;
   World world;
-  struct Waiter : eng::Component {
-    KB_COMPONENT(Waiter)
-    Journal* j = nullptr;
-    bool go = false;
-    eng::Routine unscaled() {
-      co_await eng::wait_unscaled(1);
-      j->push_back("unscaled");
-    }
-    eng::Routine until() {
-      co_await eng::wait_until([this] { return go; });
-      j->push_back("until");
-    }
-  };
   Waiter& w = world.create("o").add<Waiter>();
   w.j = &j;
   w.start_routine(w.unscaled());

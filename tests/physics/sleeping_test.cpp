@@ -196,7 +196,8 @@ std::vector<float> sleep_and_knock_run(bool* slept) {
   return out;
 }
 
-TEST_F(Sleeping, TwoRunsThroughSleepAndWakeEndBitIdentical) {
+// Outside the Sleeping fixture, whose World would be a second one beside each run's.
+TEST(SleepRuns, TwoRunsThroughSleepAndWakeEndBitIdentical) {
   bool slept_a = false, slept_b = false;
   const auto a = sleep_and_knock_run(&slept_a);
   const auto b = sleep_and_knock_run(&slept_b);

@@ -18,6 +18,7 @@
 #include "platform/platform_config.h"
 #include "platform/room_service.h"
 #include "tests/server/server_process.h"
+#include "tests/support/expected_errors.h"
 
 namespace platform {
 namespace {
@@ -142,6 +143,7 @@ TEST_F(ServingFromTheGame, AServedPortIsUsedAndNothingIsStarted) {
 TEST_F(ServingFromTheGame, APortHeldByAnotherProgramEndsTheConnectionNamingTheAddress) {
   SilentSocket other;
   Game game(starter());
+  kb_test::expect_logged_errors();  // the refused port is reported
   const int errors = eng::log::error_count();
   ASSERT_TRUE(game.client.connect("127.0.0.1", other.port(), protocol::kApplicationVersion, "player"));
   ASSERT_TRUE(pump_until(

@@ -59,17 +59,20 @@ TEST_F(Bindings, PressRespectsInteractableLikeAClick) {
   EXPECT_EQ(calls().size(), 1u);
 }
 
+namespace {
+struct Destroyer : eng::Component {
+  KB_COMPONENT(Destroyer)
+  eng::Ref<eng::GameObject> victim;
+  static void register_operations(eng::OperationTable& ops) { ops.add("kill", &Destroyer::kill); }
+  void kill() {
+    if (victim) world().destroy(*victim);
+  }
+};
+}  // namespace
+
 TEST_F(Bindings, ABindingMayDestroyItsOwnButton) {
   // The quit button tears its menu down from its own click.
   eng::Button& b = make_button("quit", canvas, {bind("hit"), bind("hit")});
-  struct Destroyer : eng::Component {
-    KB_COMPONENT(Destroyer)
-    eng::Ref<eng::GameObject> victim;
-    static void register_operations(eng::OperationTable& ops) { ops.add("kill", &Destroyer::kill); }
-    void kill() {
-      if (victim) world().destroy(*victim);
-    }
-  };
   auto& d = logic.add<Destroyer>();
   d.victim = eng::Ref<eng::GameObject>(b.game_object());
   b.on_click.insert(b.on_click.begin(), {eng::Ref<eng::GameObject>(logic), "Destroyer", "kill", {}});
