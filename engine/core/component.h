@@ -147,13 +147,14 @@ class Component : public Entity {
     const Operation* op = registered(operation, "is_invoking");
     return op && is_invoking(op->name);
   }
+  // Every deferred call of this component.
   void cancel_invoke();
+  bool is_invoking() const;
 
   // The same by operation name, for names that come from data.
   void invoke(std::string_view operation, float delay);
   void invoke_repeating(std::string_view operation, float delay, float rate);
   void cancel_invoke(std::string_view operation);
-  bool is_invoking() const;
   bool is_invoking(std::string_view operation) const;
 
   // Routines (see routine.h).

@@ -27,8 +27,9 @@ Component* bound_component(const BoundOperation& b, const std::string& where) {
   }
   if (!b.component.id().is_null()) {
     Component* bound = b.component.get();
-    if (!bound || bound->is_destroying()) log::error("{}: the bound component is gone; skipped", where);
-    return bound && !bound->is_destroying() ? bound : nullptr;
+    if (bound && !bound->is_destroying()) return bound;
+    log::error("{}: the bound component is gone; skipped", where);
+    return nullptr;
   }
   Component* found = find_component(*target, b.component_type);
   if (!found) log::error("{}: \"{}\" has no component {}; skipped", where, target->path(), b.component_type);
