@@ -37,8 +37,9 @@
 #include "game/career/parking_autodrive.h"
 #include "game/garage/garage_script_commands.h"
 #include "game/online/online_script_commands.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 #include "platform/platform_config.h"
 #include "platform/room_service.h"
 #include "platform/script_commands.h"
@@ -158,6 +159,9 @@ bool GameApp::set_up() {
   // The profile comes first, so the log file also holds the configuration's warnings.
   if (!open_profile() || !load_config()) return false;
 
+  // The game starts from the session a new process has, whatever a game run
+  // before it in this process left behind.
+  game::reset_session();
   eng::seed_default_random(options_.seed);
   apply_quality(quality_request(*s_->config).choice);
   s_->application.set_headless(true);

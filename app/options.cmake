@@ -2,7 +2,7 @@
 # not include it yet): the command line and the game's configuration entries,
 # kept out of main so the tests can link them.
 add_library(kerbside_options STATIC ${CMAKE_CURRENT_LIST_DIR}/options.cpp)
-target_link_libraries(kerbside_options PUBLIC CLI11::CLI11)
+target_link_libraries(kerbside_options PUBLIC CLI11::CLI11 PRIVATE game_build_index)
 kerbside_target(kerbside_options)
 
 add_library(kerbside_game_config STATIC ${CMAKE_CURRENT_LIST_DIR}/game_config.cpp ${CMAKE_CURRENT_LIST_DIR}/display_settings.cpp)

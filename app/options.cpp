@@ -7,9 +7,11 @@
 #include <string>
 #include <system_error>
 
+#include "game/session/build_index.h"
+
 namespace {
 
-constexpr int last_scene = 15;
+constexpr int last_scene = game::kSceneCount - 1;
 
 // Plain decimal digits only: CLI11's own conversion reads "010" as octal and
 // wraps "-1" to the largest unsigned value.

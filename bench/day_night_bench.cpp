@@ -21,8 +21,8 @@
 #include "game/art/art.h"
 #include "game/effects/day_night_cycle.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

@@ -71,7 +71,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["decorated_objects"] = static_cast<double>(on ? decorations.size() : 0);
   state.counters["metres_driven"] = (car->transform().position() - from).length();
   game::AutoDrive::release_controls();
-  game::SessionState::reset_for_tests();
+  game::reset_session();
   eng::set_current_prefs(nullptr);
 }
 BENCHMARK(BM_RaceFrame)

@@ -19,12 +19,12 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/art.h"
-#include "game/garage/garage_builders.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/garage_builders.h"
+#include "game/garage_screen/modification.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

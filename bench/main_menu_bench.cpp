@@ -10,8 +10,8 @@
 #include "engine/prefs/prefs.h"
 #include "game/art/art.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "game/career/parking_autodrive.h"
 #include "game/garage/car_templates.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ struct CareerRace {
     eng::Input::instance().reset();
     game::register_templates(world);
     game::register_scenes(world);
-    SessionState::reset_for_tests();
+    game::reset_session();
     SessionState::isofflinemode = !stand_in;
     SessionState::isaimode = stand_in;
     SessionState::ai_level_no = level;
@@ -127,7 +127,7 @@ struct CareerRace {
   }
   ~CareerRace() {
     game::AutoDrive::release_controls();
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::PlayerCarRegistry::clear();
     eng::VehicleTouchControls::reset();
     eng::set_current_prefs(nullptr);
@@ -206,7 +206,7 @@ struct ComputerAlone {
   game::AIVehicle* driver = nullptr;
 
   ComputerAlone(int track_index, const std::string& difficulty) {
-    SessionState::reset_for_tests();
+    game::reset_session();
     SessionState::isofflinemode = true;
     SessionState::ai_level_no = 5;
     eng::Physics::gravity = {0, -9.81f, 0};
@@ -219,7 +219,7 @@ struct ComputerAlone {
     const eng::Transform& start = track.root->children()[1]->transform();
     car->get<eng::Rigidbody>()->teleport(start.position(), start.rotation());
   }
-  ~ComputerAlone() { SessionState::reset_for_tests(); }
+  ~ComputerAlone() { game::reset_session(); }
 };
 
 void BM_ComputerLap(benchmark::State& state) {

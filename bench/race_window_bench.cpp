@@ -40,8 +40,8 @@
 #include "game/ai/race_tracks.h"
 #include "game/career/parking_autodrive.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void BM_RaceWindowed(benchmark::State& state) {
     eng::World world;
     game::register_templates(world);
     game::register_scenes(world);
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     game::SessionState::isofflinemode = true;
     game::SessionState::ai_level_no = level;
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
@@ -131,7 +131,7 @@ void BM_RaceWindowed(benchmark::State& state) {
     if (const char* dir = std::getenv("KERBSIDE_BENCH_SHOTS")) save_last_frame(*renderer, dir, state);
   }
   game::AutoDrive::release_controls();
-  game::SessionState::reset_for_tests();
+  game::reset_session();
   eng::PlayerCarRegistry::clear();
   eng::VehicleTouchControls::reset();
   eng::set_current_prefs(nullptr);

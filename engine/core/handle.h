@@ -40,6 +40,9 @@ class SlotTable {
 
   static SlotTable* current() { return current_; }
   static void set_current(SlotTable* table) { current_ = table; }
+  // Which table this is, never repeated in the process: an id taken in one
+  // table names nothing in another, even one made at the same address.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   struct Slot {
@@ -48,6 +51,8 @@ class SlotTable {
   };
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  static inline std::uint64_t tables_made_ = 0;
+  std::uint64_t serial_ = ++tables_made_;
   static inline SlotTable* current_ = nullptr;
 };
 

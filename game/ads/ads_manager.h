@@ -20,6 +20,7 @@
 #include "engine/core/operations.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_type.h"
+#include "game/session/session.h"
 #include "platform/ad_networks.h"
 
 namespace game {
@@ -52,10 +53,10 @@ class AdsManager : public eng::Component, public platform::SecondAdListener {
   bool PauseBool = false;  // pause-interstitial switch, set when a level pauses
 
   // The reward the next completed rewarded video pays; kept until a screen names another.
-  static inline rewarde_type last_reward = rewarde_type::chance;
-  static inline int lastBannerType = 0;
-  static inline int lastBannerPosition = 0;
-  static inline bool isOnLastExitBannerAvailable = false;
+  static inline rewarde_type& last_reward = session_value<rewarde_type>(rewarde_type::chance);
+  static inline int& lastBannerType = session_value<int>(0);
+  static inline int& lastBannerPosition = session_value<int>(0);
+  static inline bool& isOnLastExitBannerAvailable = session_value<bool>(false);
 
   // The registered scheduler; when none is registered, the first one found is
   // registered and kept across scene loads. Null when there is none.
@@ -112,7 +113,7 @@ class AdsManager : public eng::Component, public platform::SecondAdListener {
   void show_first_interstitial();
   void replace_banner(platform::BannerSize size, platform::BannerPosition position, bool hide);
 
-  static inline eng::Ref<AdsManager> instance_;
+  static inline InstanceSlot<AdsManager>& instance_ = session_instance<AdsManager>();
   bool has_focus_ = true;
   bool listening_ = false;
 };

@@ -5,6 +5,7 @@
 // the screen's object is gone, so a payee that is not on screen is skipped.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ class published {
   }
 
  private:
-  static inline eng::Ref<eng::Component> ref_;
+  static inline InstanceSlot<eng::Component>& ref_ = session_instance<eng::Component>();
 };
 
 }  // namespace game

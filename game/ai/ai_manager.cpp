@@ -16,15 +16,16 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/reward_type.h"
 #include "game/ai/ai_vehicle.h"
-#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
+#include "game/ai/lap_gate.h"
 #include "game/ai/manager_steps.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 #include "platform/network.h"
 
 namespace game {
@@ -70,8 +71,8 @@ eng::GameObject* child(const eng::Ref<eng::GameObject>& o, std::size_t i) {
 
 // Asks the machine at most twice a second (a new scene's clock starts again).
 bool connection_lost(double now) {
-  static double next_check = -1;
-  static bool lost = false;
+  static double& next_check = session_value(-1.0);
+  static bool& lost = session_value(false);
   if (now >= next_check || now < next_check - 1) {
     lost = !platform::network_reachable();
     next_check = now + 0.5;

@@ -44,6 +44,7 @@
 #include "engine/core/math.h"
 #include "engine/core/operations.h"
 #include "game/ai/lap_gate.h"
+#include "game/session/session.h"
 
 namespace eng {
 class AudioClip;
@@ -60,10 +61,10 @@ namespace game {
 class AiManager : public eng::Component {
   KB_COMPONENT(AiManager)
  public:
-  static inline eng::Ref<AiManager> instance;
-  static inline bool win = false;
-  static inline bool lose = false;
-  static inline int x = 0;  // track of the current ladder level
+  static inline InstanceSlot<AiManager>& instance = session_instance<AiManager>();
+  static inline bool& win = session_value<bool>(false);
+  static inline bool& lose = session_value<bool>(false);
+  static inline int& x = session_value<int>(0);  // track of the current ladder level
 
   eng::Ref<eng::GameObject> betnotification;
   eng::Ref<eng::Text> prizetext, ResultText;
@@ -156,7 +157,7 @@ class AiManager : public eng::Component {
   void show_vinyl_promotion();
   void show_pictures(bool player_won, int pick);
 
-  static inline int ad_counter_comp = 0;
+  static inline int& ad_counter_comp = session_value<int>(0);
   bool shown_result_ = false;
 };
 

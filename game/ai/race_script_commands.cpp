@@ -7,13 +7,11 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/harness/script.h"
-#include "engine/ui/image.h"
 #include "game/ai/ai_manager.h"
 #include "game/ai/ladder_levels.h"
 #include "game/ai/race_tracks.h"
-#include "game/career/level_manager.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 
@@ -21,7 +19,6 @@ namespace {
 
 constexpr const char* kRaceUsage = "race fallback LEVEL | race finish [within SECONDS]";
 constexpr const char* kExpectUsage = "expect race won|lost";
-constexpr const char* kStarsUsage = "expect stars LEVEL N";
 
 const FinishStatus* finish_line(eng::World& world) { return world.find_first<FinishStatus>(); }
 
@@ -82,23 +79,6 @@ eng::ScriptResult expect_race(eng::ScriptContext& ctx) {
   return eng::script_fail(fmt::format("the race {} by the player", want), describe_race(*ctx.world));
 }
 
-// The stars the level list lights on a level's card.
-eng::ScriptResult expect_stars(eng::ScriptContext& ctx) {
-  const auto level = eng::parse_int32(ctx.arg(2));
-  const auto want = eng::parse_int32(ctx.arg(3));
-  if (ctx.arg_count() != 3 || !level || !want) return eng::script_fail(kStarsUsage, ctx.arg(2));
-  const std::string face = fmt::format("Canvas/level_selection_panel/levels/level_{}/face", *level);
-  int lit = 0;
-  for (int s = 0; s < 3; ++s) {
-    eng::GameObject* star = ctx.world->find(fmt::format("{}/star{}", face, s));
-    if (!star) return eng::script_fail(fmt::format("a level list card for level {}", *level), "none shown");
-    const eng::Image* picture = star->get<eng::Image>();
-    if (picture && star->active_in_hierarchy() && picture->color == kStarLit) ++lit;
-  }
-  if (lit == *want) return {};
-  return eng::script_fail(fmt::format("{} stars lit on level {}", *want, *level), fmt::format("{} lit", lit));
-}
-
 eng::ScriptResult print_race(eng::ScriptContext& ctx) {
   if (ctx.arg_count() != 1) return eng::script_fail("print race", ctx.arg(2));
   ctx.print(describe_race(*ctx.world));
@@ -110,7 +90,6 @@ eng::ScriptResult print_race(eng::ScriptContext& ctx) {
 void add_race_script_commands() {
   eng::ScriptCommands::add("race", kRaceUsage, race_command);
   eng::ScriptCommands::add_expect("race", kExpectUsage, expect_race);
-  eng::ScriptCommands::add_expect("stars", kStarsUsage, expect_stars);
   eng::ScriptCommands::add_print("race", "print race", print_race);
 }
 

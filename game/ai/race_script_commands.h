@@ -8,7 +8,6 @@
 //   race finish [within S]       runs frames until the finish line has decided the
 //                                race (fails after S seconds, default 240)
 //   expect race won|lost         who crossed the line first in the race being run
-//   expect stars LEVEL N         the level list shows N of the level's three stars lit
 //   print race                   the level, track, difficulty and each car's place
 namespace game {
 

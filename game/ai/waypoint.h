@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/session/session.h"
 
 namespace eng {
 class GameObject;
@@ -26,7 +27,7 @@ namespace game {
 class Waypoint : public eng::Component {
   KB_COMPONENT(Waypoint)
  public:
-  static inline eng::Ref<Waypoint> start;
+  static inline InstanceSlot<Waypoint>& start = session_instance<Waypoint>();
   eng::Ref<Waypoint> next;
   bool isStart = false;
 

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ class CustomEvents : public eng::Component {
 
  private:
   void register_self();
-  static inline eng::Ref<CustomEvents> instance_;
+  static inline InstanceSlot<CustomEvents>& instance_ = session_instance<CustomEvents>();
 };
 
 // Switches the first analytics service's data collection on when the first

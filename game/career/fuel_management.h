@@ -16,14 +16,15 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "game/ads/reward_payees.h"
+#include "game/session/session.h"
 
 namespace game {
 
 class FuelManagement : public eng::Component, public FuelRewardPayee {
   KB_COMPONENT(FuelManagement)
  public:
-  static inline int fuel = 100;
-  static inline eng::Ref<FuelManagement> instance;
+  static inline int& fuel = session_value<int>(100);
+  static inline InstanceSlot<FuelManagement>& instance = session_instance<FuelManagement>();
   std::vector<eng::Ref<eng::Image>> fuel_filled_img;
 
   static void register_operations(eng::OperationTable& ops);

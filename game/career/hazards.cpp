@@ -16,7 +16,7 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "game/career/parking_collisions.h"
 #include "game/career/parking_game_controller.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "platform/network.h"
 
 namespace game {

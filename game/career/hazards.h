@@ -22,6 +22,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
 #include "engine/media/material.h"
+#include "game/session/session.h"
 
 namespace eng {
 class Animator;
@@ -40,7 +41,7 @@ class playhurdlessound : public eng::Component {
   KB_COMPONENT(playhurdlessound)
  public:
   bool changeposition = false;
-  static inline bool levelend = false;
+  static inline bool& levelend = session_value<bool>(false);
   bool lift = false, hydra = false, spikes = false, barrier = false, half = false;
   bool noAnimation = false;
   bool played = false;

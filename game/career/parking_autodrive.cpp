@@ -13,12 +13,14 @@
 #include "engine/harness/device_events.h"
 #include "engine/harness/script.h"
 #include "engine/input/input.h"
+#include "engine/ui/image.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
+#include "game/career/level_manager.h"
 #include "game/career/parking_game_controller.h"
 #include "game/career/parking_rules.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {
@@ -287,12 +289,32 @@ eng::ScriptResult expect_parking(eng::ScriptContext& ctx) {
   return eng::script_fail(kExpectUsage, ctx.arg(2));
 }
 
+constexpr const char* kStarsUsage = "expect stars LEVEL N";
+
+// The stars the level list lights on a level's card.
+eng::ScriptResult expect_stars(eng::ScriptContext& ctx) {
+  const auto level = eng::parse_int32(ctx.arg(2));
+  const auto want = eng::parse_int32(ctx.arg(3));
+  if (ctx.arg_count() != 3 || !level || !want) return eng::script_fail(kStarsUsage, ctx.arg(2));
+  const std::string face = fmt::format("Canvas/level_selection_panel/levels/level_{}/face", *level);
+  int lit = 0;
+  for (int s = 0; s < 3; ++s) {
+    eng::GameObject* star = ctx.world->find(fmt::format("{}/star{}", face, s));
+    if (!star) return eng::script_fail(fmt::format("a level list card for level {}", *level), "none shown");
+    const eng::Image* picture = star->get<eng::Image>();
+    if (picture && star->active_in_hierarchy() && picture->color == kStarLit) ++lit;
+  }
+  if (lit == *want) return {};
+  return eng::script_fail(fmt::format("{} stars lit on level {}", *want, *level), fmt::format("{} lit", lit));
+}
+
 }  // namespace
 
 void add_parking_script_commands() {
   eng::ScriptCommands::add("autodrive", "autodrive on|person|off", autodrive_command);
   eng::ScriptCommands::add("parking", kParkingUsage, parking_command);
   eng::ScriptCommands::add_expect("parking", kExpectUsage, expect_parking);
+  eng::ScriptCommands::add_expect("stars", kStarsUsage, expect_stars);
 }
 
 }  // namespace game

@@ -79,6 +79,7 @@ class AutoDrive : public eng::Component {
 //   expect parking won STARS         the level was won with that many stars
 //   expect parking failed            the level was failed
 //   expect parking collisions N      the collision counter stands at N
+//   expect stars LEVEL N             the level list shows N of the level's three stars lit
 void add_parking_script_commands();
 
 }  // namespace game

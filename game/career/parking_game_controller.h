@@ -27,7 +27,8 @@
 #include "engine/media/material.h"
 #include "game/ads/reward_payees.h"
 #include "game/career/parking_rules.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 
 namespace eng {
 class AudioListener;
@@ -75,7 +76,7 @@ class GameController : public eng::Component, public CollisionCountSource {
   int countcollision = 0;
   Label counter;
   Obj startcamera;
-  static inline eng::Ref<GameController> gamecontrol;
+  static inline InstanceSlot<GameController>& gamecontrol = session_instance<GameController>();
   Obj maincam, endanim;
   bool leftcontrol = true;
   bool is_steering = true;
@@ -89,7 +90,7 @@ class GameController : public eng::Component, public CollisionCountSource {
   bool win = false, loose = false;
   std::vector<Obj> environment;
   Obj win_panel, loose_panel;
-  static inline int levelno = 0;
+  static inline int& levelno = session_value<int>(0);
   float gametime = 0;
   bool GameFinished = false;
   eng::RoutineHandle timeroutine, Collideroutine;
@@ -97,7 +98,7 @@ class GameController : public eng::Component, public CollisionCountSource {
   Obj loading_panel;
   float t = 0;
   int winstar = 0;
-  static inline int ad_counter_comp = 0;
+  static inline int& ad_counter_comp = session_value<int>(0);
   bool onetime = false;
 
   static void register_operations(eng::OperationTable& ops);

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace eng {
 class Animator;
@@ -37,7 +38,7 @@ class Distance_Calculate : public eng::Component {
   bool isfirst = true;
   float percentage = 0;
   bool startcalculating = false;
-  static inline eng::Ref<Distance_Calculate> instance;
+  static inline InstanceSlot<Distance_Calculate>& instance = session_instance<Distance_Calculate>();
 
   static void register_operations(eng::OperationTable& ops);
   float discover(int k);

@@ -36,6 +36,7 @@
 #include "engine/media/texture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -64,7 +65,7 @@ class DayNightCycle : public eng::Component {
   static constexpr int kPresets = 10;
   // The highest slider value that still selects a mood (preset 10).
   static constexpr float kMoodsTop = 0.9f;
-  static inline eng::Ref<DayNightCycle> instance;
+  static inline InstanceSlot<DayNightCycle>& instance = session_instance<DayNightCycle>();
 
   eng::Ref<eng::Light> sun;
   eng::Ref<eng::Slider> slider;

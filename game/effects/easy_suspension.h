@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace eng {
 class Rigidbody;
@@ -26,7 +27,7 @@ class EasySuspension : public eng::Component {
   float dampingRatio = 0.8f;
   float forceShift = 0.03f;
   bool setSuspensionDistance = true;
-  static inline eng::Ref<EasySuspension> instance;
+  static inline InstanceSlot<EasySuspension>& instance = session_instance<EasySuspension>();
 
   void on_brake_suspen() { tune(); }
   void tune();

@@ -19,6 +19,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
 #include "engine/vehicle/player_car_registry.h"
+#include "game/session/session.h"
 
 namespace eng {
 class UiEvents;
@@ -33,7 +34,7 @@ class camera_orbit : public eng::Component, public eng::CarFollower {
   // pressed before the orbit camera ever ran still picks a real view.
   std::array<float, 5> yangle{-45, -45, 20, 140, 260};
   std::array<float, 5> xangle{40, 20, 20, 20, 20};
-  static inline eng::Ref<camera_orbit> gc;  // the orbit camera enabled last
+  static inline InstanceSlot<camera_orbit>& gc = session_instance<camera_orbit>();  // the orbit camera enabled last
   eng::Ref<eng::GameObject> target;
   bool autoRotateOn = false;
   float distance = 1.5f;

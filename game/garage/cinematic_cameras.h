@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ class cameraanimalgo : public eng::Component {
   std::vector<eng::Ref<eng::GameObject>> cameras;
   eng::Ref<eng::GameObject> fadepanel;
   int totalanim = 0;
-  static inline eng::Ref<cameraanimalgo> instance;
+  static inline InstanceSlot<cameraanimalgo>& instance = session_instance<cameraanimalgo>();
 
   int randomgenerator();
   // Shows view k (an index with no view is only counted).

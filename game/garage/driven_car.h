@@ -1,4 +1,6 @@
 #pragma once
+
+#include "game/session/session.h"
 // The car the player drives: one answer for every scene that puts the player in
 // a car (parking, the free drive, the career and stand-in races, the guided
 // drive, the online race) and for those that show or sound it (the podium, the
@@ -12,8 +14,8 @@
 namespace game {
 
 namespace driven_car_detail {
-inline int index = 0;
-inline bool chosen = false;
+inline int& index = session_value<int>(0);
+inline bool& chosen = session_value<bool>(false);
 }  // namespace driven_car_detail
 
 int driven_car(int fallback);

@@ -15,13 +15,14 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace game {
 
 class garagecamer : public eng::Component {
   KB_COMPONENT(garagecamer)
  public:
-  static inline eng::Ref<garagecamer> gc;
+  static inline InstanceSlot<garagecamer>& gc = session_instance<garagecamer>();
   eng::Ref<eng::GameObject> target;
   bool autoRotateOn = false;
   bool autoRotateReverse = false;

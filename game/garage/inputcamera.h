@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/component.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ class PointerMovedEvent {
 class inputcamera : public eng::Component {
   KB_COMPONENT(inputcamera)
  public:
-  static inline PointerMovedEvent MouseMoved;
+  static inline PointerMovedEvent& MouseMoved = session_value<PointerMovedEvent>();
   float _xMovement = 0;
   float _yMovement = 0;
 

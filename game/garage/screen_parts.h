@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ class garagescript : public eng::Component {
   int rating = 1;
   std::vector<eng::Ref<eng::Image>> star;
   std::shared_ptr<eng::Sprite> starsprite;
-  static inline eng::Ref<garagescript> instance;
+  static inline InstanceSlot<garagescript>& instance = session_instance<garagescript>();
   eng::Ref<eng::Text> carname;
   eng::Ref<eng::Image> carimg;
   std::vector<std::shared_ptr<eng::Sprite>> carsprite;

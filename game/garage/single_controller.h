@@ -22,6 +22,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace eng {
 class Rigidbody;
@@ -36,11 +37,11 @@ class interior : public eng::Component {
   float throttle = 0;  // -1..1
   float steer = 0;     // -1..1
   bool brake = false;
-  static inline int direction = 1;
-  static inline bool camerapres = false;
-  static inline bool engine_state = false;
-  static inline bool seat_belt_state = false;
-  static inline eng::Ref<interior> instance;
+  static inline int& direction = session_value<int>(1);
+  static inline bool& camerapres = session_value<bool>(false);
+  static inline bool& engine_state = session_value<bool>(false);
+  static inline bool& seat_belt_state = session_value<bool>(false);
+  static inline InstanceSlot<interior>& instance = session_instance<interior>();
 
   void race_input(bool pressed);
   void forward_direction();
@@ -67,7 +68,7 @@ class SingleController : public eng::Component {
   float steeringconflict = 1000;
   eng::Ref<eng::Rigidbody> rig;
   float brakestrenght = 0;
-  static inline eng::Ref<SingleController> instance;
+  static inline InstanceSlot<SingleController>& instance = session_instance<SingleController>();
   bool isautodrive = false;
   float speed = 1;
 

@@ -5,7 +5,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_input.h"
 #include "game/effects/easy_suspension.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

@@ -22,6 +22,7 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ class videoalert : public eng::Component {
  public:
   std::vector<std::string> cars;  // World template names of the car models
   std::vector<eng::Ref<eng::GameObject>> car_pos;
-  static inline int car_to_show = 0;
+  static inline int& car_to_show = session_value<int>(0);
   eng::Ref<eng::Image> icon;
   std::shared_ptr<eng::Sprite> garage;
   eng::Ref<eng::Text> icon_text;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -20,8 +21,8 @@ class GameManager : public eng::Component {
   std::string levels_to_played;  // template of the level layout, built at its own pose
   eng::Ref<eng::GameObject> level_pos;
 
-  static inline bool move_camera = false;
-  static inline eng::Ref<GameManager> ins;
+  static inline bool& move_camera = session_value<bool>(false);
+  static inline InstanceSlot<GameManager>& ins = session_instance<GameManager>();
 
   void tutorial_session_check();
   void tutorial_race_on();

@@ -14,6 +14,7 @@
 #include "engine/core/handle.h"
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -33,8 +34,8 @@ class GarageInterface {
 inline constexpr int kDefaultGarageCar = 2;
 
 namespace garage_detail {
-inline eng::Ref<eng::Component>& registered() {
-  static eng::Ref<eng::Component> garage;
+inline InstanceSlot<eng::Component>& registered() {
+  static InstanceSlot<eng::Component>& garage = session_instance<eng::Component>();
   return garage;
 }
 }  // namespace garage_detail

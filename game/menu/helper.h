@@ -40,6 +40,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -59,7 +60,7 @@ class Helper : public eng::Component {
   eng::Ref<eng::InputField> _avatar_age_input;
   eng::Ref<eng::Image> avatar_icon;
   std::array<std::shared_ptr<eng::Sprite>, kDriverPictures> males, females, others;
-  static inline eng::Ref<Helper> instance;
+  static inline InstanceSlot<Helper>& instance = session_instance<Helper>();
   eng::Ref<eng::Camera> menu_garage_camera;
   eng::Ref<eng::Animator> camera_pos;
   eng::Ref<eng::Animator> top_bar;

@@ -2,6 +2,7 @@
 // Scene loading components placed in scenes: the loader with its route value,
 // the step switches and the delayed loader.
 #include "engine/core/object.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ class LoadScene : public eng::Component {
   static void register_operations(eng::OperationTable& ops);
 
   currenscene scene;
-  static inline eng::Ref<LoadScene> ins;
+  static inline InstanceSlot<LoadScene>& ins = session_instance<LoadScene>();
 
   // The load operation: bound to animation events and controls, and called
   // after the start delays.

@@ -25,7 +25,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/progression/main_menu_ladder.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {

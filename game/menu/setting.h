@@ -35,6 +35,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/profile/pref_keys.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -53,9 +54,9 @@ class Setting : public eng::Component {
   std::vector<std::shared_ptr<eng::AudioClip>> in_game_music_list;
   std::vector<std::shared_ptr<eng::AudioClip>> ignition_sounds;
   std::vector<std::shared_ptr<eng::AudioClip>> idle_sound;
-  static inline int control_side = 1;
-  static inline int control_option = 1;
-  static inline eng::Ref<Setting> instance;
+  static inline int& control_side = session_value<int>(1);
+  static inline int& control_option = session_value<int>(1);
+  static inline InstanceSlot<Setting>& instance = session_instance<Setting>();
   eng::Ref<eng::Text> music_name;
   eng::Ref<eng::Text> music_name1;
   std::vector<eng::Ref<eng::Image>> music_volume_images;

@@ -18,13 +18,14 @@
 #include "engine/core/operations.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
 class Example : public eng::Component {
   KB_COMPONENT(Example)
  public:
-  static inline eng::Ref<Example> instance;
+  static inline InstanceSlot<Example>& instance = session_instance<Example>();
   eng::Ref<eng::Text> CountryNameText;
   eng::Ref<eng::Image> Flag;
   std::string countryname;

@@ -27,6 +27,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
 #include "game/ai/lap_gate.h"
+#include "game/session/session.h"
 
 namespace eng {
 class CanvasGroup;
@@ -49,7 +50,7 @@ class finishCinematic : public eng::Component {
   eng::Ref<eng::GameObject> CinematicCamera;
   eng::Ref<eng::GameObject> controlbuttons;
   eng::Ref<eng::CanvasGroup> canvasgroup;  // holds the driving controls
-  static inline eng::Ref<finishCinematic> instance;
+  static inline InstanceSlot<finishCinematic>& instance = session_instance<finishCinematic>();
   int count = 1;
   int winner = 0;
   eng::Ref<HalfwayGate> halfway;  // the route's halfway line

@@ -6,7 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/online/online_seat.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

@@ -27,13 +27,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
 class Internet : public eng::Component {
   KB_COMPONENT(Internet)
  public:
-  static inline eng::Ref<Internet> instance;
+  static inline InstanceSlot<Internet>& instance = session_instance<Internet>();
   static bool checkinternet();
   static void register_operations(eng::OperationTable& ops);
   void loadlevel(int i);

@@ -17,7 +17,8 @@
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -38,7 +39,7 @@ eng::Text* label_of(eng::GameObject* panel) {
 }  // namespace
 
 std::deque<platform::MultiplayerEvent>& MultiPlayer_Manager::held_events() {
-  static std::deque<platform::MultiplayerEvent> held;
+  static std::deque<platform::MultiplayerEvent>& held = session_value<std::deque<platform::MultiplayerEvent>>();
   return held;
 }
 

@@ -59,6 +59,7 @@
 #include "engine/core/operations.h"
 #include "engine/core/routine.h"
 #include "game/online/remote_calls.h"
+#include "game/session/session.h"
 #include "platform/multiplayer.h"
 
 namespace eng {
@@ -88,11 +89,11 @@ class MultiPlayer_Manager : public eng::Component {
   static constexpr float kGirlHideDelay = 8;  // the flag figure leaves after the start
   static constexpr float kReadyRepeat = 1;    // seconds between ready announcements until both are ready
 
-  static inline eng::Ref<MultiPlayer_Manager> instance;
-  static inline bool winner = false;
-  static inline bool looser = false;
-  static inline int referencecall = 0;
-  static inline bool userleft = false;
+  static inline InstanceSlot<MultiPlayer_Manager>& instance = session_instance<MultiPlayer_Manager>();
+  static inline bool& winner = session_value<bool>(false);
+  static inline bool& looser = session_value<bool>(false);
+  static inline int& referencecall = session_value<int>(0);
+  static inline bool& userleft = session_value<bool>(false);
 
   eng::Ref<eng::Text> name, gold, cash;
   eng::Ref<eng::GameObject> winvfx, winvfximg, trophyvfx;

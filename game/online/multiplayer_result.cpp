@@ -21,7 +21,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/online/net_master.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -26,7 +26,7 @@
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {

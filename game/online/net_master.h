@@ -72,6 +72,7 @@
 #include "game/online/peer_values.h"
 #include "game/online/player_card.h"
 #include "game/online/remote_calls.h"
+#include "game/session/session.h"
 #include "platform/multiplayer.h"
 
 namespace game {
@@ -129,7 +130,7 @@ class Net_Master : public eng::Component {
   // after joining); gone with the card panel or a slow-connection exit.
   eng::Ref<eng::GameObject> found;
 
-  static inline eng::Ref<Net_Master> instance;
+  static inline InstanceSlot<Net_Master>& instance = session_instance<Net_Master>();
 
   static void register_operations(eng::OperationTable& ops);
 

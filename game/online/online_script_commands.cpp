@@ -16,15 +16,16 @@
 #include "engine/harness/script.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
-#include "game/online/player_data.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/multiplayer_manager.h"
+#include "game/online/player_data.h"
 #include "game/online/race_spawner.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
+#include "game/session/session.h"
 #include "protocol/route_lines.h"
 
 namespace game {
@@ -131,7 +132,7 @@ eng::ScriptResult pair(eng::ScriptContext& ctx) {
   return {};
 }
 
-Clock::time_point race_started;
+Clock::time_point& race_started = session_value<Clock::time_point>();
 
 // As the lobby's race start: the online session flag, then build index 4.
 eng::ScriptResult race(eng::ScriptContext& ctx) {

@@ -7,6 +7,8 @@
 // player's car root is tagged "Player" and the computer's "AI".
 #include <string>
 
+#include "game/session/session.h"
+
 namespace eng {
 class GameObject;
 }
@@ -14,7 +16,7 @@ class GameObject;
 namespace game {
 
 struct OnlineSeat {
-  static inline int identify_number = 0;
+  static inline int& identify_number = session_value<int>(0);
   // "Player1" for local player 1, else "Player0".
   static std::string car_tag() { return identify_number == 1 ? "Player1" : "Player0"; }
 };

@@ -42,21 +42,6 @@ void PlayerData::register_operations(eng::OperationTable& ops) {
   ops.add("_topbar_details_player_ai", &PlayerData::_topbar_details_player_ai);
 }
 
-void PlayerData::reset_slots_for_tests() {
-  photo1player.reset();
-  photo2player.reset();
-  for (int slot = 0; slot < 2; ++slot) {
-    shown_bytes_[slot].clear();
-    waiting_bytes_[slot].reset();
-  }
-  player1name = "Darvo";
-  player2name = "Ilko";
-  player1car = 0;
-  player2car = 1;
-  player1xp = player2xp = "0";
-  instance.reset();
-}
-
 int PlayerData::level_of_xp_text(const std::string& xp) {
   int value = 0;
   const auto [end, error] = std::from_chars(xp.data(), xp.data() + xp.size(), value);

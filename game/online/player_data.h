@@ -32,6 +32,7 @@
 //   setprofile(i)        the profile panel of slot i + 1.
 // A card's level is shown with the XP table applied to the slot's XP text; the
 // local stored "xplevel" is never touched by another player's card.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/online/player_card.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -67,15 +69,19 @@ class PlayerData : public eng::Component {
   eng::Ref<eng::Image> profileimage;
   std::string player1level, player2level;
   eng::Ref<eng::Image> player1image, player2image;
-  static inline std::shared_ptr<eng::Sprite> photo1player, photo2player;
+  static inline std::shared_ptr<eng::Sprite>& photo1player = session_value<std::shared_ptr<eng::Sprite>>();
+  static inline std::shared_ptr<eng::Sprite>& photo2player = session_value<std::shared_ptr<eng::Sprite>>();
   std::vector<eng::Ref<eng::GameObject>> positioncar;  // 0: slot 1's stand, 1: slot 2's
   std::vector<std::string> cars;                       // car templates by roster index
   eng::Ref<eng::Text> player1nametext, player2nametext;
   eng::Ref<eng::Text> player1xptext, player2xptext;
-  static inline std::string player1name = "Darvo", player2name = "Ilko";
-  static inline int player1car = 0, player2car = 1;
+  static inline std::string& player1name = session_value<std::string>("Darvo");
+  static inline std::string& player2name = session_value<std::string>("Ilko");
+  static inline int& player1car = session_value<int>(0);
+  static inline int& player2car = session_value<int>(1);
   std::string player1rank, player2rank;
-  static inline std::string player1xp = "0", player2xp = "0";
+  static inline std::string& player1xp = session_value<std::string>("0");
+  static inline std::string& player2xp = session_value<std::string>("0");
   std::string Liscene1player, Liscene2player;
   std::string Winstreak1player, Winstreak2player;
   std::string Total1Played, Total2Played;
@@ -85,7 +91,7 @@ class PlayerData : public eng::Component {
   eng::Ref<eng::Image> P_Image;
   eng::Ref<eng::GameObject> leftarrow, rightarrow;
   eng::Ref<eng::GameObject> profilepanel;  // (ours) the panel setprofile fills, shown by it
-  static inline eng::Ref<PlayerData> instance;
+  static inline InstanceSlot<PlayerData>& instance = session_instance<PlayerData>();
   eng::Ref<eng::Image> top_bar_player_icon;
   eng::Ref<eng::Text> top_bar_player_name, cash_value, gold_value;
   CardLabels card1, card2;
@@ -98,7 +104,7 @@ class PlayerData : public eng::Component {
   // the same frame waits for the next frame (the newest bytes of each slot).
   void receive_card(const online::PlayerCard& card, bool offline = false);
   // How many pictures were decoded (tests and the flood case count them).
-  static inline int pictures_decoded = 0;
+  static inline int& pictures_decoded = session_value<int>(0);
   void setdata(bool thisnumber, const std::string& name, int car, const std::string& rank, const std::string& xp,
                const std::string& liscence, const std::string& played, const std::string& country,
                const std::string& countrycode, const std::string& winstreak);
@@ -116,8 +122,6 @@ class PlayerData : public eng::Component {
   static constexpr int kComputerLevelsAhead = 2;
   // The level shown for an XP text (0 for text that is not a number).
   static int level_of_xp_text(const std::string& xp);
-  // Back to a new process's slots (tests only).
-  static void reset_slots_for_tests();
 
  protected:
   void awake() override;
@@ -133,8 +137,9 @@ class PlayerData : public eng::Component {
   void take_picture(bool second, const protocol::Bytes& bytes);
   bool computer_in_slot2_ = false;
   // Per slot: the bytes its picture was made from, and bytes waiting a frame.
-  static inline protocol::Bytes shown_bytes_[2];
-  static inline std::optional<protocol::Bytes> waiting_bytes_[2];
+  static inline std::array<protocol::Bytes, 2>& shown_bytes_ = session_value<std::array<protocol::Bytes, 2>>();
+  static inline std::array<std::optional<protocol::Bytes>, 2>& waiting_bytes_ =
+      session_value<std::array<std::optional<protocol::Bytes>, 2>>();
   std::uint64_t decoded_in_frame_ = ~std::uint64_t{0};
   std::vector<eng::Ref<eng::GameObject>> copies_{2};
 };

@@ -16,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/operations.h"
+#include "game/session/session.h"
 
 namespace eng {
 class Animator;
@@ -53,7 +54,7 @@ class setposition : public eng::Component {
 class settransform : public eng::Component {
   KB_COMPONENT(settransform)
  public:
-  static inline eng::Ref<settransform> GlowCam;
+  static inline InstanceSlot<settransform>& GlowCam = session_instance<settransform>();
 
  protected:
   void on_enable() override;

@@ -7,7 +7,7 @@
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/car_network_sync.h"
 #include "game/online/online_seat.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

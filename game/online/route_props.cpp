@@ -10,7 +10,7 @@
 #include "game/online/online_seat.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

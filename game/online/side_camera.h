@@ -10,6 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "game/session/session.h"
 
 namespace eng {
 class GameObject;
@@ -23,7 +24,7 @@ class Look_At : public eng::Component {
   static constexpr float kHeight = 2;
   eng::Ref<eng::GameObject> target;
   float distance = 10;
-  static inline eng::Ref<Look_At> ins;
+  static inline InstanceSlot<Look_At>& ins = session_instance<Look_At>();
 
   eng::Vec3 spot() const;  // where it is heading: target + (distance, 2, 0)
 

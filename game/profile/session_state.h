@@ -1,11 +1,13 @@
 #pragma once
-// The session state: choices carried from one scene to the next. Process-wide,
-// never saved; a new process starts from these values. Reached as MenuManager's
-// statics (MenuManager::ai_level_no), since the main-menu controller owns them.
+// The session state: choices carried from one scene to the next. Held by the
+// session (game/session/session.h), never saved; a new process, and
+// reset_session(), start from these values. Reached as MenuManager's statics
+// (MenuManager::ai_level_no), since the main-menu controller owns them.
 #include <memory>
 #include <string>
 
 #include "engine/core/handle.h"
+#include "game/session/session.h"
 
 namespace eng {
 struct Sprite;
@@ -16,39 +18,21 @@ namespace game {
 class MenuManager;
 
 struct SessionState {
-  static inline int mode_num = 1;
-  static inline int scene_num = 1;
-  static inline int level_num = 1;
-  static inline eng::Ref<MenuManager> instance;
-  static inline std::shared_ptr<eng::Sprite> avtar_sprite;
-  static inline bool isaimode = false;
-  static inline bool ismultiplayer = false;
-  static inline bool isofflinemode = false;
-  static inline int ai_level_no = 1;
-  static inline int ai_car_textute = 0;
-  static inline bool setcaroff = false;
-  static inline bool dohide = false;
-  static inline float level_time = 0;
-  static inline std::string ai_difficluty;
-  static inline bool frommultiplayer = false;
-
-  // Back to the values of a new process (tests only; the game never resets them).
-  static void reset_for_tests();
+  static inline int& mode_num = session_value<int>(1);
+  static inline int& scene_num = session_value<int>(1);
+  static inline int& level_num = session_value<int>(1);
+  static inline InstanceSlot<MenuManager>& instance = session_instance<MenuManager>();
+  static inline std::shared_ptr<eng::Sprite>& avtar_sprite = session_value<std::shared_ptr<eng::Sprite>>();
+  static inline bool& isaimode = session_value<bool>(false);
+  static inline bool& ismultiplayer = session_value<bool>(false);
+  static inline bool& isofflinemode = session_value<bool>(false);
+  static inline int& ai_level_no = session_value<int>(1);
+  static inline int& ai_car_textute = session_value<int>(0);
+  static inline bool& setcaroff = session_value<bool>(false);
+  static inline bool& dohide = session_value<bool>(false);
+  static inline float& level_time = session_value<float>(0);
+  static inline std::string& ai_difficluty = session_value<std::string>();
+  static inline bool& frommultiplayer = session_value<bool>(false);
 };
-
-inline void SessionState::reset_for_tests() {
-  mode_num = 1;
-  scene_num = 1;
-  level_num = 1;
-  instance.reset();
-  avtar_sprite.reset();
-  isaimode = ismultiplayer = isofflinemode = false;
-  ai_level_no = 1;
-  ai_car_textute = 0;
-  setcaroff = dohide = false;
-  level_time = 0;
-  ai_difficluty.clear();
-  frommultiplayer = false;
-}
 
 }  // namespace game

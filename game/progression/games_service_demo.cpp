@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "platform/games_service.h"
 #include "platform/platform_config.h"
 #include "platform/standin_games_service.h"

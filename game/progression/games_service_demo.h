@@ -19,6 +19,7 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -27,15 +28,16 @@ class GamesServiceDemo : public eng::Component {
  public:
   bool loggedin = false;
   std::string leaderboard;                                 // from "games_service.leaderboard" when configured
-  static inline std::shared_ptr<eng::Sprite> icon_sprite;  // the signed-in player's picture
+  static inline std::shared_ptr<eng::Sprite>& icon_sprite =
+      session_value<std::shared_ptr<eng::Sprite>>();  // the signed-in player's picture
   eng::Ref<eng::Image> xys;
   eng::Ref<eng::Text> username;
   eng::Ref<eng::Text> driving_license_type;
   eng::Ref<eng::Text> status;
   eng::Ref<eng::Text> player_status;
   eng::Ref<eng::Text> player_driving_class;
-  static inline eng::Ref<GamesServiceDemo> instance;
-  static inline int xp = 100;
+  static inline InstanceSlot<GamesServiceDemo>& instance = session_instance<GamesServiceDemo>();
+  static inline int& xp = session_value<int>(100);
   eng::Ref<eng::Image> xp_bar;
   std::vector<eng::Ref<eng::Image>> achivements_bar;
   std::shared_ptr<eng::Sprite> dummy_sprite;

@@ -9,6 +9,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ class XpLevel : public eng::Component {
 
   static constexpr int kDefaultAward = 30;
   // The last enabled panel (the AI race manager writes the level into its text).
-  static inline eng::Ref<XpLevel> instance;
+  static inline InstanceSlot<XpLevel>& instance = session_instance<XpLevel>();
 
   static void register_operations(eng::OperationTable& ops);
   void calculatecurrentxp(int award);

@@ -9,8 +9,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
-#include "game/garage/garage_builders.h"
 #include "game/garage/garagecamer.h"
+#include "game/garage_screen/garage_builders.h"
 #include "game/scenes/main_menu_parts.h"
 
 namespace game::main_menu {

@@ -10,16 +10,16 @@
 #include "engine/ui/rect_transform.h"
 #include "game/art/art.h"
 #include "game/career/fuel_management.h"
-#include "game/garage/garage_builders.h"
 #include "game/garage/garagecamer.h"
 #include "game/garage/hold_button.h"
+#include "game/garage_screen/garage_builders.h"
 #include "game/menu/car_flip.h"
 #include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/main_menu_parts.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
+#include "game/session/build_index.h"
 
 namespace game::main_menu {
 namespace {

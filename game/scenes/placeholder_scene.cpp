@@ -4,37 +4,15 @@
 
 #include "engine/ui/ui_builder.h"
 #include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace game {
-namespace {
-const char* screen_name(int build_index) {
-  switch (build_index_of(build_index).value_or(BuildIndex::splash)) {
-    case BuildIndex::online_lobby: return "Online lobby";
-    case BuildIndex::online_race: return "Online race";
-    case BuildIndex::ai_race: return "Race against the computer";
-    case BuildIndex::ai_result: return "Race result";
-    case BuildIndex::online_result: return "Online race result";
-    case BuildIndex::playground: return "Free-drive playground";
-    case BuildIndex::parking_1:
-    case BuildIndex::parking_2:
-    case BuildIndex::parking_3:
-    case BuildIndex::parking_4:
-    case BuildIndex::parking_5: return "Parking level";
-    case BuildIndex::splash:
-    case BuildIndex::loading:
-    case BuildIndex::main_menu: break;  // built scenes; a placeholder stands only for an unused number
-  }
-  return "Unused scene";
-}
-}  // namespace
-
 void build_placeholder_scene(eng::World& world, int build_index) {
   using namespace eng::ui;
   eng::GameObject& canvas = eng::ui::canvas(world);
   image(canvas, "background", Anchors::stretch(), {}, {}, rgb(28, 31, 38));
-  text(canvas, "caption", fmt::format("{} (scene {})", screen_name(build_index), build_index), Anchors::center(), {},
+  text(canvas, "caption", fmt::format("{} (scene {})", caption_of(build_index), build_index), Anchors::center(), {},
        {1600, 160}, 72);
   // The way back to the main menu from a screen that is not built yet.
   eng::Button& menu = button(canvas, "menu_btn", "MAIN MENU", Anchors::center(), {0, -200}, {460, 120});

@@ -10,10 +10,10 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/hold_button.h"
 #include "game/menu/load_scene.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/race_hud.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

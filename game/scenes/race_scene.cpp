@@ -17,15 +17,14 @@
 #include "game/ai/ai_manager.h"
 #include "game/ai/ai_vehicle.h"
 #include "game/ai/computer_car.h"
-#include "game/ai/lap_gate.h"
 #include "game/ai/ladder_levels.h"
+#include "game/ai/lap_gate.h"
 #include "game/art/art.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
 #include "game/online/race_start.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/day_night_setup.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/race_hud.h"
@@ -34,6 +33,7 @@
 #include "game/scenes/race_track_builder.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace game {
 namespace {

@@ -1,16 +1,17 @@
 #pragma once
-// The scene table: one builder per build index (build_index.h names them; 9
-// and 10 are unused). Indices whose screens are not built yet hold an empty
-// scene with a caption.
-namespace eng {
-class World;
-}
+// The scene table's builders: one per row of the table in
+// session/build_index.h. Numbers without a row hold a stand-in scene with a
+// caption.
+#include "engine/core/world.h"
+#include "game/session/build_index.h"
 
 namespace game {
 
-constexpr int kSceneCount = 16;
-
+// Gives the World every row's builder, and a stand-in to every number below
+// kSceneCount without a row.
 void register_scenes(eng::World& world);
+// The builder of a row of the scene table.
+eng::SceneBuilder builder_of(BuildIndex scene);
 // Game-wide set-up that must exist before the first scene: templates, the
 // named operations of every component type, persistent controllers.
 void register_templates(eng::World& world);

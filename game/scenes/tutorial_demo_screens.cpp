@@ -17,7 +17,7 @@
 #include "game/effects/ui_switches.h"
 #include "game/garage/camera_switcher.h"
 #include "game/garage/car_appearance.h"
-#include "game/garage/garage_builders.h"
+#include "game/garage_screen/garage_builders.h"
 #include "game/menu/car_showcase.h"
 #include "game/scenes/driving_rig.h"
 #include "game/scenes/gear_lever.h"

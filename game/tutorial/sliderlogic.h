@@ -32,6 +32,7 @@
 #include "engine/core/operations.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ class sliderlogic : public eng::Component {
   static constexpr const char* kGearKey = "G";
   enum Zone { drive = 0, reverse = 1, park = 2, none = 3 };  // also the index of `soundbool` and `img`
 
-  static inline eng::Ref<sliderlogic> instance;
+  static inline InstanceSlot<sliderlogic>& instance = session_instance<sliderlogic>();
 
   bool offline = false;
   bool canexcel = true;

@@ -18,6 +18,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
 #include "game/effects/text_effects.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ class TextFull : public eng::Component {
   KB_COMPONENT(TextFull)
  public:
   static constexpr float kHideDelay = 0.5f;
-  static inline eng::Ref<TextFull> instance;
+  static inline InstanceSlot<TextFull>& instance = session_instance<TextFull>();
 
   std::vector<eng::Ref<textanimator>> textanims;
 

@@ -12,7 +12,7 @@
 #include "game/career/parking_game_controller.h"
 #include "game/effects/ui_effects.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "game/tutorial/sliderlogic.h"
 
 namespace game {

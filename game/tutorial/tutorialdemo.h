@@ -37,6 +37,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operations.h"
 #include "engine/media/animator.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ class tutorialdemo : public eng::Component {
   // The hint places by their place in `hint_places`.
   static constexpr int kStartPlace = 0, kBrakingPlace = 1, kSteeringPlace = 2;
 
-  static inline eng::Ref<tutorialdemo> instance;
+  static inline InstanceSlot<tutorialdemo>& instance = session_instance<tutorialdemo>();
 
   Obj lastPanel, RacePanel, BrakePanel, steerPanel;
   std::vector<eng::Ref<eng::Animator>> popUps;

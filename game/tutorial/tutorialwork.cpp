@@ -3,12 +3,12 @@
 #include "engine/core/object_toggles.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 #include "game/menu/car_showcase.h"
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/progression/xp_levels.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 namespace game {
 

@@ -24,9 +24,9 @@ class SchedulerTest : public standin_test::StandinWorld {
           config.set_float(platform::ad_setting_key(network, format, "show_seconds"), 1.0);
       }
     }
-    game::AdsManager::last_reward = game::rewarde_type::chance;
+    game::reset_session();
   }
-  ~SchedulerTest() override { game::AdsManager::last_reward = game::rewarde_type::chance; }
+  ~SchedulerTest() override { game::reset_session(); }
 
   void fill(AdNetworkId network, AdFormat format, bool on) {
     config.set_bool(platform::ad_setting_key(network, format, "fill"), on);

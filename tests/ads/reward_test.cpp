@@ -62,13 +62,6 @@ class Rewards : public SchedulerTest {
     store.set_int(pref_keys::mybet, 2000);
     ads = &world.create("AdsManager").add<AdsManager>();
   }
-  ~Rewards() override {
-    game::published<game::FuelRewardPayee>::clear();
-    game::published<game::PaintRewardPayee>::clear();
-    game::published<game::CarRewardPayee>::clear();
-    game::published<game::FreeCashRewardPayee>::clear();
-    game::published<game::CollisionCountSource>::clear();
-  }
   void pay(rewarde_type kind) {
     AdsManager::last_reward = kind;
     ads->updatecash = false;

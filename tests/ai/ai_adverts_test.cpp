@@ -16,10 +16,10 @@
 #include "game/ai/ai_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
-#include "tests/ai/lap_end.h"
+#include "game/session/build_index.h"
 #include "tests/ads/ads_fixture.h"
+#include "tests/ai/lap_end.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class CareerWinAdverts : public ads_test::SchedulerTest {
     start_scheduler();
   }
   ~CareerWinAdverts() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
   }

@@ -22,8 +22,8 @@
 #include "game/ai/ai_vehicle.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "tests/ai/lap_end.h"
 
 namespace {
@@ -53,7 +53,7 @@ class CareerRace : public ::testing::Test {
     game::register_scenes(world);
   }
   ~CareerRace() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

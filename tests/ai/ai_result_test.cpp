@@ -19,8 +19,8 @@
 #include "game/ai/ladder_levels.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "tests/ai/lap_end.h"
 
 namespace {
@@ -45,8 +45,7 @@ class StandInRace : public ::testing::Test {
     store.set_string(keys::avatar_name, "Ada");
   }
   ~StandInRace() override {
-    SessionState::reset_for_tests();
-    AiManager::win = AiManager::lose = false;
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

@@ -56,7 +56,7 @@ struct ComputerOnFlat : ::testing::Test {
   AIVehicle* ai = nullptr;
 
   void SetUp() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     SessionState::isofflinemode = true;
     SessionState::ai_level_no = 5;
     SessionState::ai_difficluty = "hard";
@@ -67,7 +67,7 @@ struct ComputerOnFlat : ::testing::Test {
     car->get<eng::Rigidbody>()->teleport({0, 1.0f, 0}, {});
     ai = &game::drive_by_computer(*car);
   }
-  void TearDown() override { SessionState::reset_for_tests(); }
+  void TearDown() override { game::reset_session(); }
   void run(float seconds) {
     for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.02f)); ++i) world.tick(0.02);
   }

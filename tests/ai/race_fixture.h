@@ -29,7 +29,7 @@ struct ComputerOnTrack {
   // In the ladder (an odd level drives waypoints_11), on `difficulty`, along the
   // track's centre line (lane 0) or the lane to its right (1).
   ComputerOnTrack(int track_index, const std::string& difficulty, int lane = 0) {
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     game::SessionState::isofflinemode = true;
     game::SessionState::ai_level_no = 5;
     game::SessionState::ai_difficluty = difficulty;
@@ -43,7 +43,7 @@ struct ComputerOnTrack {
     const eng::Transform& start = track.root->children()[1]->transform();
     car->get<eng::Rigidbody>()->teleport(start.position(), start.rotation());
   }
-  ~ComputerOnTrack() { game::SessionState::reset_for_tests(); }
+  ~ComputerOnTrack() { game::reset_session(); }
 
   void run(float seconds) {
     const int steps = static_cast<int>(std::lround(seconds / 0.02f));

@@ -23,8 +23,8 @@
 #include "game/ai/ladder_levels.h"
 #include "game/career/parking_autodrive.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ float lap(int level, bool person) {
     }
   }
   game::AutoDrive::release_controls();
-  SessionState::reset_for_tests();
+  game::reset_session();
   eng::PlayerCarRegistry::clear();
   eng::VehicleTouchControls::reset();
   eng::set_current_prefs(nullptr);

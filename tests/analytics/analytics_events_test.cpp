@@ -166,7 +166,7 @@ std::vector<std::string> stripped(const std::vector<std::string>& lines) {
 
 class Catalogue : public StandinWorld {
  protected:
-  ~Catalogue() override { game::SessionState::reset_for_tests(); }
+  ~Catalogue() override { game::reset_session(); }
 };
 
 TEST_F(Catalogue, EverySenderWritesItsExactLines) {

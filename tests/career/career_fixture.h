@@ -12,7 +12,7 @@ class FreshWorld : public ::testing::Test {
  protected:
   FreshWorld() { eng::set_current_prefs(&store); }
   ~FreshWorld() override {
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     eng::set_current_prefs(nullptr);
   }
   void run_seconds(double s) {

@@ -28,7 +28,7 @@ class ParkingLevel : public ::testing::Test {
     game::register_scenes(world);
   }
   ~ParkingLevel() override {
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     eng::PlayerCarRegistry::clear();
     eng::VehicleTouchControls::reset();
     eng::set_current_prefs(nullptr);

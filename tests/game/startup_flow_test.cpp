@@ -30,7 +30,7 @@ struct StartupFlow : ::testing::Test {
 
   StartupFlow() {
     eng::set_current_prefs(&store);
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     eng::QualitySettings::reset();
     app.set_system_memory_mb_override(8000);
     world->add_hook(eng::Hook::scene_loaded,
@@ -264,7 +264,7 @@ TEST_F(StartupFlow, IntroFadeChainHandsOverAndPlaysItsSoundOnce) {
 }
 
 TEST(SessionStateTest, MenuManagerPublishesItselfAndTheStaticsOutliveIt) {
-  game::SessionState::reset_for_tests();
+  game::reset_session();
   eng::World world;
   world.set_scene(2, [](eng::World& w) { w.create("menu").add<game::MenuManager>(); });
   world.set_scene(5, [](eng::World& w) { w.create("race"); });

@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
-#include "game/garage/car_detail.h"
+#include "game/garage_screen/car_detail.h"
 #include "game/menu/garage_interface.h"
 #include "garage_fixture.h"
 

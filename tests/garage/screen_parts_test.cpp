@@ -17,8 +17,8 @@ using garage_test::FreshProfile;
 
 class ScreenParts : public FreshProfile {
  protected:
-  void SetUp() override { game::SessionState::reset_for_tests(); }
-  void TearDown() override { game::SessionState::reset_for_tests(); }
+  void SetUp() override { game::reset_session(); }
+  void TearDown() override { game::reset_session(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.tick(1.0 / 60);
   }

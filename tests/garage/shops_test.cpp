@@ -12,8 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/art/art.h"
-#include "game/garage/decal_purchase.h"
-#include "game/garage/paint_purchase.h"
+#include "game/garage_screen/decal_purchase.h"
+#include "game/garage_screen/paint_purchase.h"
 #include "garage_fixture.h"
 
 namespace {

@@ -41,8 +41,7 @@ class CameraRigWorld : public ::testing::Test {
     rig->garage_framing = kGarage;
     frame();
   }
-  // The orbit publishes itself; a later world must not find this one.
-  ~CameraRigWorld() override { game::garagecamer::gc.reset(); }
+  ~CameraRigWorld() override { game::reset_session(); }
 
   void frame() { world.tick(1.0 / 60.0); }
   void run_seconds(float s) {

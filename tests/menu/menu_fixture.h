@@ -26,7 +26,7 @@ class MenuWorld : public ::testing::Test {
     for (int i : {3, 5, 11, 12, 13, 14, 15}) world.set_scene(i, [](eng::World&) {});
   }
   ~MenuWorld() override {
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     eng::set_current_prefs(nullptr);
   }
 

@@ -19,7 +19,7 @@ class Settings : public ::testing::Test {
   Settings() { eng::set_current_prefs(&store); }
   ~Settings() override {
     eng::set_current_prefs(nullptr);
-    game::Setting::control_side = game::Setting::control_option = 1;
+    game::reset_session();
     eng::VehicleSettings::reset();
   }
 

@@ -23,8 +23,8 @@
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "platform/multiplayer.h"
 #include "platform/platform_config.h"
 #include "tests/server/server_process.h"
@@ -137,8 +137,7 @@ class Lobby : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 30;
 
   Lobby() : schema_(make_schema()), config_(schema_) {
-    game::SessionState::reset_for_tests();
-    game::PlayerData::reset_slots_for_tests();
+    game::reset_session();
     eng::set_current_prefs(&store);
     config_.set_int(platform::kPortKey, server().port());
     config_.set_string(platform::kReachableKey, "true");
@@ -161,8 +160,7 @@ class Lobby : public ::testing::Test {
     game::online::set_room_client(nullptr);
     eng::set_current_config(nullptr);
     eng::set_current_prefs(nullptr);
-    game::SessionState::reset_for_tests();
-    game::PlayerData::reset_slots_for_tests();
+    game::reset_session();
   }
 
   static eng::ConfigSchema make_schema() {

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/media/camera.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/input/input.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/slider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
 #include "game/effects/day_night_cycle.h"
 #include "game/effects/ui_switches.h"
 #include "game/online/eased_model.h"
@@ -28,8 +28,8 @@
 #include "game/online/racing_car_setup.h"
 #include "game/online/room_link.h"
 #include "game/online/route_props.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "platform/network.h"
 #include "tests/ai/lap_end.h"
 #include "tests/online/fake_room.h"
@@ -61,11 +61,7 @@ class OnlineRaceScene : public ::testing::Test {
   }
   ~OnlineRaceScene() override {
     game::online::set_room_client(nullptr);
-    MultiPlayer_Manager::winner = MultiPlayer_Manager::looser = MultiPlayer_Manager::userleft = false;
-    MultiPlayer_Manager::held_events().clear();
-    game::PlayerData::reset_slots_for_tests();
-    game::OnlineSeat::identify_number = 0;
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

@@ -46,8 +46,7 @@ class PropsFixture : public ::testing::Test {
     for (int i : {3, 4, 5, 6, 7}) world.set_scene(i, [](eng::World&) {});
   }
   ~PropsFixture() override {
-    game::SessionState::reset_for_tests();
-    game::OnlineSeat::identify_number = 0;
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

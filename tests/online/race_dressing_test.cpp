@@ -6,10 +6,10 @@
 
 #include "engine/media/camera.h"
 #include "engine/media/sprite.h"
-#include "engine/ui/image.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "game/ai/ai_manager.h"
 #include "game/ai/race_tracks.h"
 #include "game/online/finish_cinematic.h"
@@ -17,8 +17,8 @@
 #include "game/online/racing_car_setup.h"
 #include "game/online/route_props.h"
 #include "game/online/side_camera.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "platform/network.h"
 #include "tests/ai/lap_end.h"
 #include "tests/online/props_fixture.h"
@@ -40,7 +40,7 @@ class DressedRace : public ::testing::Test {
     game::register_scenes(world);
   }
   ~DressedRace() override {
-    SessionState::reset_for_tests();
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

@@ -19,7 +19,7 @@
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "tests/online/fake_room.h"
 
 namespace {
@@ -88,11 +88,7 @@ class OnlineSession : public ::testing::Test {
   }
   void TearDown() override {
     game::online::set_room_client(nullptr);
-    MultiPlayer_Manager::winner = MultiPlayer_Manager::looser = MultiPlayer_Manager::userleft = false;
-    MultiPlayer_Manager::referencecall = 0;
-    MultiPlayer_Manager::held_events().clear();
-    game::SessionState::reset_for_tests();
-    game::PlayerData::reset_slots_for_tests();
+    game::reset_session();
     eng::set_current_prefs(nullptr);
   }
   // This instance as player `me` (0 the room's master), in the race scene.

@@ -21,10 +21,7 @@ using game::GamesServiceDemo;
 class GamesService : public standin_test::StandinWorld {
  protected:
   GamesService() { config.set_float(platform::kPictureDelayKey, 0.5); }
-  ~GamesService() override {
-    game::SessionState::reset_for_tests();
-    GamesServiceDemo::icon_sprite.reset();
-  }
+  ~GamesService() override { game::reset_session(); }
 
   GamesServiceDemo& enable_screen() {
     eng::GameObject& root = world.create("games_service");

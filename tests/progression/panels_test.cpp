@@ -21,7 +21,7 @@ using progression_test::FreshProfile;
 
 class Panels : public FreshProfile {
  protected:
-  ~Panels() override { game::SessionState::reset_for_tests(); }
+  ~Panels() override { game::reset_session(); }
   void run_seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.tick(1.0 / 60.0);
   }

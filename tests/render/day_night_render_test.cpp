@@ -9,12 +9,12 @@
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/render/projector.h"
-#include "game/effects/day_night_cycle.h"
 #include "game/career/hazards.h"
+#include "game/effects/day_night_cycle.h"
 #include "game/effects/day_night_moods.h"
 #include "game/profile/session_state.h"
-#include "game/scenes/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 #include "render_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_builder.h"
 #include "game/garage/car_appearance.h"
-#include "game/garage/garage_builders.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/garage_builders.h"
+#include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
 #include "render_fixture.h"
 

@@ -24,7 +24,7 @@ class MainMenuRender : public RenderTest {
     eng::set_current_prefs(&store);
   }
   void TearDown() override {
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     eng::set_current_prefs(nullptr);
     RenderTest::TearDown();
   }

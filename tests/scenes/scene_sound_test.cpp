@@ -19,7 +19,7 @@
 #include "game/art/art.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "tests/media/log_watch.h"
 #include "tests/online/fake_room.h"
 #include "tests/scenes/scene_recorder.h"

@@ -30,8 +30,7 @@ class SceneWorld : public ::testing::Test {
     game::register_scenes(world);
   }
   ~SceneWorld() override {
-    game::SessionState::reset_for_tests();
-    game::AiManager::win = game::AiManager::lose = false;
+    game::reset_session();
     eng::VehicleTouchControls::reset();
     eng::PlayerCarRegistry::clear();
     eng::set_current_prefs(nullptr);

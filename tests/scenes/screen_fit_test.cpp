@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/device_input.h"
 #include "engine/core/object.h"
 #include "engine/harness/runner.h"
 #include "engine/input/input.h"
@@ -21,8 +20,9 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_events.h"
+#include "engine/window/device_input.h"
 #include "game/career/parking_autodrive.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "tests/scenes/scene_world.h"
 
 namespace {

@@ -20,16 +20,20 @@ copy_tree() {
   printf '#include "server/room.h"\n#include "engine/core/log.h"\n#include <vector>\n' >"$work/tree/server/room.cpp"
 }
 
-# plant FILE LINE: appends LINE to FILE (made when missing) in the copy;
-# unplant puts the file back as it was.
+# plant FILE LINE: appends LINE to FILE (made when missing, with its folder)
+# in the copy; unplant puts the file and folder back as they were.
 plant() {
   planted="$work/tree/$1"
+  made_dir=""
+  [[ -d "$(dirname "$planted")" ]] || made_dir="$(dirname "$planted")"
   mkdir -p "$(dirname "$planted")"
   rm -f "$work/saved" && [[ -e $planted ]] && cp "$planted" "$work/saved"
   printf '%s\n' "$2" >>"$planted"
 }
 unplant() {
   if [[ -e "$work/saved" ]]; then mv "$work/saved" "$planted"; else rm -f "$planted"; fi
+  [[ -n $made_dir ]] && rm -rf "$made_dir"
+  return 0
 }
 
 failed=0
@@ -69,6 +73,15 @@ cases=(
   "engine_includes_the_engine|pass|engine/ui/canvas.cpp|#include \"engine/media/camera.h\"|"
   "tests_include_anything|pass|tests/core/lifecycle_test.cpp|#include \"game/profile/pref_keys.h\"|"
   "bench_includes_the_game|pass|bench/frame_bench.cpp|#include \"game/scenes/scenes.h\"|"
+  "menu_includes_the_garage_screen|fail|game/menu/helper.cpp|#include \"game/garage_screen/modification.h\"|game/menu/ may include only from"
+  "garage_model_includes_the_menu|fail|game/garage/driven_car.cpp|#include \"game/menu/setting.h\"|game/garage/driven_car.cpp:"
+  "race_controller_includes_the_career|fail|game/ai/ai_manager.cpp|#include \"game/career/level_manager.h\"|includes game/career/level_manager.h"
+  "scene_numbers_include_the_scenes|fail|game/session/build_index.cpp|#include \"game/scenes/scenes.h\"|game/session/ may include only from its own folder"
+  "game_folder_steps_up_by_a_relative_path|fail|game/profile/pref_keys.cpp|#include \"../menu/setting.h\"|includes game/menu/setting.h"
+  "garage_screen_includes_the_menu|pass|game/garage_screen/shop_cart.cpp|#include \"game/menu/setting.h\"|"
+  "scenes_include_every_folder|pass|game/scenes/scene_table.cpp|#include \"game/tutorial/text_full.h\"|"
+  "folder_without_a_row|fail|game/replays/replay.cpp|#include \"game/profile/pref_keys.h\"|game/replays/ has no row"
+  "empty_folder_without_a_row|fail|game/sounds/CMakeLists.txt|# nothing yet|game/sounds/: a game folder with no row"
   "cmake_exports_the_source_root|fail|game/menu/CMakeLists.txt|target_include_directories(game_menu PUBLIC \${PROJECT_SOURCE_DIR})|game/menu/CMakeLists.txt:"
 )
 

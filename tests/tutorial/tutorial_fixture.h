@@ -12,7 +12,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 
@@ -35,7 +35,7 @@ class TutorialWorld : public ::testing::Test {
   ~TutorialWorld() override {
     eng::PlayerCarRegistry::clear();
     eng::Input::instance().reset();
-    game::SessionState::reset_for_tests();
+    game::reset_session();
     game::Modification::car_index = 0;
     game::Modification::car_chosen = false;
     eng::set_current_prefs(nullptr);

@@ -33,6 +33,7 @@
 #include "engine/core/operations.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -55,9 +56,12 @@ class CarDetail : public eng::Component {
   int category_car_index = 0;
   eng::Color p1;
 
-  static inline int final_color = 0, final_rim = 0, final_decal = 0, final_vinyl = 0;
-  static inline eng::Color static_color;
-  static inline eng::Ref<CarDetail> instance;
+  static inline int& final_color = session_value<int>(0);
+  static inline int& final_rim = session_value<int>(0);
+  static inline int& final_decal = session_value<int>(0);
+  static inline int& final_vinyl = session_value<int>(0);
+  static inline eng::Color& static_color = session_value<eng::Color>();
+  static inline InstanceSlot<CarDetail>& instance = session_instance<CarDetail>();
 
   static void register_operations(eng::OperationTable& ops);
 

@@ -1,12 +1,12 @@
-#include "game/garage/decal_purchase.h"
+#include "game/garage_screen/decal_purchase.h"
 
 #include "engine/ui/rect_transform.h"
 #include "game/art/art.h"
 #include "game/garage/car_appearance.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/garage_purchase.h"
-#include "game/garage/modification.h"
-#include "game/garage/paint_purchase.h"
+#include "game/garage_screen/modification.h"
+#include "game/garage_screen/paint_purchase.h"
 
 namespace game {
 

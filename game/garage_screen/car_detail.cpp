@@ -1,4 +1,4 @@
-#include "game/garage/car_detail.h"
+#include "game/garage_screen/car_detail.h"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "game/garage/car_appearance.h"
 #include "game/garage/car_performance.h"
 #include "game/garage/garage_catalogue.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

@@ -37,7 +37,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -61,10 +62,10 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
   eng::Ref<eng::Text> per_item_cost, total_per_item_cost;
   eng::Ref<DecalPurchase> decal;
 
-  static inline int total_cart_price = 0;
-  static inline int car_color = 0;
-  static inline int val = 0;
-  static inline eng::Ref<PaintPurchase> instance;
+  static inline int& total_cart_price = session_value<int>(0);
+  static inline int& car_color = session_value<int>(0);
+  static inline int& val = session_value<int>(0);
+  static inline InstanceSlot<PaintPurchase>& instance = session_instance<PaintPurchase>();
 
   static void register_operations(eng::OperationTable& ops);
 

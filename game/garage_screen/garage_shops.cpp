@@ -9,11 +9,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/art.h"
-#include "game/garage/decal_purchase.h"
 #include "game/garage/garage_catalogue.h"
-#include "game/garage/garage_panel_parts.h"
-#include "game/garage/modification.h"
-#include "game/garage/paint_purchase.h"
+#include "game/garage_screen/decal_purchase.h"
+#include "game/garage_screen/garage_panel_parts.h"
+#include "game/garage_screen/modification.h"
+#include "game/garage_screen/paint_purchase.h"
 
 namespace game {
 

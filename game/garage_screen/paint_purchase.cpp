@@ -1,4 +1,4 @@
-#include "game/garage/paint_purchase.h"
+#include "game/garage_screen/paint_purchase.h"
 
 #include <cmath>
 
@@ -9,11 +9,11 @@
 #include "game/ads/ads_manager.h"
 #include "game/art/art.h"
 #include "game/garage/car_appearance.h"
-#include "game/garage/car_detail.h"
-#include "game/garage/decal_purchase.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/garage_purchase.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/car_detail.h"
+#include "game/garage_screen/decal_purchase.h"
+#include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
 
 namespace game {

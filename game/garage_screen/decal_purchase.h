@@ -27,7 +27,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -52,10 +53,10 @@ class DecalPurchase : public eng::Component {
   eng::Ref<eng::Text> per_item_cost, total_per_item_cost;
   eng::Ref<PaintPurchase> paint;
 
-  static inline eng::Ref<DecalPurchase> instance;
-  static inline int total_cart_price = 0;
-  static inline int decal_no = 0;
-  static inline int val = 0;
+  static inline InstanceSlot<DecalPurchase>& instance = session_instance<DecalPurchase>();
+  static inline int& total_cart_price = session_value<int>(0);
+  static inline int& decal_no = session_value<int>(0);
+  static inline int& val = session_value<int>(0);
 
   static void register_operations(eng::OperationTable& ops);
 

@@ -8,10 +8,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
-#include "game/garage/car_detail.h"
 #include "game/garage/car_templates.h"
-#include "game/garage/garage_builders.h"
 #include "game/garage/garagecamer.h"
+#include "game/garage_screen/car_detail.h"
+#include "game/garage_screen/garage_builders.h"
 
 namespace game {
 

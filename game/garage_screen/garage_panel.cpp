@@ -7,10 +7,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/car_specs.h"
-#include "game/garage/car_detail.h"
-#include "game/garage/garage_builders.h"
-#include "game/garage/garage_panel_parts.h"
-#include "game/garage/modification.h"
+#include "game/garage_screen/car_detail.h"
+#include "game/garage_screen/garage_builders.h"
+#include "game/garage_screen/garage_panel_parts.h"
+#include "game/garage_screen/modification.h"
 
 namespace game {
 

@@ -42,6 +42,7 @@
 #include "game/garage/driven_car.h"
 #include "game/garage/garage_purchase.h"
 #include "game/menu/garage_interface.h"
+#include "game/session/session.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ class Modification : public eng::Component, public CarRewardPayee, public Garage
   static inline int& car_index = driven_car_detail::index;
   // True once a garage has shown a car in this process.
   static inline bool& car_chosen = driven_car_detail::chosen;
-  static inline eng::Ref<Modification> instance;
+  static inline InstanceSlot<Modification>& instance = session_instance<Modification>();
 
   std::array<eng::Ref<eng::GameObject>, kRosterSize> car_Instantiate_point;  // one stand per car
   eng::Ref<eng::GameObject> buy_button, start_button;

@@ -1,4 +1,4 @@
-#include "game/garage/shop_cart.h"
+#include "game/garage_screen/shop_cart.h"
 
 #include <string>
 

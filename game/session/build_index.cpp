@@ -1,4 +1,4 @@
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 
 #include "engine/core/log.h"
 #include "engine/media/audio_listener.h"
