@@ -6,7 +6,7 @@
 #include "engine/media/audio_listener.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/scenes/build_index.h"
+#include "game/session/build_index.h"
 #include "game/tutorial/sliderlogic.h"
 #include "game/tutorial/text_full.h"
 #include "game/tutorial/tutorialdemo.h"
