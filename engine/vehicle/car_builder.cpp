@@ -30,13 +30,15 @@ void add_wheel(GameObject& car, CarController& controller, const CarSpec& s, con
   w.radius = s.wheel_radius;
   w.mass = 20;
   w.suspension_distance = s.suspension_distance;
-  const float share = s.mass / 4;
+  const float axle = place.front ? s.front_weight_share : 1 - s.front_weight_share;
+  const float share = s.mass * axle / 2;
   const float omega = 2 * kPi * s.suspension_frequency;
   w.suspension_spring.spring = omega * omega * share;
   w.suspension_spring.damper = 2 * s.damping_ratio * std::sqrt(w.suspension_spring.spring * share);
   w.suspension_spring.target_position = 0.5f;
+  if (s.front_weight_share != 0.5f) w.sprung_mass = share;  // an even car leaves the automatic quarter
   w.forward_friction.stiffness = s.grip;
-  w.sideways_friction.stiffness = s.grip;
+  w.sideways_friction.stiffness = s.grip * s.sideways_grip;
   w.rolling_resistance = s.rolling_resistance;
 
   auto& visual = world.create(place.name, &car);
@@ -61,7 +63,8 @@ GameObject& build_car(World& world, const std::string& name, const CarSpec& s) {
   auto& body = car.add<Rigidbody>();
   body.set_mass(s.mass);
   body.angular_drag = 0.1f;
-  body.set_center_of_mass({0, -s.body_size.y * 0.5f + s.centre_of_mass_height, 0});
+  body.set_center_of_mass(
+      {0, -s.body_size.y * 0.5f + s.centre_of_mass_height, (s.front_weight_share - 0.5f) * s.wheel_base});
 
   auto& slot = car.add<MeshSlot>();
   slot.mesh = s.mesh;
@@ -74,6 +77,7 @@ GameObject& build_car(World& world, const std::string& name, const CarSpec& s) {
   controller.top_speed_kmh = s.top_speed_kmh;
   controller.max_steer_angle = s.max_steer_angle;
   controller.engine.engine_braking = s.engine_braking;
+  controller.launch_control = s.launch_control;
   // Top gear at the limiter gives top speed (a little over, so the limit is the speed cap).
   const float v_top = s.top_speed_kmh / 3.6f * 1.05f;
   const float limiter = s.max_rpm * 2 * kPi / 60;

@@ -30,6 +30,14 @@ struct CarSpec {
   float max_rpm = 6500;
   float top_speed_kmh = 190;
   float grip = 1.0f;  // tyre friction stiffness
+  // Sideways grip relative to `grip`: tall soft tyres corner on less than they
+  // brake and pull on.
+  float sideways_grip = 1.0f;
+  bool launch_control = false;  // CarController::launch_control
+  // The share of the weight on the front wheels at rest: the centre of mass
+  // sits that far back along the wheel base and each axle's springs carry
+  // their axle's weight, so the car still sits level.
+  float front_weight_share = 0.5f;
   Drivetrain drivetrain = Drivetrain::front;
   float suspension_frequency = 1.7f;  // Hz
   float damping_ratio = 0.45f;

@@ -223,21 +223,38 @@ void CarController::fixed_update() {
   const float lock = max_steer_angle + (high_speed_steer_angle - max_steer_angle) * clamp01(kmh / high_speed_steer_kmh);
   const float steer = std::clamp(in.steer, -1.0f, 1.0f) * lock;
   const float handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+  const std::vector<float> brake_share = brake_shares();
+  const bool moving = std::fabs(v) > kStandstill;
   float slip = 0;
-  for (CarWheel& w : wheels) {
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    CarWheel& w = wheels[i];
     WheelCollider* c = w.collider.get();
     if (!c) continue;
     WheelHit last;
     const bool on_ground = c->get_ground_hit(last);
     // Traction control: ease the drive on a wheel spinning far past its grip.
     const float spin = on_ground ? last.forward_slip : 0.0f;
-    c->motor_torque = w.power ? drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f) : 0.0f;
-    if (w.power) c->motor_torque += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
+    float motor = drive * (spin * (drive > 0 ? 1.0f : -1.0f) > 0.25f ? 0.4f : 1.0f);
+    if (w.power && launch_control) motor = drive;
+    if (w.power) motor += (1 - throttle) * engine_braking_torque(*c, ratio, powered);
+    // Launch control never gives a wheel more than its load lets the tyre put
+    // down at its peak (pulling or, off the throttle, engine braking), so a
+    // hard start pulls at the grip instead of spinning.
+    if (launch_control && on_ground) {
+      const float most = peak_grip_torque(*c, last.force);
+      motor = std::clamp(motor, -most, most);
+    }
+    c->motor_torque = w.power ? motor : 0.0f;
     // Anti-lock lets go of the foot brake on a wheel locking past its grip; a
     // locked wheel needs the brake off to spin up again (eased, the lightly
-    // loaded rear stays locked under weight transfer). The handbrake is meant to
-    // lock the rear, so it is left alone.
-    float bt = brake * max_brake_torque * (spin < -0.25f ? 0.0f : 1.0f);
+    // loaded rear stays locked under weight transfer). On the move it also
+    // never asks a wheel for more than its load lets the tyre pass on at its
+    // peak grip, so the wheel is held at the peak rather than locked; a car
+    // at rest keeps its whole brake, to hold it on a slope. The handbrake is
+    // meant to lock the rear, so it is left alone.
+    float bt = brake * max_brake_torque;
+    if (moving && on_ground) bt = std::min(bt * brake_share[i], peak_grip_torque(*c, last.force));
+    if (spin < -0.25f) bt = 0;
     if (w.handbrake) bt = std::max(bt, handbrake * handbrake_torque);
     c->brake_torque = bt;
     if (w.steer) c->steer_angle = steer;
@@ -248,6 +265,31 @@ void CarController::fixed_update() {
   // The car's own drag: it never keeps a car at rest from falling asleep.
   b->add_step_force(vel * (-aero_drag * vel.length()), {});
   skid_slip_ = clamp01(slip);
+}
+
+float CarController::peak_grip_torque(const WheelCollider& w, float load) {
+  const WheelFrictionCurve& f = w.forward_friction;
+  return std::max(0.0f, load) * f.evaluate(f.extremum_slip) * w.radius;
+}
+
+std::vector<float> CarController::brake_shares() const {
+  // The wheels' loads as the last step left them: braking moves weight onto
+  // the front, and the brakes follow it, so the front does the work it can
+  // grip for and the unloaded rear does not lock first. At rest, or with no
+  // wheel on the ground, every wheel gets the same.
+  std::vector<float> share(wheels.size(), 1.0f);
+  float total = 0;
+  int counted = 0;
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    const WheelCollider* c = wheels[i].collider.get();
+    WheelHit hit;
+    share[i] = c && c->get_ground_hit(hit) ? std::max(0.0f, hit.force) : 0.0f;
+    total += share[i];
+    counted += c ? 1 : 0;
+  }
+  if (total <= 0 || counted == 0) return std::vector<float>(wheels.size(), 1.0f);
+  for (float& s : share) s *= static_cast<float>(counted) / total;
+  return share;
 }
 
 void CarController::update() {

@@ -8,8 +8,10 @@
 // brakes; pressing the throttle at a standstill goes back to drive. Above
 // top_speed_kmh the engine gives no torque. Steering lock narrows with speed.
 // Gears shift on road speed; traction control eases the drive on a wheel
-// spinning far past its grip, and anti-lock lets go of the foot brake on a wheel
-// locking far past it until it rolls again (the handbrake is left to lock).
+// spinning far past its grip; the foot brake is shared out by the weight each
+// wheel carries (so it follows the weight thrown forward under braking), and
+// anti-lock lets go of it on a wheel locking far past its grip until it rolls
+// again (the handbrake is left to lock).
 // Off the throttle in gear, the engine brakes the driven wheels (CarEngine).
 // While can_control is off the car gets no throttle, no brake and no steering.
 // A car whose driver input is not all zero never falls asleep (physics.h).
@@ -70,6 +72,9 @@ class CarController : public Component {
   float high_speed_steer_angle = 10;  // degrees at high_speed_steer_kmh and above
   float high_speed_steer_kmh = 130;
   float max_brake_torque = 2200;  // N·m per wheel
+  // In place of traction control's cut: the drive on each wheel held at what
+  // its tyre grips for (a fast car's launch control).
+  bool launch_control = false;
   float handbrake_torque = 5000;
   float top_speed_kmh = 180;
   float aero_drag = 0.42f;  // N per (m/s)²
@@ -123,6 +128,11 @@ class CarController : public Component {
   float road_rpm(int gear, float v) const;
   void rest_on_ground_if_placed(const Rigidbody& b);  // revs a forward speed of v m/s gives in that gear
   float engine_braking_torque(const WheelCollider& w, float ratio, int powered) const;
+  // Each wheel's part of the foot brake, 1 being an even split.
+  std::vector<float> brake_shares() const;
+  // The brake or drive torque at which a wheel carrying `load` newtons grips
+  // hardest.
+  static float peak_grip_torque(const WheelCollider& w, float load);
   void place_sounds();
   void follow_for_sounds(const Rigidbody& b);
 
@@ -132,7 +142,7 @@ class CarController : public Component {
   float shift_timer_ = 0;
   bool stepped_ = false;
   Vec3 expected_position_;  // where the last step's velocity takes the body
-  float throttle_ = 0;  // what the engine got after direction choice
+  float throttle_ = 0;      // what the engine got after direction choice
   float engine_volume_ = 0, idle_volume_ = 0, engine_pitch_ = 1, skid_volume_ = 0, wind_volume_ = 0;
   float skid_slip_ = 0, skid_pitch_ = 1;
 };

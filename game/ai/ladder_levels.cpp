@@ -17,8 +17,8 @@ int clamp_level(int level) { return ladder_level_in_range(level); }
 // the person-like one, who steers with keys through the steering ramp a
 // reaction time late (measured by bench/race_bench's BM_LadderLevel and
 // tests/ai/reference_lap_test; the racing tracks' for comparison).
-constexpr std::array<float, kTrackCount> kReferenceLap{73.2f, 83.2f, 84.9f, 109.8f, 82.1f, 70.0f};
-constexpr std::array<float, kTrackCount> kPersonLap{84.7f, 94.8f, 96.4f, 129.2f, 95.3f, 79.1f};
+constexpr std::array<float, kTrackCount> kReferenceLap{73.3f, 83.2f, 82.2f, 110.0f, 82.1f, 70.0f};
+constexpr std::array<float, kTrackCount> kPersonLap{84.9f, 95.0f, 91.3f, 124.9f, 95.3f, 79.1f};
 // The first solo level's limit over the person's lap, so a player who drives
 // like that has a third of the clock to spare; the last's over the reference
 // driver's, a challenge even for it.

@@ -12,6 +12,9 @@ namespace game::art {
 
 namespace {
 
+constexpr float kMusicDrive = 4.0f;  // 12 dB into the limiter
+constexpr float kMusicCeiling = 0.9f;
+
 using Chord = std::array<int, 3>;  // semitones above the key's root
 
 struct Track {
@@ -40,8 +43,8 @@ void drums(SoundBuffer& b, const Track& t, float beat, int track) {
   for (int k = 0; k < 16; ++k) {
     const float at = beat * static_cast<float>(k);
     const bool kick = t.four_on_the_floor || k % 4 == 0 || k % 4 == 2;
-    if (kick) b.tone(at, 0.2f, 150, 0.9f, Wave::sine, 0.001f, 0.15f, 42);
-    if (!t.four_on_the_floor && k % 4 == 3) b.tone(at + beat / 2, 0.2f, 150, 0.6f, Wave::sine, 0.001f, 0.15f, 42);
+    if (kick) b.tone(at, 0.2f, 150, 0.6f, Wave::sine, 0.001f, 0.15f, 42);
+    if (!t.four_on_the_floor && k % 4 == 3) b.tone(at + beat / 2, 0.2f, 150, 0.4f, Wave::sine, 0.001f, 0.15f, 42);
     if (k % 2 == 1) {
       b.noise(at, 0.16f, 0.45f, 0.6f, 100 + static_cast<std::uint64_t>(track * 16 + k), 0.001f, 0.14f);
       b.tone(at, 0.1f, 190, 0.3f, Wave::triangle, 0.001f, 0.08f, 160);
@@ -87,7 +90,10 @@ std::shared_ptr<eng::AudioClip> music_track(int n) {
   SoundBuffer b(music_seconds(n), /*wraps=*/true);
   drums(b, t, beat, n);
   harmony(b, t, beat);
+  // Mastered like a record, dense rather than peaky: the kick would otherwise
+  // set the level and leave the track quiet beside the game's sounds.
   b.normalise(0.8f);
+  b.limit(kMusicDrive, kMusicCeiling);
   return std::move(b).clip(t.title);
 }
 

@@ -98,6 +98,39 @@ void SoundBuffer::normalise(float peak) {
   for (float& s : samples_) s *= peak / top;
 }
 
+void SoundBuffer::limit(float drive, float ceiling, float attack, float release) {
+  const std::size_t n = samples_.size();
+  if (n == 0) return;
+  // The gain each sample needs on its own, then eased: forward so a cut
+  // recovers over `release`, backward so it starts `attack` ahead of the peak.
+  // Each pass only lowers the gain, so no sample passes the ceiling; going
+  // round twice carries a loop's end into its start.
+  std::vector<float> gain(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    samples_[i] *= drive;
+    const float a = std::abs(samples_[i]);
+    gain[i] = a > ceiling ? ceiling / a : 1.0f;
+  }
+  const float rise = 1.0f - std::exp(-1.0f / (release * kClipRate));
+  const float lead = 1.0f - std::exp(-1.0f / (attack * kClipRate));
+  const int rounds = wraps_ ? 2 : 1;
+  for (int r = 0; r < rounds; ++r) {
+    for (std::size_t i = 1; i <= n; ++i) {
+      const std::size_t at = i % n, before = i - 1;
+      if (at == 0 && !wraps_) break;
+      gain[at] = std::min(gain[at], gain[before] + (1.0f - gain[before]) * rise);
+    }
+  }
+  for (int r = 0; r < rounds; ++r) {
+    for (std::size_t i = n; i-- > 0;) {
+      const std::size_t after = i + 1 == n ? 0 : i + 1;
+      if (after == 0 && !wraps_) continue;
+      gain[i] = std::min(gain[i], gain[after] + (1.0f - gain[after]) * lead);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) samples_[i] *= gain[i];
+}
+
 std::shared_ptr<eng::AudioClip> SoundBuffer::clip(std::string name) && {
   for (float& s : samples_) s = std::clamp(s, -1.0f, 1.0f);
   return eng::AudioClip::from_samples(std::move(name), std::move(samples_), kClipRate);

@@ -44,6 +44,12 @@ class SoundBuffer {
              float release = 0.05f);
   // Scales the whole buffer so its peak is `peak`.
   void normalise(float peak);
+  // Mastering for a louder buffer at the same peak: scales by `drive`, then
+  // turns the gain down smoothly wherever a sample would pass `ceiling`
+  // (reaching the cut `attack` seconds early, recovering over `release`), so
+  // a drum hit no longer sets the level of the whole track. A wrapping buffer
+  // is limited as the loop it is, across its seam.
+  void limit(float drive, float ceiling, float attack = 0.003f, float release = 0.08f);
   std::shared_ptr<eng::AudioClip> clip(std::string name) &&;
   const std::vector<float>& samples() const { return samples_; }
 

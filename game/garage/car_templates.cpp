@@ -47,7 +47,8 @@ eng::CarSpec class_spec(CarClass c) {
       s.max_torque = 560;
       s.max_rpm = 7500;
       s.top_speed_kmh = 290;
-      s.grip = 1.3f;
+      s.grip = 1.2f;
+      s.launch_control = true;
       s.drivetrain = Drivetrain::rear;
       s.centre_of_mass_height = 0.2f;
       s.suspension_frequency = 2.0f;
@@ -61,7 +62,8 @@ eng::CarSpec class_spec(CarClass c) {
       s.max_torque = 430;
       s.max_rpm = 5800;
       s.top_speed_kmh = 180;
-      s.grip = 0.9f;
+      s.grip = 1.02f;
+      s.sideways_grip = 0.85f;
       s.drivetrain = Drivetrain::all;
       s.centre_of_mass_height = 0.45f;
       s.suspension_frequency = 1.4f;
@@ -75,19 +77,19 @@ eng::CarSpec class_spec(CarClass c) {
 const std::array<CarTemplate, kRosterSize>& car_templates() {
   static const std::array<CarTemplate, kRosterSize> all{{
       {"Mercedes_bens_sls_amg_Car_modify", 0, 0.95f, 1.0f, Drivetrain::rear},
-      {"fiat_final_ofline 1_1", 1, 0.75f, 0.9f, Drivetrain::front},
+      {"fiat_final_ofline 1_1", 1, 0.75f, 0.9f, Drivetrain::front, 0.82f, 1.04f},
       {"vw_golf_2011_final offline 1_2", 2, 1.0f, 1.0f, Drivetrain::front},
       {"mini_Cooper_final_offline_3", 3, 1.1f, 1.05f, Drivetrain::front},
-      {"toyota_89gt_final_ofline 1", 4, 0.5f, 0.8f, Drivetrain::rear},
-      {"Mustang_final", 7, 0.85f, 0.9f, Drivetrain::rear},
+      {"toyota_89gt_final_ofline 1", 4, 0.5f, 0.68f, Drivetrain::rear, 0.85f, 0.78f},
+      {"Mustang_final", 7, 1.3f, 0.93f, Drivetrain::rear, 1.1f, 0.93f},
       {"lancer_sedan_2", 5, 1.0f, 1.0f, Drivetrain::all},
       {"Supra_modify", 6, 0.9f, 0.95f, Drivetrain::rear},
-      {"mercedes_compressor_sports_3", 8, 0.8f, 0.9f, Drivetrain::rear},
-      {"ferrari_sports_4", 9, 1.1f, 1.08f, Drivetrain::rear},
-      {"bugati_cheron_sports_05", 10, 1.45f, 1.3f, Drivetrain::all},
-      {"jeep_suv_01", 11, 0.85f, 0.92f, Drivetrain::all},
-      {"vigo_suv_02", 12, 0.95f, 0.95f, Drivetrain::rear},
-      {"rangrover_suv_03", 13, 1.15f, 1.1f, Drivetrain::all},
+      {"mercedes_compressor_sports_3", 8, 0.85f, 0.9f, Drivetrain::rear},
+      {"ferrari_sports_4", 9, 1.6f, 1.08f, Drivetrain::rear, 1.0f, 1.0f, 0.42f},
+      {"bugati_cheron_sports_05", 10, 3.0f, 1.3f, Drivetrain::all, 1.0f, 1.1f, 0.44f},
+      {"jeep_suv_01", 11, 0.85f, 0.95f, Drivetrain::all, 0.93f, 0.96f},
+      {"vigo_suv_02", 12, 0.95f, 0.95f, Drivetrain::rear, 1.0f, 0.98f},
+      {"rangrover_suv_03", 13, 1.15f, 1.1f, Drivetrain::all, 1.12f, 1.0f},
   }};
   return all;
 }
@@ -101,6 +103,9 @@ eng::CarSpec spec_of(const CarTemplate& t) {
   eng::CarSpec s = class_spec(class_of(t));
   s.max_torque *= t.power;
   s.top_speed_kmh *= t.top;
+  s.mass *= t.mass;
+  s.grip *= t.grip;
+  s.front_weight_share = t.front_weight;
   s.drivetrain = t.drivetrain;
   s.mesh = std::string(t.name);
   // One shared body material per car, so a paint applied in the garage shows

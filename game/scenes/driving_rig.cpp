@@ -13,6 +13,7 @@
 #include "game/garage/camera_orbit.h"
 #include "game/garage/camera_switcher.h"
 #include "game/garage/hold_button.h"
+#include "game/menu/game_sound.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ eng::GameObject& driving_camera(eng::World& world) {
   cam.transform().set_position({0, 3, -7});
   cam.add<eng::Camera>().field_of_view = 50;
   cam.add<eng::AudioListener>();  // the player hears from where the player looks
+  cam.add<GameSoundLevel>();      // at the player's game-sound level
   auto& chase = cam.add<came>();
   auto& orbit = cam.add<camera_orbit>();
   orbit.distance = 8;

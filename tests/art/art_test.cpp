@@ -390,6 +390,21 @@ TEST_F(ArtTest, LoopsJoinWithoutAClick) {
   }
 }
 
+// A track is mastered dense: its drum hits do not set its level, so at the
+// music setting's low default it is still heard beside the engine. Its peaks
+// stand less than 9 dB over its average (a kick-led mix normalised to its
+// peak stands about 15 dB over) and stay under the limiter's ceiling.
+TEST_F(ArtTest, MusicIsMasteredDense) {
+  for (int n = 0; n < 6; ++n) {
+    const std::vector<float>& s = art::clip("music/" + std::to_string(n))->ready().samples;
+    float peak = 0;
+    for (float v : s) peak = std::max(peak, std::abs(v));
+    const double crest_db = 20 * std::log10(peak / rms(s));
+    EXPECT_LT(crest_db, 9) << "music/" << n;
+    EXPECT_LE(peak, 0.9f + 1e-4f) << "music/" << n;
+  }
+}
+
 TEST_F(ArtTest, EnginesSoundDifferentByClass) {
   // Lower firing for SUVs than sports cars: the strongest whole-hertz partial
   // between 10 and 80 Hz of the one-second idle loop is its firing rate.

@@ -3,6 +3,7 @@
 // player sees, lands inside its loudness band and never reaches full scale;
 // the music and game-sound settings move what is heard by the step they show;
 // and a scene built with sounds but no ears is reported when it is built.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -16,7 +17,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "game/art/art.h"
+#include "game/career/parking_collisions.h"
+#include "game/career/parking_game_controller.h"
+#include "game/online/race_spawner.h"
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/session/build_index.h"
@@ -43,10 +49,15 @@ void career_level(int n) {
   SessionState::ai_level_no = n;
 }
 
-void online(eng::PrefStore& store, int racedemo) {
+// The online race as the room's creator; the room, for the test to speak as
+// the server.
+test::FakeRoom* online(eng::PrefStore& store, int racedemo) {
   store.set_int(pref_keys::racedemo, racedemo);
   store.set_int(pref_keys::path, 1);
-  game::online::set_room_client(std::make_unique<test::FakeRoom>(0));
+  auto room = std::make_unique<test::FakeRoom>(0);
+  test::FakeRoom* fake = room.get();
+  game::online::set_room_client(std::move(room));
+  return fake;
 }
 
 class SceneSound : public test::SceneWorld {
@@ -97,7 +108,7 @@ TEST_P(EachScene, IsHeardThroughThePlayersViewInsideItsBandAndUnderFullScale) {
 const SceneCase kScenes[] = {
     {"splash", BuildIndex::splash, [](eng::PrefStore& s) { s.set_int(pref_keys::enternace_done_logo, 1); }, -26, -17,
      4},
-    {"main_menu", BuildIndex::main_menu, [](eng::PrefStore&) {}, -32, -22},
+    {"main_menu", BuildIndex::main_menu, [](eng::PrefStore&) {}, -24, -17},
     {"career_solo", BuildIndex::ai_race, [](eng::PrefStore&) { career_level(1); }, -22, -14},
     {"career_race", BuildIndex::ai_race, [](eng::PrefStore&) { career_level(2); }, -22, -14},
     {"stand_in_race", BuildIndex::ai_race, [](eng::PrefStore&) { SessionState::isaimode = true; }, -22, -14},
@@ -110,15 +121,33 @@ INSTANTIATE_TEST_SUITE_P(Scenes, EachScene, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A level's step down in the settings is what the player hears: half the
-// level, 6 dB less.
-TEST_F(SceneSound, TheGameSoundLevelSetsWhatTheParkingLevelPlays) {
-  SessionState::level_num = 1;
+// level, 6 dB less, wherever the player drives.
+struct GameSoundCase {
+  const char* name;
+  BuildIndex scene;
+  std::function<void(eng::PrefStore&)> before;
+};
+
+class GameSoundLevel : public SceneSound, public ::testing::WithParamInterface<GameSoundCase> {};
+
+TEST_P(GameSoundLevel, HalvingItTakesSixDecibelsOff) {
+  const GameSoundCase& c = GetParam();
+  c.before(store);
   store.set_float(pref_keys::gamesound, 1.0f);
-  const double full = play(BuildIndex::parking_1).integrated_lufs;
+  const double full = play(c.scene).integrated_lufs;
   store.set_float(pref_keys::gamesound, 0.5f);
-  const double half = play(BuildIndex::parking_1).integrated_lufs;
+  const double half = play(c.scene).integrated_lufs;
   EXPECT_NEAR(half - full, -6.02, 0.3);
 }
+
+const GameSoundCase kGameSoundScenes[] = {
+    {"parking", BuildIndex::parking_1, [](eng::PrefStore&) { SessionState::level_num = 1; }},
+    {"career_race", BuildIndex::ai_race, [](eng::PrefStore&) { career_level(2); }},
+    {"free_drive", BuildIndex::playground, [](eng::PrefStore&) {}},
+    {"online_race", BuildIndex::online_race, [](eng::PrefStore& s) { online(s, 1); }},
+};
+INSTANTIATE_TEST_SUITE_P(Scenes, GameSoundLevel, ::testing::ValuesIn(kGameSoundScenes),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneSound, TheMusicLevelSetsWhatTheMenuPlays) {
   store.set_float(pref_keys::ambient, 0);  // the music alone
@@ -162,6 +191,80 @@ TEST_F(SceneSound, TheComputersCarIsPlacedAndThePlayersIsNot) {
   for (const eng::AudibleVoice& v : eng::audible_voices(world))
     heard = heard || (v.source.get() == theirs->engine_sound.get() && v.volume > 0);
   EXPECT_TRUE(heard) << "the computer's engine sounds";
+}
+
+// The third crash of a parking level fails it: the hit, the crash at 50 km/h
+// and the failure sting all sound at once, and the limiter keeps them off full
+// scale.
+TEST_F(SceneSound, TheThirdCrashWithTheFailureSoundStaysUnderFullScale) {
+  SessionState::level_num = 1;
+  eng::default_random().reseed(7);
+  world.load_scene_now(game::index_of(BuildIndex::parking_1));
+  test::SceneRecorder rec;
+  rec.run(world, 1);
+  game::GameController* gc = game::GameController::gamecontrol.get();
+  ASSERT_TRUE(gc && gc->player && gc->gamefinish);
+  eng::GameObject& car = *gc->player;
+  eng::GameObject& wall = world.create("crash_wall");
+  wall.add<eng::BoxCollider>().size = {8, 3, 1};
+  bool failure_heard = false;
+  for (int crash = 1; crash <= game::kFailingCollision; ++crash) {
+    wall.transform().set_position(car.transform().position() + car.transform().forward() * 4 +
+                                  eng::Vec3{0, 1, 0});
+    wall.transform().set_rotation(car.transform().rotation());
+    car.get<eng::Rigidbody>()->set_velocity(car.transform().forward() * (50 / 3.6f));
+    rec.clear();
+    for (int frame = 0; frame < 150; ++frame) {  // past the counter's two seconds
+      rec.tick(world, 1.0 / 60);
+      for (const eng::AudibleVoice& v : eng::audible_voices(world))
+        failure_heard = failure_heard || (v.source.get() == gc->gamefinish.get() && v.volume > 0);
+    }
+    ASSERT_EQ(gc->countcollision, crash) << "each run into the wall is one counted crash";
+  }
+  const auto heard = rec.loudness();
+  std::printf("third crash: loudest moment %.1f LUFS, peak %.1f dBFS\n", heard.momentary_max_lufs,
+              heard.peak_dbfs());
+  EXPECT_TRUE(failure_heard) << "the failure sting sounds with the third crash";
+  EXPECT_TRUE(gc->GameFinished);
+  EXPECT_GT(heard.momentary_max_lufs, -20) << "a crash is loud";
+  EXPECT_LT(heard.peak, 0.95) << "no sample near full scale";
+}
+
+// The opponent's car in an online race is heard from where it is: placed to
+// the right of the player, its engine sounds in the right ear more than the
+// left, while the player's own car sits in the middle.
+TEST_F(SceneSound, TheOnlineOpponentsCarIsHeardFromWhereItIs) {
+  test::FakeRoom* room = online(store, 1);
+  eng::default_random().reseed(7);
+  world.load_scene_now(game::index_of(BuildIndex::online_race));
+  world.tick(1.0 / 60);
+  auto* spawner = world.find_first<game::RaceSpawner>();
+  ASSERT_TRUE(spawner && spawner->player_car());
+  const eng::Transform& mine = spawner->player_car()->transform();
+  const eng::Vec3 beside = mine.position() + mine.right() * 5;
+  room->deliver_event(protocol::Message{protocol::ObjectCreated{
+      5, 1, spawner->selectableVehicles[3], {{beside.x, beside.y, beside.z}, {0, 0, 0, 1}}}});
+  test::SceneRecorder rec;
+  rec.run(world, 0.5);
+  eng::GameObject* opponent = spawner->opponent_car();
+  ASSERT_NE(opponent, nullptr);
+  const auto* theirs = opponent->get<eng::CarController>();
+  ASSERT_TRUE(theirs && theirs->engine_sound.get() && theirs->idle_sound.get());
+  EXPECT_EQ(theirs->engine_sound->spatial_blend, 1);
+  rec.clear();
+  rec.run(world, 3);
+  float pan = 0, volume = 0;  // its engine's louder layer (idle before the start)
+  for (const eng::AudibleVoice& v : eng::audible_voices(world)) {
+    const bool engine = v.source.get() == theirs->engine_sound.get() || v.source.get() == theirs->idle_sound.get();
+    if (!engine || v.volume <= volume) continue;
+    pan = v.pan;
+    volume = v.volume;
+  }
+  std::printf("opponent's engine: volume %.2f, pan %.2f; right/left energy %.2f\n", volume, pan,
+              rec.energy(1) / std::max(1e-12, rec.energy(0)));
+  EXPECT_GT(volume, 0) << "the opponent's engine sounds";
+  EXPECT_GT(pan, 0.3) << "on the right, where the car is";
+  EXPECT_GT(rec.energy(1), rec.energy(0) * 1.2) << "the recording is louder on the opponent's side";
 }
 
 TEST_F(SceneSound, ASceneWithSoundsButNoListenerIsReportedWhenBuilt) {

@@ -182,6 +182,40 @@ TEST(Brakes, AntiLockKeepsNoWheelLockedThroughAHardStop) {
   }
 }
 
+// Under hard braking the weight goes onto the front wheels and the brake goes
+// with it: each front wheel brakes harder than each rear one, by about the
+// share of the weight it carries, and no wheel is asked for more than its tyre
+// grips for at its peak.
+TEST(Brakes, TheSplitFollowsTheWeightThrownForward) {
+  for (const auto cls :
+       {game::CarClass::hatchback, game::CarClass::sedan, game::CarClass::sports, game::CarClass::suv}) {
+    test::CarOnGround d(game::class_spec(cls));
+    auto* ctl = d.ctl;
+    d.run(1.0f);
+    d.rb->set_velocity(d.car->transform().forward() * (80 / 3.6f));
+    d.run(0.2f);
+    ctl->input.brake = 1;
+    d.run(0.2f);  // the nose dips
+    // Over the next half second, as anti-lock works each wheel.
+    float front_brake = 0, rear_brake = 0, front_load = 0, rear_load = 0;
+    for (int step = 0; step < 25; ++step) {
+      d.run(kDt);
+      for (const auto& w : ctl->wheels) {
+        eng::WheelHit hit;
+        ASSERT_TRUE(w.collider->get_ground_hit(hit));
+        const eng::WheelFrictionCurve& f = w.collider->forward_friction;
+        EXPECT_LE(w.collider->brake_torque, hit.force * f.evaluate(f.extremum_slip) * w.collider->radius * 1.2f)
+            << static_cast<int>(cls) << ": past the tyre's peak";
+        (w.steer ? front_brake : rear_brake) += w.collider->brake_torque;
+        (w.steer ? front_load : rear_load) += hit.force;
+      }
+    }
+    ASSERT_GT(front_load, rear_load * 1.2f) << static_cast<int>(cls) << ": the weight went forward";
+    EXPECT_NEAR(front_brake / std::max(1.0f, rear_brake), front_load / rear_load, 0.35f * front_load / rear_load)
+        << static_cast<int>(cls);
+  }
+}
+
 // Held brakes on a car at rest: the handbrake in drive, and park with the engine
 // pulling against it. The driver's input keeps the car awake, so it is
 // the brakes, not sleep, that hold it.

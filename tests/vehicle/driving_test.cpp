@@ -262,3 +262,34 @@ TEST(DisplayCar, AKinematicCarKeepsItsWheelsOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Launch control holds each driven wheel at what its tyre grips for: a sports
+// car from rest at full throttle never asks a wheel for more, and it is going
+// faster after a second than with traction control's cut.
+TEST(LaunchControl, PullsAtTheGripAndLaunchesHarderThanTheCut) {
+  float after_a_second[2] = {0, 0};
+  for (const bool launch : {false, true}) {
+    eng::CarSpec spec = game::class_spec(game::CarClass::sports);
+    spec.launch_control = launch;
+    test::CarOnGround d(spec);
+    d.run(1.0f);
+    d.ctl->input.throttle = 1;
+    for (int step = 0; step < 50; ++step) {
+      d.run(0.02f);
+      if (!launch) continue;
+      for (const auto& w : d.ctl->wheels) {
+        eng::WheelHit hit;
+        if (!w.power || !w.collider->get_ground_hit(hit)) continue;
+        const eng::WheelFrictionCurve& f = w.collider->forward_friction;
+        EXPECT_LE(w.collider->motor_torque, hit.force * f.evaluate(f.extremum_slip) * w.collider->radius * 1.01f);
+      }
+    }
+    after_a_second[launch ? 1 : 0] = d.kmh();
+  }
+  EXPECT_GT(after_a_second[1], after_a_second[0] * 1.06f)
+      << "cut: " << after_a_second[0] << " km/h, launch control: " << after_a_second[1] << " km/h";
+}
+
+}  // namespace
