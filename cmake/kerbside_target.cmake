@@ -1,5 +1,5 @@
 # Every first-party target calls kerbside_target(). It gets the project's
-# warnings and the source root as a PRIVATE include directory, so headers are
+# warnings (errors with KERBSIDE_WERROR, as in the debug preset CI builds) and the source root as a PRIVATE include directory, so headers are
 # named from the root ("engine/core/world.h") and the root is never passed on
 # to dependants: a target sees a library's headers because its own
 # target_link_libraries names that library, not because some dependency
@@ -8,6 +8,9 @@
 # (check_links.cmake) a target that includes a library it does not link.
 function(kerbside_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(KERBSIDE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   set_property(GLOBAL APPEND PROPERTY KERBSIDE_TARGETS ${target})
 endfunction()

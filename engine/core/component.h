@@ -59,27 +59,27 @@ class World;
 // in the update pass), and the physics whether the type (or a base below
 // Component) declares any trigger or collision callback, so that contacts go
 // only to those.
-#define KB_COMPONENT(Type)                                                                                    \
- public:                                                                                                      \
-  static constexpr std::string_view static_type_name() { return #Type; }                                      \
-  std::string_view type_name() const override { return static_type_name(); }                                  \
+#define KB_COMPONENT(Type)                                                                                      \
+ public:                                                                                                        \
+  static constexpr std::string_view static_type_name() { return #Type; }                                        \
+  std::string_view type_name() const override { return static_type_name(); }                                    \
   const ::eng::OperationTable& operation_table() const override { return ::eng::Operations::table_of<Type>(); } \
-  static inline const bool kb_operations_registered = (::eng::Operations::table_of<Type>(), true);            \
-  using kb_self = Type;                                                                                       \
-  static constexpr unsigned kb_frame_hooks() {                                                                \
-    using Base = ::eng::Component;                                                                            \
-    return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) | \
-           (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |            \
-           (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);    \
-  }                                                                                                           \
-  bool has_contact_callbacks() const override {                                                               \
-    using Inherited = void (::eng::Component::*)(const ::eng::Contact&);                                      \
-    return !(std::is_same_v<decltype(&Type::on_trigger_enter), Inherited> &&                                  \
-             std::is_same_v<decltype(&Type::on_trigger_stay), Inherited> &&                                   \
-             std::is_same_v<decltype(&Type::on_trigger_exit), Inherited> &&                                   \
-             std::is_same_v<decltype(&Type::on_collision_enter), Inherited> &&                                \
-             std::is_same_v<decltype(&Type::on_collision_stay), Inherited> &&                                 \
-             std::is_same_v<decltype(&Type::on_collision_exit), Inherited>);                                  \
+  static inline const bool kb_operations_registered = (::eng::Operations::table_of<Type>(), true);              \
+  using kb_self [[maybe_unused]] = Type;                                                                        \
+  static constexpr unsigned kb_frame_hooks() {                                                                  \
+    using Base = ::eng::Component;                                                                              \
+    return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) |   \
+           (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |              \
+           (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);      \
+  }                                                                                                             \
+  bool has_contact_callbacks() const override {                                                                 \
+    using Inherited = void (::eng::Component::*)(const ::eng::Contact&);                                        \
+    return !(std::is_same_v<decltype(&Type::on_trigger_enter), Inherited> &&                                    \
+             std::is_same_v<decltype(&Type::on_trigger_stay), Inherited> &&                                     \
+             std::is_same_v<decltype(&Type::on_trigger_exit), Inherited> &&                                     \
+             std::is_same_v<decltype(&Type::on_collision_enter), Inherited> &&                                  \
+             std::is_same_v<decltype(&Type::on_collision_stay), Inherited> &&                                   \
+             std::is_same_v<decltype(&Type::on_collision_exit), Inherited>);                                    \
   }
 
 // Declares a class that other components derive from (Selectable, Graphic), so

@@ -55,7 +55,7 @@ const Operation* OperationTable::find(std::string_view name) const {
 namespace {
 
 struct Registry {
-  std::vector<std::unique_ptr<OperationTable>> tables;              // one per type, never removed
+  std::vector<std::unique_ptr<OperationTable>> tables;                // one per type, never removed
   std::map<std::string, const OperationTable*, std::less<>> by_name;  // the first type under each name
   std::vector<Operations::NameClash> clashes;
 };
@@ -75,7 +75,8 @@ std::string readable_type_name(const std::type_info& type) {
 
 OperationTable& Operations::add_table(std::string_view type_name, const std::type_info& type) {
   Registry& r = registry();
-  auto& table = *r.tables.emplace_back(std::make_unique<OperationTable>(std::string(type_name), readable_type_name(type)));
+  auto& table =
+      *r.tables.emplace_back(std::make_unique<OperationTable>(std::string(type_name), readable_type_name(type)));
   auto [at, added] = r.by_name.emplace(std::string(type_name), &table);
   if (!added) {
     r.clashes.push_back({std::string(type_name), at->second->full_type_name(), table.full_type_name()});

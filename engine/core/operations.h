@@ -147,7 +147,7 @@ class Operations {
   // its base's table and name).
   template <class T>
   static const OperationTable& table_of() {
-    static const OperationTable& t = [] () -> const OperationTable& {
+    static const OperationTable& t = []() -> const OperationTable& {
       OperationTable& fresh = add_table(T::static_type_name(), typeid(T));
       register_chain<T>(fresh);
       return fresh;

@@ -1,8 +1,5 @@
 #include "game/ai/ai_manager.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/core/object.h"
 #include "engine/core/object_toggles.h"
 #include "engine/core/random.h"
@@ -15,14 +12,17 @@
 #include "engine/ui/text.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/reward_type.h"
+#include "game/ads/win_interstitial.h"
 #include "game/ai/ai_vehicle.h"
 #include "game/ai/ladder_levels.h"
 #include "game/ai/lap_gate.h"
 #include "game/ai/manager_steps.h"
+#include "game/ai/race_rules.h"
 #include "game/analytics/analytics_events.h"
 #include "game/analytics/custom_events.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "game/progression/payouts.h"
 #include "game/progression/xp_levels.h"
 #include "game/session/build_index.h"
 #include "game/session/session.h"
@@ -31,28 +31,9 @@
 namespace game {
 
 namespace keys = ::pref_keys;
-using manager_steps::add_int;
 using manager_steps::say;
 
 namespace {
-
-constexpr int kWinCash = 300;
-constexpr int kWinGold = 3;
-constexpr int kWinXp = 30;
-
-// Raises a one-time promotion: pending until shown, never again after.
-bool fire_once(int offer) {
-  if (eng::prefs().get_int(keys::haschecked_n(offer)) == 1) return false;
-  eng::prefs().set_int(keys::haschecked_n(offer), 1);
-  eng::prefs().set_int(keys::call_n(offer), 1);
-  return true;
-}
-
-bool take_pending(int offer) {
-  if (eng::prefs().get_int(keys::call_n(offer)) != 1) return false;
-  eng::prefs().set_int(keys::call_n(offer), 0);
-  return true;
-}
 
 void place(eng::GameObject& car, const eng::GameObject& at) {
   const eng::Vec3 p = at.transform().position();
@@ -103,14 +84,7 @@ void AiManager::register_operations(eng::OperationTable& ops) {
 
 bool AiManager::ladder() const { return SessionState::isofflinemode; }
 
-std::string AiManager::clock_text(float seconds) {
-  if (seconds < 0) seconds = 0;
-  const int min = static_cast<int>(std::floor(seconds / 60));
-  const int sec = static_cast<int>(std::floor(std::fmod(seconds, 60.0f)));
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", min, sec);
-  return buf;
-}
+std::string AiManager::clock_text(float seconds) { return race_clock_text(seconds); }
 
 void AiManager::awake() {
   instance = eng::Ref<AiManager>(*this);
@@ -158,7 +132,7 @@ void AiManager::set_up_ladder() {
 void AiManager::set_up_fallback() {
   SessionState::dohide = false;
   SessionState::setcaroff = false;
-  add_int(keys::gameplayed, 1);
+  record_race_started();
   level = std::clamp(SessionState::ai_level_no, 1, kFallbackLevels) - 1;
   const auto l = static_cast<std::size_t>(level);
   eng::Ref<eng::GameObject> root = l < paths.size() ? paths[l] : eng::Ref<eng::GameObject>{};
@@ -202,21 +176,16 @@ void AiManager::run_clock() {
     set_active(clock_onscreen, false);  // an empty clock plate would only puzzle
     return;
   }
-  if (_time > 0) {
-    if (!istimestop) _time -= world().time().delta_time;
-    if (!(istimestop && istimeend) && clock) {
-      clock->set_text(clock_text(_time));
-      if (_time <= 10) clock->set_color(red);
-    }
+  const ClockTick tick = tick_race_clock(_time, istimestop, istimeend, world().time().delta_time);
+  if (tick.show && clock) {
+    clock->set_text(clock_text(_time));
+    if (tick.red) clock->set_color(red);
   }
-  if (_time < 0) {
-    _time = 0;
+  if (tick.hide) {
     if (clock) clock->set_enabled(false);
     set_active(clock_onscreen, false);
   }
-  if (_time == 0 && !istimeend) {
-    istimeend = true;
-    istimestop = true;
+  if (tick.time_up) {
     say(fail_statement, "Time's Up!");
     say(fail_statement_shadow, "Time's Up!");
     if (auto* g = controls_group.get()) g->set_alpha(0);
@@ -241,21 +210,11 @@ void AiManager::win_code() {
   if (shown(win_panel)) return;
   const int n = level + 1;
   set_active(win_panel, true);
-  add_int(keys::gold, kWinGold);
-  add_int(keys::xp, kWinXp);
+  pay(race_win_payout(RaceKind::ladder, 0));
   eng::prefs().set_int(keys::xplevel, getxplevel(eng::prefs().get_int(keys::xp)));
-  add_int(keys::cash, kWinCash);
   hold_player_car(false);
-  bool pending = false;
-  if (n >= 17 && n <= 20) pending = fire_once(17) || pending;
-  if (n >= 21 && n <= 24) pending = fire_once(21) || pending;
-  if (n == 30) pending = fire_once(30) || pending;
-  if (eng::prefs().get_int(keys::xplevel) >= 3 && !eng::prefs().has_key(keys::multiplepanel1)) pending = true;
-  if (n == 5 && eng::prefs().get_int(keys::startcompads) == 0) {
-    if (AdsManager* ads = AdsManager::Instance()) ads->ShowWinAd();
-    eng::prefs().set_int(keys::startcompads, 1);
-  } else if (eng::prefs().get_int(keys::startcompads) == 1 && ++ad_counter_comp >= 3) {
-    ad_counter_comp = 0;
+  const bool pending = raise_promotion(win_promotion(n)) || online_promotion_due();
+  if (win_interstitial_due(n, ad_counter_comp)) {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowWinAd();
   }
   if (pending) set_controls_interactable(false);
@@ -270,25 +229,22 @@ void AiManager::show_vinyl_promotion() {
 
 void AiManager::setwon() {
   set_controls_interactable(true);
-  if (eng::prefs().get_int(keys::xplevel) >= 3 && !eng::prefs().has_key(keys::multiplepanel1)) {
+  if (online_promotion_due()) {
     set_active(multiplayerpanel, true);
-    eng::prefs().set_int(keys::multiplepanel1, 1);
+    online_promotion_shown();
   }
-  if (take_pending(17)) set_active(paintpanel, true);
-  if (take_pending(21)) show_vinyl_promotion();
-  if (take_pending(29)) show_vinyl_promotion();
+  if (take_promotion(17)) set_active(paintpanel, true);
+  if (take_promotion(21)) show_vinyl_promotion();
+  if (take_promotion(29)) show_vinyl_promotion();
 }
 
 void AiManager::fail_code() {
   if (shown(fail_panel)) return;
   const int n = level + 1;
-  bool pending = false;
-  if (n == 25 || n == 26) pending = fire_once(25) || pending;
-  if (n == 27 || n == 28) pending = fire_once(27) || pending;
-  if (n == 29) pending = fire_once(29) || pending;
+  const bool pending = raise_promotion(fail_promotion(n));
   set_active(fail_panel, true);
   if (pending) set_controls_interactable(false);
-  eng::prefs().set_int(keys::levelstar_n(n), 0);
+  write_ladder_fail_progress(n);
   hold_player_car(true);
   events::training_level_failed(n);
   invoke(&AiManager::setfail, 2);
@@ -296,8 +252,8 @@ void AiManager::fail_code() {
 
 void AiManager::setfail() {
   set_controls_interactable(true);
-  if (take_pending(25)) set_active(carpanel, true);
-  if (take_pending(27)) set_active(carpanel, true);
+  if (take_promotion(25)) set_active(carpanel, true);
+  if (take_promotion(27)) set_active(carpanel, true);
 }
 
 void AiManager::sound_to_play(const std::string& name) {
@@ -342,10 +298,10 @@ void AiManager::btns(const std::string& name) {
   } else if (name == "retry") {
     event_generate();
     time.time_scale = 1;
-    if (eng::prefs().get_int(keys::cash) < eng::prefs().get_int(keys::mybet)) {
+    if (!stake_covered()) {
       set_active(betnotification, true);
     } else {
-      add_int(keys::cash, -eng::prefs().get_int(keys::mybet));
+      take_stake();
       load_scene(world(), BuildIndex::ai_race);
       _topbar_details_player_ai();
     }
@@ -407,13 +363,7 @@ void FinishStatus::player_finished(AiManager& m) {
   }
   m.istimestop = true;
   const int n = SessionState::ai_level_no;
-  if (n >= eng::prefs().get_int(keys::level1)) {
-    eng::prefs().set_int(keys::level1, n);
-    eng::prefs().set_int(keys::played_n(n), 1);
-    eng::prefs().set_int(keys::played_levels, n);
-    if (eng::prefs().get_int(keys::earned_stars) <= 90) add_int(keys::earned_stars, 3);
-    eng::prefs().set_int(keys::levelstar_n(n), 3);
-  }
+  write_ladder_win_progress(n);
   events::level_complete(n);
   if (ai) ai->engineTorque = 0;
   m.invoke(&AiManager::win_code, 2.5f);

@@ -13,19 +13,15 @@
 #include "game/ai/manager_steps.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "game/progression/payouts.h"
 #include "game/progression/xp_levels.h"
 
 namespace game {
 
 namespace keys = ::pref_keys;
-using manager_steps::add_int;
 using manager_steps::say;
 
 namespace {
-
-constexpr int kWinXp = 100;
-constexpr int kWinGold = 5;
-constexpr int kWinFuel = 5;
 
 void raise_updatecash() {
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
@@ -69,15 +65,9 @@ void AiManager::set_up_result() {
 
 void AiManager::woncode() {
   const int prize = eng::prefs().get_int(keys::myprize);
-  add_int(keys::fuel_points, -kWinFuel);
-  add_int(keys::wonstreak, 1);
-  add_int(keys::wongames, 1);
+  pay(race_win_payout(RaceKind::stand_in, prize));
+  record_race_result(true);
   say(prizetext, std::to_string(prize));
-  add_int(keys::cash, prize);
-  add_int(keys::xp, kWinXp);
-  add_int(keys::gold, kWinGold);
-  eng::prefs().set_int(keys::iswinner, 1);
-  eng::prefs().set_int(keys::islooser, 0);
   say(ResultText, "You Won ");
   say(collect_amount, std::to_string(prize));
   say(bet_amount, std::to_string(eng::prefs().get_int(keys::mybet)));
@@ -87,9 +77,7 @@ void AiManager::woncode() {
 void AiManager::loosecode() {
   for (const auto& o : {winvfx, winvfximg, trophyvfx}) eng::set_active(o, false);
   say(prizetext, std::to_string(eng::prefs().get_int(keys::mybet)));
-  eng::prefs().set_int(keys::wonstreak, 0);
-  eng::prefs().set_int(keys::iswinner, 0);
-  eng::prefs().set_int(keys::islooser, 1);
+  record_race_result(false);
   say(ResultText, "You Lose ");
   say(collect_amount, "");
   say(bet_amount, std::to_string(eng::prefs().get_int(keys::mybet)));

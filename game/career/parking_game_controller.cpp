@@ -17,6 +17,7 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/ads/ads_manager.h"
+#include "game/ads/win_interstitial.h"
 #include "game/analytics/analytics_events.h"
 #include "game/career/parking_collisions.h"
 #include "game/garage/camera_orbit.h"
@@ -36,8 +37,6 @@ constexpr int kRetryHomeLevel = 31;  // the retry control at this level goes hom
 constexpr float kAmbienceVolume = 0.3f;
 constexpr int kCountUpSteps = 51;
 constexpr float kCountUpStep = 0.01f;
-constexpr int kInterstitialLevel = 5;
-constexpr int kWinsPerInterstitial = 3;
 constexpr float kOrbitLookSpeed = 3;
 
 void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
@@ -278,17 +277,11 @@ void GameController::check_game_status() {
   AdsManager* ads = AdsManager::Instance();
   if (win) {
     if (!loose) set_shown(win_panel, true);
-    if (SessionState::level_num == kInterstitialLevel && p.get_int(pref_keys::startcompads) == 0) {
-      if (ads) ads->ShowWinAd();
-      p.set_int(pref_keys::startcompads, 1);
-    } else if (p.get_int(pref_keys::startcompads) == 1 && ++ad_counter_comp >= kWinsPerInterstitial) {
-      ad_counter_comp = 0;
-      if (ads) ads->ShowWinAd();
-    }
+    if (win_interstitial_due(SessionState::level_num, ad_counter_comp) && ads) ads->ShowWinAd();
   }
   if (loose && !win) {
     set_shown(loose_panel, true);
-    if (SessionState::level_num == kInterstitialLevel && p.get_int(pref_keys::startfailads) == 0) {
+    if (SessionState::level_num == kFirstInterstitialLevel && p.get_int(pref_keys::startfailads) == 0) {
       if (ads) ads->ShowLooseAd();
       p.set_int(pref_keys::startfailads, 1);
     }

@@ -7,6 +7,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/profile/pref_keys.h"
+#include "game/progression/level_progress.h"
 #include "game/progression/xp_levels.h"
 
 namespace game {
@@ -16,8 +17,6 @@ constexpr std::array<Objectives, kObjectiveRows> kObjectives = {{
     {10, 0}, {10, 0}, {10, 0}, {15, 0}, {30, 0}, {15, 0}, {20, 0}, {20, 0}, {10, 0}, {25, 0},
     {30, 1}, {40, 1}, {35, 1}, {25, 1}, {60, 1}, {40, 1}, {50, 1}, {70, 2}, {50, 2}, {55, 2},
 }};
-
-constexpr int kStarsEarnedCap = 90;  // "earned_stars" stops growing above this
 
 std::string two_digits(long v) { return fmt::format("{:02d}", v); }
 
@@ -38,22 +37,13 @@ int stars_awarded(int collisions, float seconds, const Objectives& o) {
 
 int star_record(int collisions) { return 3 - collisions; }
 
-Payout payout_for_stars(int stars) { return {stars, 10 * stars, 200 * stars}; }
+Payout payout_for_stars(int stars) { return {.gold = stars, .xp = 10 * stars, .cash = 200 * stars}; }
 
 void write_finish_progress(int level_num, int stars) {
-  eng::PrefStore& p = eng::prefs();
-  if (level_num >= p.get_int(pref_keys::level1)) {
-    p.set_int(pref_keys::level1, level_num);
-    p.set_int(pref_keys::played_n(level_num), 1);
-    p.set_int(pref_keys::played_levels, p.get_int(pref_keys::level1));
-  }
-  const int earned = p.get_int(pref_keys::earned_stars);
-  if (earned <= kStarsEarnedCap) p.set_int(pref_keys::earned_stars, earned + stars);
-  const Payout pay = payout_for_stars(stars);
-  p.set_int(pref_keys::gold, p.get_int(pref_keys::gold) + pay.gold);
-  p.set_int(pref_keys::xp, p.get_int(pref_keys::xp) + pay.xp);
-  getxplevel(p.get_int(pref_keys::xp));
-  p.set_int(pref_keys::cash, p.get_int(pref_keys::cash) + pay.cash);
+  record_furthest_level(level_num);
+  add_earned_stars(stars);
+  pay(payout_for_stars(stars));
+  getxplevel(eng::prefs().get_int(pref_keys::xp));
 }
 
 std::string SecondsToTime(float seconds) {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "game/progression/payouts.h"
+
 namespace game {
 
 inline constexpr int kAddedLevelsScene = 15;  // scene number of levels 21 onwards
@@ -32,17 +34,14 @@ int stars_awarded(int collisions, float seconds, const Objectives& o);
 // What "levelstar"N records at a finish: 3 minus the collisions, whatever the objectives.
 int star_record(int collisions);
 
-struct Payout {
-  int gold = 0;  // 1 per star
-  int xp = 0;    // 10 per star
-  int cash = 0;  // 200 per star
-};
+// 1 gold, 10 XP and 200 cash per star.
 Payout payout_for_stars(int stars);
 
-// Progress written at a finish with `stars` stars: "level1" (with "played"N and
-// "played_levels") only when the level is at least the stored "level1";
-// "earned_stars" grows only while it is at most 90. Pays gold, XP and cash and
-// restores "xplevel" from the new XP.
+// Progress written at a finish with `stars` stars: the furthest level and the
+// earned stars (level_progress.h: "level1", "played"N and "played_levels" only
+// when the level is at least the stored "level1"; "earned_stars" grows only
+// while it is at most 90). Pays gold, XP and cash and restores "xplevel" from
+// the new XP.
 void write_finish_progress(int level_num, int stars);
 
 // "MM : SS": minutes and the remaining seconds, each rounded to a whole number

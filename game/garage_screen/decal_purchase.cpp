@@ -5,6 +5,7 @@
 #include "game/garage/car_appearance.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/garage_purchase.h"
+#include "game/garage_screen/checkout.h"
 #include "game/garage_screen/modification.h"
 #include "game/garage_screen/paint_purchase.h"
 
@@ -13,10 +14,6 @@ namespace game {
 namespace {
 
 constexpr int kHalloweenCar = 5;
-
-void set_text(const eng::Ref<eng::Text>& t, const std::string& s) {
-  if (auto* text = t.get()) text->set_text(s);
-}
 
 void set_decal_icon(const eng::Ref<eng::Image>& image, int decal) {
   auto* i = image.get();
@@ -88,18 +85,12 @@ void DecalPurchase::shop_opened() {
 }
 
 void DecalPurchase::purchased_items() {
-  for (int d = 1; d <= garage::kRegularDecals; ++d) {
-    eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(d - 1)].get();
-    if (!button) continue;
-    const bool owned = garage::decal_owned(d);
-    const auto& parts = button->children();
-    if (!parts.empty()) parts[0]->set_active(!owned);   // the not-owned badge
-    if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
-    for (DecalPurchase* flags : button->get_all<DecalPurchase>()) {
-      flags->isopen = owned;
-      flags->ispurchase = !owned;
-    }
-  }
+  mark_owned_buttons<DecalPurchase>(
+      my_own_button_list, [](int d) { return garage::decal_owned(d); },
+      [](DecalPurchase& flags, int, bool owned) {
+        flags.isopen = owned;
+        flags.ispurchase = !owned;
+      });
 }
 
 void DecalPurchase::decal_btn_clicked() { place_above(shop().add_cart_purchase_btn, game_object()); }
@@ -135,56 +126,33 @@ void DecalPurchase::decal_change(int d) {
   place_above(s.appl_charges_to_add_btn, game_object());
 }
 
+Checkout DecalPurchase::cart() {
+  DecalPurchase& s = shop();
+  return {cart_side_of(s.paint.get()), s.cart_side(), PaintPurchase::val, val};
+}
+
 void DecalPurchase::add_to_cart_purchase() {
   DecalPurchase& s = shop();
-  eng::set_active(s.total_price_final, true);
-  eng::set_active(s.cash_icon, true);
-  if (auto* t = s.per_item_price.get()) t->set_enabled(true);
-  set_text(s.per_item_price, garage::price_text(garage::decal_price(decal_no)));
-  eng::set_active(s.buy_cart_btn, true);
-  set_text(s.buy_cart_btn_text, "BUY");
-  set_text(s.display_text_price_decal, garage::decal_name(decal_no));
+  put_in_buy_line(s.cart_side(), s.display_text_price_decal, garage::decal_name(decal_no),
+                  garage::decal_price(decal_no));
   set_decal_icon(s.decal_icon, decal_no);
   val = decal_no;
-  eng::set_active(s.cart_point_add_decal, true);
-  eng::set_active(s.cart_point_minus_decal, true);
-  eng::set_active(s.next_, false);
-  eng::set_active(s.add_cart_purchase_btn, false);
   s.total_price_display_all();
 }
 
+// The cart's total is the paint shop's to keep: without it the cart shows none.
 void DecalPurchase::total_price_display_all() {
-  if (PaintPurchase* paints = shop().paint.get()) {
-    paints->total_price_display_all();
-    set_text(shop().total_price, garage::price_text(PaintPurchase::total_cart_price));
-  }
+  if (shop().paint) total_cart_price = PaintPurchase::total_cart_price = show_cart_total(cart());
 }
 
 CartSide DecalPurchase::cart_side() const {
-  return {cart_point_add_decal,
-          cart_point_minus_decal,
-          cart_detail_items_charges,
-          cart_detail_items_charges_minus,
-          buy_cart_btn,
-          total_price_final,
-          cash_icon,
-          apply_charges_check_out_btn,
-          appl_charges_to_add_btn,
-          next_,
-          per_item_price,
-          per_item_cost,
-          total_per_item_cost,
-          garage::kDecalApplyCharge};
+  return shop_side(*this, cart_point_add_decal, cart_point_minus_decal, garage::kDecalApplyCharge);
 }
 
 void DecalPurchase::minus_values() {
   DecalPurchase& s = shop();
-  if (take_out_buy_line(s.cart_side(), cart_side_of(s.paint.get()), garage::car_owned(on_display()))) {
-    s.total_price_display_all();
-  } else {
-    total_cart_price = 0;
-  }
-  eng::set_active(s.add_cart_purchase_btn, false);
+  total_cart_price = PaintPurchase::total_cart_price =
+      take_out_pick(s.cart_side(), cart_side_of(s.paint.get()), cart());
 }
 
 void DecalPurchase::get_apply_charges_() {

@@ -27,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/garage_screen/checkout.h"
 #include "game/garage_screen/shop_cart.h"
 #include "game/session/session.h"
 
@@ -84,6 +85,7 @@ class DecalPurchase : public eng::Component {
 
  private:
   DecalPurchase& shop();
+  Checkout cart();  // the paint shop's picks and this shop's
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/garage_purchase.h"
 #include "game/garage_screen/car_detail.h"
+#include "game/garage_screen/checkout.h"
 #include "game/garage_screen/decal_purchase.h"
 #include "game/garage_screen/modification.h"
 #include "game/profile/pref_keys.h"
@@ -84,19 +85,13 @@ bool PaintPurchase::paint_line_in_cart() const { return eng::shown(cart_point_ad
 bool PaintPurchase::charge_line_in_cart() const { return eng::shown(cart_detail_items_charges); }
 
 void PaintPurchase::purchased_items() {
-  for (int n = 1; n <= 17; ++n) {
-    eng::GameObject* button = my_own_button_list[static_cast<std::size_t>(n - 1)].get();
-    if (!button) continue;
-    const bool owned = garage::paint_owned(n);
-    const auto& parts = button->children();
-    if (!parts.empty()) parts[0]->set_active(!owned);   // the not-owned badge
-    if (parts.size() > 1) parts[1]->set_active(owned);  // the owned mark under it
-    for (PaintPurchase* flags : button->get_all<PaintPurchase>()) {
-      flags->isopen = owned;
-      flags->ispurchase = n <= 11 && !owned;
-      flags->isrewarded = n >= garage::kFirstTwoTone && !owned;
-    }
-  }
+  mark_owned_buttons<PaintPurchase>(
+      my_own_button_list, [](int n) { return garage::paint_owned(n); },
+      [](PaintPurchase& flags, int n, bool owned) {
+        flags.isopen = owned;
+        flags.ispurchase = n < garage::kFirstTwoTone && !owned;
+        flags.isrewarded = n >= garage::kFirstTwoTone && !owned;
+      });
 }
 
 void PaintPurchase::color_btn_clicked() { place_above(shop().add_cart_purchase_btn, game_object()); }
@@ -153,43 +148,28 @@ void PaintPurchase::color_change(int n) {
   garage::record_car(on_display());
 }
 
-void PaintPurchase::fill_paint_line(PaintPurchase& s) const {
-  set_text(s.per_item_price, garage::price_text(garage::paint_price(car_color)));
-  if (auto* t = s.per_item_price.get()) t->set_enabled(true);
-  set_text(s.dispaly_text_paint, std::string(garage::paint_name(car_color)));
-  set_icon(s.paint_icon, car_color);
+Checkout PaintPurchase::cart() {
+  PaintPurchase& s = shop();
+  return {s.cart_side(), cart_side_of(s.decal.get()), val, DecalPurchase::val};
 }
 
 void PaintPurchase::add_to_cart_purchase() {
   PaintPurchase& s = shop();
-  eng::set_active(s.total_price_final, true);
-  eng::set_active(s.cash_icon, true);
   eng::set_active(s.ad_icon, false);
-  fill_paint_line(s);
-  eng::set_active(s.buy_cart_btn, true);
-  set_text(s.buy_cart_btn_text, "BUY");
+  put_in_buy_line(s.cart_side(), s.dispaly_text_paint, garage::paint_name(car_color), garage::paint_price(car_color));
+  set_icon(s.paint_icon, car_color);
   val = car_color;
-  eng::set_active(s.cart_point_add_paint, true);
-  eng::set_active(s.cart_point_minus_paint, true);
-  eng::set_active(s.next_, false);
-  eng::set_active(s.add_cart_purchase_btn, false);
   s.total_price_display_all();
 }
 
 void PaintPurchase::total_price_display_all() {
-  PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  garage::CartContents cart;
-  if (s.paint_line_in_cart()) cart.paint = val;
-  if (decals && decals->decal_line_in_cart()) cart.decal = DecalPurchase::val;
-  total_cart_price = cart.total();
-  DecalPurchase::total_cart_price = total_cart_price;
-  set_text(s.total_price, garage::price_text(total_cart_price));
+  total_cart_price = DecalPurchase::total_cart_price = show_cart_total(cart());
 }
 
 void PaintPurchase::add_to_cart_rewarded() {
   PaintPurchase& s = shop();
-  fill_paint_line(s);
+  show_line_item(s.cart_side(), s.dispaly_text_paint, garage::paint_name(car_color), garage::paint_price(car_color));
+  set_icon(s.paint_icon, car_color);
   set_text(s.total_price, garage::price_text(garage::paint_price(car_color)));
   eng::set_active(s.ad_icon, true);
   eng::set_active(s.cash_icon, false);
@@ -200,30 +180,13 @@ void PaintPurchase::add_to_cart_rewarded() {
 }
 
 CartSide PaintPurchase::cart_side() const {
-  return {cart_point_add_paint,
-          cart_point_minus_paint,
-          cart_detail_items_charges,
-          cart_detail_items_charges_minus,
-          buy_cart_btn,
-          total_price_final,
-          cash_icon,
-          apply_charges_check_out_btn,
-          appl_charges_to_add_btn,
-          next_,
-          per_item_price,
-          per_item_cost,
-          total_per_item_cost,
-          garage::kPaintApplyCharge};
+  return shop_side(*this, cart_point_add_paint, cart_point_minus_paint, garage::kPaintApplyCharge);
 }
 
 void PaintPurchase::minus_values() {
   PaintPurchase& s = shop();
-  if (take_out_buy_line(s.cart_side(), cart_side_of(s.decal.get()), garage::car_owned(on_display()))) {
-    s.total_price_display_all();
-  } else {
-    total_cart_price = 0;
-  }
-  eng::set_active(s.add_cart_purchase_btn, false);
+  total_cart_price = DecalPurchase::total_cart_price =
+      take_out_pick(s.cart_side(), cart_side_of(s.decal.get()), cart());
   eng::set_active(s.add_cart_rewarded_btn, false);
 }
 
@@ -238,41 +201,16 @@ void PaintPurchase::minus_paint_charges_details() {
   take_out_charge_line(s.cart_side(), cart_side_of(s.decal.get()));
 }
 
-void PaintPurchase::apply_paint_on_car() {
-  PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  Modification* garage = Modification::instance.get();
-  garage::ApplyCharges charges;
-  if (s.charge_line_in_cart()) charges.paint = val;
-  if (decals && decals->charge_line_in_cart()) charges.decal = DecalPurchase::val;
-  s.minus_paint_charges_details();
-  if (decals) decals->minus_paint_charges_details();
-  eng::set_active(s.apply_charges_check_out_btn, false);
-  if (!charges.paint && !charges.decal) return;
-  if (garage && charges.paint) garage->color_final(*charges.paint);
-  if (garage && charges.decal) garage->decals_final(*charges.decal);
-  garage::settle_apply_charges(on_display(), charges);
-  if (garage) garage->set_values_gold_cash();
-  eng::set_active(s.next_, garage::car_owned(on_display()));
-}
+void PaintPurchase::apply_paint_on_car() { checkout_apply(cart()); }
 
 void PaintPurchase::buy_cart_items() {
-  if (!garage::car_owned(on_display())) return;  // the shops serve only the driver's own cars
   PaintPurchase& s = shop();
-  DecalPurchase* decals = s.decal.get();
-  garage::CartContents cart;
-  if (s.paint_line_in_cart()) cart.paint = val;
-  if (decals && decals->decal_line_in_cart()) cart.decal = DecalPurchase::val;
-  if (!garage::buy_cart(on_display(), cart)) return;
-  Modification* garage = Modification::instance.get();
-  if (garage) garage->set_values_gold_cash();
-  if (cart.paint) {
-    garage::restore_paint();
+  const garage::CartContents bought = checkout_buy(cart());
+  if (bought.paint) {
     s.minus_values();
     s.purchased_items();
   }
-  if (cart.decal && decals) {
-    garage::restore_decal();
+  if (DecalPurchase* decals = s.decal.get(); bought.decal && decals) {
     decals->minus_values();
     decals->purchased_items();
   }

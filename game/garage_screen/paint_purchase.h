@@ -21,11 +21,11 @@
 //               previews N and offers the apply charge (get_apply_charges_).
 // In every case "gariname" becomes the car on display, so the next restore
 // puts the stored paint on it.
-// buy_cart_items(): buys lines 0 and 1 together when "cash" covers the total
-// (nothing happens otherwise), paints the car and stores the look.
-// apply_paint_on_car(): the checkout of the apply charges, paint and decal
-// together: both are applied to the car and stored, and the charge is taken
-// while "cash" is above 0.
+// buy_cart_items() and apply_paint_on_car() are the cart's BUY and APPLY, for
+// paint and decal together (checkout.h): BUY buys lines 0 and 1 together when
+// "cash" covers the total (nothing happens otherwise), paints the car and
+// stores the look; APPLY applies both charge lines' paint and decal to the car,
+// stores them and takes the charge while "cash" is above 0.
 #include <array>
 #include <string>
 
@@ -37,6 +37,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/ads/reward_payees.h"
+#include "game/garage_screen/checkout.h"
 #include "game/garage_screen/shop_cart.h"
 #include "game/session/session.h"
 
@@ -94,7 +95,7 @@ class PaintPurchase : public eng::Component, public PaintRewardPayee {
 
  private:
   PaintPurchase& shop();
-  void fill_paint_line(PaintPurchase& s) const;
+  Checkout cart();  // the shop's and the decal shop's picks
 };
 
 // Puts a shop pop-up (a sibling of the shop's buttons) just above `button`.

@@ -13,6 +13,8 @@ struct CartSide {
   eng::Ref<eng::GameObject> buy_line, buy_minus, charge_line, charge_minus;
   eng::Ref<eng::GameObject> buy_btn, total_row, cash_icon, checkout, charge_popup, next_;
   eng::Ref<eng::Text> per_item_price, per_item_cost, total_per_item_cost;
+  eng::Ref<eng::GameObject> add_to_cart;          // the shop's ADD TO CART pop-up
+  eng::Ref<eng::Text> buy_btn_text, total_price;  // BUY's label, the cart's total
   int charge = 0;  // this side's apply charge (150 paint, 60 decal)
 
   bool buy_line_in_cart() const;

@@ -93,7 +93,7 @@ void MultiPlayer_Manager::set_up_race() {
   eng::VehicleSettings::max_wind_sound_volume = 1;
   SessionState::setcaroff = false;
   world().time().time_scale = 1;
-  eng::prefs().set_int(keys::gameplayed, eng::prefs().get_int(keys::gameplayed) + 1);
+  record_race_started();
 }
 
 void MultiPlayer_Manager::start() { _topbar_details_player_ai(); }

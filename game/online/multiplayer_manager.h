@@ -59,6 +59,7 @@
 #include "engine/core/operations.h"
 #include "engine/core/routine.h"
 #include "game/online/remote_calls.h"
+#include "game/progression/payouts.h"
 #include "game/session/session.h"
 #include "platform/multiplayer.h"
 
@@ -84,8 +85,8 @@ class MultiPlayer_Manager : public eng::Component {
   static constexpr float kNotNowDelay = 3;       // declining to the lobby
   static constexpr float kNoNetDelay = 2;        // a failed send to the lobby
   static constexpr int kRematchCount = 10;
-  static constexpr int kWinXp = 100;
-  static constexpr int kWinGold = 5;
+  static constexpr int kWinXp = race_win_payout(RaceKind::online, 0).xp;
+  static constexpr int kWinGold = race_win_payout(RaceKind::online, 0).gold;
   static constexpr float kGirlHideDelay = 8;  // the flag figure leaves after the start
   static constexpr float kReadyRepeat = 1;    // seconds between ready announcements until both are ready
 

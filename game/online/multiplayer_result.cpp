@@ -20,6 +20,7 @@
 #include "game/online/room_link.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
+#include "game/progression/payouts.h"
 #include "game/progression/xp_levels.h"
 #include "game/session/build_index.h"
 
@@ -32,8 +33,6 @@ namespace {
 void say(const eng::Ref<eng::Text>& t, const std::string& s) {
   if (eng::Text* text = t.get()) text->set_text(s);
 }
-
-void add_int(std::string_view key, int amount) { eng::prefs().set_int(key, eng::prefs().get_int(key) + amount); }
 
 void raise_updatecash() {
   if (AdsManager* ads = AdsManager::Instance()) ads->updatecash = true;
@@ -49,11 +48,7 @@ std::string level_text(const std::string& xp_text) {
 constexpr eng::Color kLostColor{0.9f, 0.3f, 0.25f, 1};
 
 // The prize: what the winner collects.
-void pay_prize() {
-  add_int(keys::cash, eng::prefs().get_int(keys::myprize));
-  add_int(keys::xp, MultiPlayer_Manager::kWinXp);
-  add_int(keys::gold, MultiPlayer_Manager::kWinGold);
-}
+void pay_prize() { pay(race_win_payout(RaceKind::online, eng::prefs().get_int(keys::myprize))); }
 
 }  // namespace
 
@@ -113,14 +108,11 @@ void MultiPlayer_Manager::hide_win_effects() {
 
 void MultiPlayer_Manager::wonit() {
   if (!begin_result()) return;
-  eng::prefs().set_int(keys::iswinner, 1);
-  eng::prefs().set_int(keys::islooser, 0);
+  record_race_result(true);
   money_labels();
   pay_prize();
   winnernumber = referencecall;
   say(prizetext, std::to_string(eng::prefs().get_int(keys::myprize)));
-  add_int(keys::wonstreak, 1);
-  add_int(keys::wongames, 1);
   say(ResultText, "You Won ");
   setofffinish();
   result_cards(referencecall, false);
@@ -129,15 +121,13 @@ void MultiPlayer_Manager::wonit() {
 void MultiPlayer_Manager::won_event(int w) {
   if (!begin_result()) return;
   hide_win_effects();
-  eng::prefs().set_int(keys::iswinner, 0);
-  eng::prefs().set_int(keys::islooser, 1);
+  record_race_result(false);
   money_labels();
   winnernumber = w;
   say(prizetext, std::to_string(eng::prefs().get_int(keys::mybet)));
   say(prizelabel, "STAKE LOST");
   if (eng::Text* t = prizetext.get()) t->set_color(kLostColor);
   say(ResultText, "You Lose ");
-  eng::prefs().set_int(keys::wonstreak, 0);
   result_cards(w, true);
   _topbar_details_player_ai();
 }
@@ -187,7 +177,7 @@ void MultiPlayer_Manager::result_cards(int w, bool silence) {
 // ----------------------------------------------------------------- rematch
 
 void MultiPlayer_Manager::setdecision() {
-  if (eng::prefs().get_int(keys::cash) < eng::prefs().get_int(keys::mybet)) {
+  if (!stake_covered()) {
     set_active(betnotification, true);
     return;
   }
@@ -204,7 +194,7 @@ void MultiPlayer_Manager::takedecsion(int sender, int i) {
 
 void MultiPlayer_Manager::reload() {
   if (online::room_client().room().players.size() <= 1 || !online::room_client().in_room()) return;
-  add_int(keys::cash, -eng::prefs().get_int(keys::mybet));
+  take_stake();
   raise_updatecash();
   load_scene(world(), BuildIndex::online_race);
 }

@@ -64,7 +64,9 @@ TEST_P(EachTrack, HeightAndBankingStayDrivable) {
     EXPECT_LE(std::abs(a.bank), 10);
     EXPECT_NEAR(a.right.length(), 1, 1e-3f);
     // Banked into the corner: the inside edge is the lower one.
-    if (std::abs(a.curvature) > 1e-4f && std::abs(a.bank) > 1) EXPECT_GT(a.bank * a.curvature, 0) << "at " << a.s;
+    if (std::abs(a.curvature) > 1e-4f && std::abs(a.bank) > 1) {
+      EXPECT_GT(a.bank * a.curvature, 0) << "at " << a.s;
+    }
   }
 }
 

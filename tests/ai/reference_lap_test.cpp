@@ -99,9 +99,15 @@ TEST_P(SoloTrack, TheFirstLevelLeavesAPersonAThirdAndTheLastChallengeTheReferenc
                 100 * reference_spare, 100 * (limit - person) / limit);
     EXPECT_GE(reference_spare, kReferenceSpare) << "level " << level << ": " << limit << " s";
     const float person_spare = (limit - person) / limit;
-    if (level == 1) EXPECT_GE(person_spare, kPersonLevelOneSpare) << "level 1: " << limit << " s";
-    if (level <= 4) EXPECT_GE(person_spare, kPersonFirstSpare) << "level " << level << ": " << limit << " s";
-    if (level >= 25) EXPECT_LE(reference_spare, kLastChallenge) << "level " << level << ": " << limit << " s";
+    if (level == 1) {
+      EXPECT_GE(person_spare, kPersonLevelOneSpare) << "level 1: " << limit << " s";
+    }
+    if (level <= 4) {
+      EXPECT_GE(person_spare, kPersonFirstSpare) << "level " << level << ": " << limit << " s";
+    }
+    if (level >= 25) {
+      EXPECT_LE(reference_spare, kLastChallenge) << "level " << level << ": " << limit << " s";
+    }
   }
 }
 

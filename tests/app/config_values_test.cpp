@@ -73,7 +73,9 @@ TEST(ConfigValues, EveryDefaultIsWithinItsOwnRule) {
   const eng::ConfigSchema schema = game_schema();
   for (const eng::ConfigEntry& e : schema.entries()) {
     EXPECT_TRUE(e.rule(e.default_value)) << e.key;
-    if (e.type != eng::ConfigType::boolean) EXPECT_FALSE(e.rule.allowed.empty()) << e.key << " has no range or words";
+    if (e.type != eng::ConfigType::boolean) {
+      EXPECT_FALSE(e.rule.allowed.empty()) << e.key << " has no range or words";
+    }
   }
 }
 

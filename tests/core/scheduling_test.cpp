@@ -150,7 +150,7 @@ TEST(Invoke, TypedFormOfAnotherTypesOrAnUnregisteredMethodIsAnErrorWhenAsked) {
   Recorder& r = o.add<Recorder>(j, "r");
   Bell& bell = o.add<Bell>();
   ErrorWatch watch;
-  r.invoke(&Bell::ring, 1);   // a Bell's operation asked of a Recorder
+  r.invoke(&Bell::ring, 1);  // a Bell's operation asked of a Recorder
   bell.invoke(&Bell::polish, 1);
   ASSERT_EQ(watch.errors.size(), 2u);
   EXPECT_NE(watch.errors[0].find("Recorder"), std::string::npos) << watch.errors[0];

@@ -93,7 +93,9 @@ TEST_P(DrivePress, OpensTheModePanelOnlyWithAnOwnedCarAfterTheTutorial) {
   EXPECT_EQ(shown(menu->mode_panel), c.mode_panel);
   EXPECT_EQ(shown(menu->notification_panel), c.notice);
   EXPECT_FALSE(shown(menu->garage_panel));
-  if (c.mode_panel) EXPECT_EQ(store.get_int(pref_keys::carmodels), c.carmodels);
+  if (c.mode_panel) {
+    EXPECT_EQ(store.get_int(pref_keys::carmodels), c.carmodels);
+  }
   game::set_garage(eng::Ref<eng::Component>());
 }
 INSTANTIATE_TEST_SUITE_P(Cars, DrivePress,
@@ -327,7 +329,9 @@ class AgeParse : public ::testing::TestWithParam<AgeCase> {};
 TEST_P(AgeParse, OnlyWholeNumbersThatFitAreAges) {
   const std::optional<int> age = game::parse_age(GetParam().typed);
   ASSERT_EQ(age.has_value(), GetParam().ok);
-  if (age) EXPECT_EQ(*age, GetParam().value);
+  if (age) {
+    EXPECT_EQ(*age, GetParam().value);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Typed, AgeParse,
                          ::testing::Values(AgeCase{"empty", "", false, 0}, AgeCase{"letters", "abc", false, 0},

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/world.h"
@@ -52,7 +53,7 @@ class Settings : public ::testing::Test {
     run_seconds(1.0 / 60);
   }
   void run_seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.tick(1.0 / 60.0);
+    for (long i = 0; i < std::lround(s * 60); ++i) world.tick(1.0 / 60.0);
   }
   eng::AudioSource& sfx(int i) { return *setting->sfx[static_cast<std::size_t>(i)]; }
   int lit_bars(const std::vector<eng::Ref<eng::Image>>& bars) {
@@ -106,7 +107,9 @@ TEST_P(MusicSteps, StayWithinOneToTwenty) {
   EXPECT_FLOAT_EQ(sfx(0).volume, c.volume);
   EXPECT_FLOAT_EQ(sfx(2).volume, c.volume);
   EXPECT_EQ(lit_bars(setting->music_volume_images), c.level + 1);
-  if (c.plus + c.minus > 0 && !(c.stored == 0 && c.plus == 0)) EXPECT_FLOAT_EQ(store.get_float("music"), c.volume);
+  if (c.plus + c.minus > 0 && !(c.stored == 0 && c.plus == 0)) {
+    EXPECT_FLOAT_EQ(store.get_float("music"), c.volume);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Presses, MusicSteps,
                          ::testing::Values(StepCase{"plus_at_twenty", 1.0f, 1, 0, 20, 1.0f},

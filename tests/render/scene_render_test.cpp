@@ -66,7 +66,9 @@ TEST_F(SceneRender, ABigMeshDrawsTheSamePictureAsItsPiecesAndOnlyWhatCanBeSeen) 
     int differ = 0;
     for (std::size_t i = 0; i < big.rgba.size(); ++i) differ += std::abs(big.rgba[i] - frame_.rgba[i]) > 2 ? 1 : 0;
     EXPECT_EQ(differ, 0);
-    if (v.fewer) EXPECT_LT(big_triangles, renderer_->stats().triangles);
+    if (v.fewer) {
+      EXPECT_LT(big_triangles, renderer_->stats().triangles);
+    }
     EXPECT_LT(big_triangles, 300 * 12 / 4) << "the cubes far off to the sides are not drawn";
     EXPECT_FALSE(near_color(at(kWidth / 2, kHeight / 2), Color::black())) << "the row is in the picture";
   }

@@ -46,7 +46,9 @@ class Ramp : public ::testing::TestWithParam<RampCase> {};
 TEST_P(Ramp, SettlesWhereAndWhenAKeyboardDriverExpects) {
   const RampCase& c = GetParam();
   eng::KeySteering s;
-  if (c.from != 0) ASSERT_LT(seconds_to_reach(s, c.from, 0, c.from), 1.0f);
+  if (c.from != 0) {
+    ASSERT_LT(seconds_to_reach(s, c.from, 0, c.from), 1.0f);
+  }
   const float t = seconds_to_reach(s, c.keys, c.kmh, c.settles_at);
   EXPECT_NEAR(t, c.seconds, kStep + 1e-4f);
   for (int i = 0; i < 30; ++i) s.step(c.keys, kStep, c.kmh);
