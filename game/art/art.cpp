@@ -59,10 +59,10 @@ void build_cars(const TexturePtr& blank) {
     add_picture("icon/decal/" + key + "/0", kIconSize, kIconSize, [&car, blank] { return decal_icon(car, 0, *blank); });
     if (!car.carries_decals) continue;
     for (int d : decal_indices()) {
-      const std::string n = std::to_string(d);
+      const std::string n = key + "/" + std::to_string(d);
       TexturePtr picture =
-          add_picture("decal/" + key + "/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
-      add_picture("icon/decal/" + key + "/" + n, kIconSize, kIconSize,
+          add_picture("decal/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
+      add_picture("icon/decal/" + n, kIconSize, kIconSize,
                   [&car, d, picture] { return decal_icon(car, d, *picture); });
     }
   }

@@ -40,6 +40,7 @@ class Prop : public eng::Component {
 
 std::vector<std::string> labels(const std::vector<Light*>& lights) {
   std::vector<std::string> out;
+  out.reserve(lights.size());
   for (const Light* l : lights) out.push_back(l->label);
   return out;
 }

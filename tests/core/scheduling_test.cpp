@@ -1,6 +1,8 @@
 // Deferred calls, routines and scene loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "recorder.h"
 #include "tests/support/expected_errors.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void run_seconds(World& w, double s) {
-  int frames = static_cast<int>(s / kFrame + 0.5);
+  int frames = static_cast<int>(std::lround(s / kFrame));
   for (int i = 0; i < frames; ++i) w.tick(kFrame);
 }
 

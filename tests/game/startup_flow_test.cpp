@@ -2,6 +2,8 @@
 // a real World with the game's own scene table and a memory-only profile.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -41,7 +43,7 @@ struct StartupFlow : ::testing::Test {
   ~StartupFlow() override { eng::set_current_prefs(nullptr); }
 
   void run_seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world->tick(kFrame);
+    for (int i = 0, n = static_cast<int>(std::lround(s / kFrame)); i < n; ++i) world->tick(kFrame);
   }
 };
 }  // namespace

@@ -35,7 +35,7 @@ class SilentSocket {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    (void)bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
@@ -70,7 +70,8 @@ struct Game {
   }
 };
 
-bool pump_until(std::vector<Game*> games, const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+bool pump_until(const std::vector<Game*>& games, const std::function<bool()>& done,
+                std::chrono::milliseconds limit = 5s) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
     for (Game* g : games) g->pump();
