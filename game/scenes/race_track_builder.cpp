@@ -1,7 +1,6 @@
 #include "game/scenes/race_track_builder.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -48,7 +47,6 @@ struct LookStyle {
   float sun_intensity;
   Vec3 sun_angles;
   Color ground, verge;
-  eng::Surface ground_surface = eng::Surface::grass, verge_surface = eng::Surface::grass;
 };
 
 const LookStyle& style_of(TrackLook look) {
@@ -64,9 +62,7 @@ const LookStyle& style_of(TrackLook look) {
        1.0f,
        {55, -30, 0},
        {0.42f, 0.44f, 0.40f, 1},
-       {0.55f, 0.55f, 0.53f, 1},
-       eng::Surface::grass,
-       eng::Surface::gravel},
+       {0.55f, 0.55f, 0.53f, 1}},
       // coast: bright sky, green headland
       {{0.20f, 0.50f, 0.92f, 1},
        {0.75f, 0.88f, 0.97f, 1},
@@ -78,9 +74,7 @@ const LookStyle& style_of(TrackLook look) {
        1.05f,
        {48, 60, 0},
        {0.36f, 0.56f, 0.28f, 1},
-       {0.80f, 0.74f, 0.55f, 1},
-       eng::Surface::grass,
-       eng::Surface::sand},
+       {0.80f, 0.74f, 0.55f, 1}},
       // forest: low sun through haze, dark grass
       {{0.38f, 0.55f, 0.70f, 1},
        {0.70f, 0.78f, 0.74f, 1},
@@ -92,9 +86,7 @@ const LookStyle& style_of(TrackLook look) {
        0.9f,
        {30, 120, 0},
        {0.20f, 0.36f, 0.16f, 1},
-       {0.30f, 0.42f, 0.20f, 1},
-       eng::Surface::grass,
-       eng::Surface::grass},
+       {0.30f, 0.42f, 0.20f, 1}},
       // desert: white-hot sky over sand
       {{0.42f, 0.62f, 0.90f, 1},
        {0.94f, 0.86f, 0.70f, 1},
@@ -106,9 +98,7 @@ const LookStyle& style_of(TrackLook look) {
        1.15f,
        {65, -80, 0},
        {0.86f, 0.70f, 0.46f, 1},
-       {0.78f, 0.60f, 0.38f, 1},
-       eng::Surface::sand,
-       eng::Surface::sand},
+       {0.78f, 0.60f, 0.38f, 1}},
       // night: dark blue sky, lamps, little ambient
       {{0.02f, 0.03f, 0.10f, 1},
        {0.08f, 0.10f, 0.20f, 1},
@@ -120,9 +110,7 @@ const LookStyle& style_of(TrackLook look) {
        0.35f,
        {60, 20, 0},
        {0.10f, 0.12f, 0.12f, 1},
-       {0.20f, 0.20f, 0.22f, 1},
-       eng::Surface::grass,
-       eng::Surface::gravel},
+       {0.20f, 0.20f, 0.22f, 1}},
       // stadium: clear afternoon, cut grass
       {{0.28f, 0.50f, 0.88f, 1},
        {0.80f, 0.86f, 0.94f, 1},
@@ -134,9 +122,7 @@ const LookStyle& style_of(TrackLook look) {
        1.0f,
        {50, 200, 0},
        {0.30f, 0.55f, 0.25f, 1},
-       {0.62f, 0.62f, 0.60f, 1},
-       eng::Surface::grass,
-       eng::Surface::gravel},
+       {0.62f, 0.62f, 0.60f, 1}},
   };
   return styles[static_cast<int>(look)];
 }
@@ -203,43 +189,31 @@ void lay_road(eng::World& world, eng::GameObject& root, int track, const TrackLi
 
   art::MeshBuilder verge;
   verge.color = look.verge;
-  // One collider per surface: the road, the kerbs either side of it and the verges.
-  std::array<std::shared_ptr<eng::TriangleMesh>, 3> colliders{std::make_shared<eng::TriangleMesh>(),
-                                                              std::make_shared<eng::TriangleMesh>(),
-                                                              std::make_shared<eng::TriangleMesh>()};
-  constexpr int kVergePiece = 0, kKerbPiece = 1, kRoadPiece = 2;
-  constexpr std::array<int, 5> kPieceOf{kVergePiece, kKerbPiece, kRoadPiece, kKerbPiece, kVergePiece};
-  const float half = line.width / 2, edge = half + kKerb;
+  auto collider = std::make_shared<eng::TriangleMesh>();
+  const float edge = line.width / 2 + kKerb;
   const std::size_t n = line.points.size();
-  // Cross-section: outer left on the ground, kerb outside and inside left, kerb
-  // inside and outside right, outer right.
+  // Cross-section: outer left on the ground, road edge left, road edge right, outer right.
   auto section = [&](const LinePoint& p) {
     const Vec3 flat{p.forward.z, 0, -p.forward.x};
     const Vec3 l = p.position - p.right * edge, r = p.position + p.right * edge;
     Vec3 ol = p.position - flat * (edge + kVerge), orr = p.position + flat * (edge + kVerge);
     ol.y = orr.y = -0.05f;
-    return std::array<Vec3, 6>{ol, l, p.position - p.right * half, p.position + p.right * half, r, orr};
+    return std::array<Vec3, 4>{ol, l, r, orr};
   };
   for (std::size_t i = 0; i < n; ++i) {
     const auto a = section(line.points[i]);
     const auto b = section(line.points[(i + 1) % n]);
     verge.quad(a[0], b[0], b[1], a[1]);
-    verge.quad(a[4], b[4], b[5], a[5]);
-    for (int k = 0; k < 5; ++k) {
-      eng::TriangleMesh& collider = *colliders[static_cast<std::size_t>(kPieceOf[static_cast<std::size_t>(k)])];
-      const int base = static_cast<int>(collider.vertices.size());
-      collider.vertices.insert(collider.vertices.end(), {a[k], a[k + 1], b[k + 1], b[k]});
-      collider.indices.insert(collider.indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
+    verge.quad(a[2], b[2], b[3], a[3]);
+    for (int k = 0; k < 3; ++k) {
+      const int base = static_cast<int>(collider->vertices.size());
+      collider->vertices.insert(collider->vertices.end(), {a[k], a[k + 1], b[k + 1], b[k]});
+      collider->indices.insert(collider->indices.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
     }
   }
   show_mesh(world, "verge", verge.finish("track/" + std::to_string(track) + "/verge"), root, {}, 0, Vec3::one(), false);
-  const std::array<eng::Surface, 3> surface_of{look.verge_surface, eng::Surface::kerb, eng::Surface::asphalt};
-  const char* const names[] = {"verge_surface", "kerb_surface", "surface"};
-  for (std::size_t piece = 0; piece < colliders.size(); ++piece) {
-    auto& c = world.create(names[piece], &root).add<eng::MeshCollider>();
-    c.mesh = colliders[piece];
-    c.surface = surface_of[piece];
-  }
+  eng::GameObject& surface = world.create("surface", &root);
+  surface.add<eng::MeshCollider>().mesh = collider;
 }
 
 struct Extent {
@@ -276,7 +250,7 @@ void lay_ground(eng::World& world, eng::GameObject& root, int track, TrackLook l
     m.box(c, size);
   }
   show_mesh(world, "ground", m.finish("track/" + std::to_string(track) + "/ground"), root, {}, 0, Vec3::one(), false);
-  world.create("ground_plane", &root).add<eng::PlaneCollider>().surface = s.ground_surface;
+  world.create("ground_plane", &root).add<eng::PlaneCollider>();
 }
 
 // Barriers along the outside of every corner, clear of the kerb.
