@@ -19,8 +19,8 @@ void print_table(eng::Surface ground) {
   for (const game::CarTemplate& t : game::car_templates()) {
     const game::RoadTest r = game::road_test(game::spec_of(t), ground);
     std::printf("| %s | %s | %.1f s | %.0f km/h | %.1f m | %.2f g |\n", std::string(t.name).c_str(),
-                std::string(game::art::car_class_label(game::class_of(t))).c_str(), r.zero_to_100_s, r.top_kmh, r.brake_100_m,
-                r.grip_g);
+                std::string(game::art::car_class_label(game::class_of(t))).c_str(), r.zero_to_100_s, r.top_kmh,
+                r.brake_100_m, r.grip_g);
     std::fflush(stdout);
   }
 }

@@ -26,14 +26,10 @@ struct SurfaceGrip {
 constexpr SurfaceGrip surface_grip(Surface s) {
   switch (s) {
     case Surface::asphalt:
-    case Surface::kerb:
-      return {1.0f, 0.0f, false};
-    case Surface::grass:
-      return {0.6f, 0.05f, true};
-    case Surface::gravel:
-      return {0.65f, 0.06f, true};
-    case Surface::sand:
-      return {0.5f, 0.1f, true};
+    case Surface::kerb: return {1.0f, 0.0f, false};
+    case Surface::grass: return {0.6f, 0.05f, true};
+    case Surface::gravel: return {0.65f, 0.06f, true};
+    case Surface::sand: return {0.5f, 0.1f, true};
   }
   return {};
 }

@@ -25,7 +25,8 @@ const game::RoadTest& figures(int car, Surface ground) {
   static std::map<std::pair<int, Surface>, game::RoadTest> kept;
   auto it = kept.find({car, ground});
   if (it == kept.end()) {
-    const game::RoadTest r = game::road_test(game::spec_of(game::car_templates()[static_cast<std::size_t>(car)]), ground);
+    const game::RoadTest r =
+        game::road_test(game::spec_of(game::car_templates()[static_cast<std::size_t>(car)]), ground);
     it = kept.emplace(std::make_pair(car, ground), r).first;
   }
   return it->second;
@@ -119,8 +120,8 @@ TEST(Surfaces, NoOffRoaderIsBeatenOnAndOffTheRoadByARoadCarThatCostsNoMore) {
         const bool on_road = beats_somewhere(figures(a, Surface::asphalt), figures(b, Surface::asphalt));
         const bool on_grass = beats_somewhere(figures(a, Surface::grass), figures(b, Surface::grass));
         EXPECT_TRUE(on_road || on_grass) << "off-roader " << a << " (" << *price_a << " "
-                                         << game::garage::currency_key(currency) << ") is beaten on and off the road by car "
-                                         << b << " (" << *price_b << ")";
+                                         << game::garage::currency_key(currency)
+                                         << ") is beaten on and off the road by car " << b << " (" << *price_b << ")";
       }
     }
   }
