@@ -1,10 +1,12 @@
 // kerbside-server: the room service for online races.
-//   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms loss=2%"]
-//                   [--max-peers N] [--per-address N] [--call-rate-scale F]
+//   kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate "latency=120ms jitter=20ms
+//   loss=2%"]
+//                   [--hosts N] [--max-peers N] [--per-address N] [--call-rate-scale F]
 //   kerbside-server --check-config FILE
 // --port 0 picks a free port; the line "listening on ADDRESS:PORT" says which.
 // Options given on the command line win over the settings file's values.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "protocol/messages.h"
 #include "protocol/net_conditions.h"
@@ -25,19 +28,21 @@ void on_signal(int) { g_stop = 1; }
 
 constexpr std::string_view kUsage =
     "Usage: kerbside-server [--config FILE] [--port N] [--bind ADDRESS] [--version V] [--simulate CONDITIONS]\n"
-    "                       [--max-peers N] [--per-address N] [--call-rate-scale F]\n"
+    "                       [--hosts N] [--max-peers N] [--per-address N] [--call-rate-scale F]\n"
     "  or:  kerbside-server --check-config FILE\n"
     "Serves the rooms of Kerbside's online races over UDP (ENet).\n"
     "\n"
     "Options:\n"
-    "  --config FILE        settings file (TOML: port, bind, version, simulate, [limits] max_peers);\n"
+    "  --config FILE        settings file (TOML: port, bind, version, simulate, hosts, [limits] max_peers);\n"
     "                       options given here win over its values\n"
     "  --check-config FILE  check a settings file, print what it sets and exit (status 1 when it is wrong)\n"
     "  --port N             UDP port to listen on (default 7777; 0 picks a free one)\n"
     "  --bind ADDRESS       IPv4 address to listen on (default 127.0.0.1; 0.0.0.0 for a LAN)\n"
     "  --version V          application version the server accepts (default the game's own)\n"
     "  --simulate TEXT      network conditions, e.g. \"latency=120ms jitter=20ms loss=2%\"\n"
-    "  --max-peers N        connections the server holds at most (default 4000, at most 4095)\n"
+    "  --hosts N            ENet hosts on the port, each on a thread of its own (default one per core,\n"
+    "                       at most 64); players of one room may be on different hosts\n"
+    "  --max-peers N        connections each host holds at most (default 4000, at most 4095)\n"
     "  --per-address N      connections one address may hold (default 32)\n"
     "  --call-rate-scale F  multiplies the calls and bytes a second a player may send (default 1)\n";
 
@@ -48,7 +53,7 @@ int usage_error(const std::string& what) {
 
 // The options as given, before the settings file is read.
 struct CommandLine {
-  std::optional<std::string> config, check_config, port, bind, version, simulate, max_peers, per_address,
+  std::optional<std::string> config, check_config, port, bind, version, simulate, hosts, max_peers, per_address,
       call_rate_scale;
 };
 
@@ -70,16 +75,17 @@ std::optional<CommandLine> parse_command_line(int argc, char** argv, int& status
       status = 0;
       return std::nullopt;
     }
-    std::optional<std::string>* slot = arg == "--config"         ? &line.config
-                                       : arg == "--check-config" ? &line.check_config
-                                       : arg == "--port"         ? &line.port
-                                       : arg == "--bind"         ? &line.bind
-                                       : arg == "--version"      ? &line.version
-                                       : arg == "--simulate"     ? &line.simulate
-                                       : arg == "--max-peers"    ? &line.max_peers
-                                       : arg == "--per-address"  ? &line.per_address
+    std::optional<std::string>* slot = arg == "--config"            ? &line.config
+                                       : arg == "--check-config"    ? &line.check_config
+                                       : arg == "--port"            ? &line.port
+                                       : arg == "--bind"            ? &line.bind
+                                       : arg == "--version"         ? &line.version
+                                       : arg == "--simulate"        ? &line.simulate
+                                       : arg == "--hosts"           ? &line.hosts
+                                       : arg == "--max-peers"       ? &line.max_peers
+                                       : arg == "--per-address"     ? &line.per_address
                                        : arg == "--call-rate-scale" ? &line.call_rate_scale
-                                                                 : nullptr;
+                                                                    : nullptr;
     if (!slot) {
       status = usage_error("unknown option \"" + std::string(arg) + "\"");
       return std::nullopt;
@@ -99,6 +105,11 @@ std::string apply_command_line(const CommandLine& line, server::HostSettings& se
     const auto port = number_in(*line.port, 0, 65535);
     if (!port) return "--port \"" + *line.port + "\" is not a port number from 0 to 65535";
     settings.port = static_cast<std::uint16_t>(*port);
+  }
+  if (line.hosts) {
+    const auto n = number_in(*line.hosts, 1, static_cast<long>(server::kMaxHosts));
+    if (!n) return "--hosts \"" + *line.hosts + "\" is not a number from 1 to " + std::to_string(server::kMaxHosts);
+    settings.hosts = static_cast<std::size_t>(*n);
   }
   server::ServerLimits& limits = settings.limits;
   if (line.max_peers) {
@@ -133,6 +144,7 @@ std::string apply_command_line(const CommandLine& line, server::HostSettings& se
 server::HostSettings default_settings() {
   server::HostSettings settings;
   settings.port = 7777;
+  settings.hosts = server::hosts_for_this_machine();
   settings.application_version = std::string(protocol::kApplicationVersion);
   return settings;
 }
@@ -171,15 +183,18 @@ int main(int argc, char** argv) {
   if (const std::string error = apply_command_line(*line, settings); !error.empty()) return usage_error(error);
 
   try {
-    server::EnetRoomHost host(settings);
+    server::EnetRoomServer server(settings);
     std::signal(SIGINT, on_signal);
     std::signal(SIGTERM, on_signal);
-    std::printf("kerbside-server: listening on %s:%u (version %s%s%s)\n", settings.bind_address.c_str(), host.port(),
-                settings.application_version.c_str(), settings.conditions.active() ? ", simulating " : "",
+    std::printf("kerbside-server: listening on %s:%u (version %s, %zu hosts of %zu connections%s%s)\n",
+                settings.bind_address.c_str(), server.port(), settings.application_version.c_str(), server.hosts(),
+                settings.limits.max_peers, settings.conditions.active() ? ", simulating " : "",
                 settings.conditions.active() ? protocol::to_string(settings.conditions).c_str() : "");
     std::fflush(stdout);
-    while (!g_stop) host.serve(5);
-    const auto& s = host.rooms().stats();
+    server.start();
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server.stop();
+    const server::ServerStats s = server.stats();
     const auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
     std::printf("kerbside-server: stopped; %llu malformed packets dropped, %llu peers disconnected for them, "
                 "%llu for their call rate, %llu dropped before greeting, %llu connections refused\n",

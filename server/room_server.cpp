@@ -23,8 +23,9 @@ struct RoomServer::Client {
   std::uint8_t number = 0;
   int malformed = 0;
   std::uint32_t address = 0;
+  std::size_t host = 0;
   bool leaving = false;   // asked to go; nothing more it sends counts
-  bool stranger = false;  // connected, not greeted, not asked to go: counted in ungreeted_
+  bool stranger = false;  // connected, not greeted, not asked to go: counted in its host's ungreeted
   // The call rate's token buckets, filled up to their burst as time passes.
   double call_tokens = 0, byte_tokens = 0;
   std::uint64_t refilled_at = 0;
@@ -104,7 +105,9 @@ void RoomServer::counted(std::uint64_t& counter, std::string_view what) {
   if (n == 1) log_(fmt::format("{} (time {} of this)", what, counter));
 }
 
-bool RoomServer::connected(PeerId peer, std::uint32_t address) {
+bool RoomServer::connected(PeerId peer, std::uint32_t address, std::size_t host_index) {
+  if (host_index >= hosts_.size()) hosts_.resize(host_index + 1);
+  Host& host = hosts_[host_index];
   std::size_t& from_address = per_address_[address];
   if (from_address >= limits_.per_address) {
     if (from_address == 0) per_address_.erase(address);
@@ -115,37 +118,38 @@ bool RoomServer::connected(PeerId peer, std::uint32_t address) {
   // others, the one that has waited longest makes way (a real game greets at
   // once, so only a peer that never does is ever the oldest for long).
   const std::size_t strangers = limits_.max_peers > limits_.reserved_slots ? limits_.max_peers - limits_.reserved_slots : 0;
-  if (ungreeted_ >= strangers && !drop_oldest_stranger()) {
+  if (host.ungreeted >= strangers && !drop_oldest_stranger(host)) {
     counted(stats_.refused_connections, "connection refused: the slots left are kept for greeted players");
     if (from_address == 0) per_address_.erase(address);
     return false;
   }
   ++from_address;
-  ++ungreeted_;
+  ++host.ungreeted;
   Client& c = clients_[peer];
   c.peer = peer;
   c.id = next_client_id_++;
   c.address = address;
+  c.host = host_index;
   c.stranger = true;
   c.refilled_at = clock_();
   c.call_tokens = limits_.call_burst;
   c.byte_tokens = limits_.call_byte_burst;
-  greeting_deadlines_.emplace_back(c.refilled_at + limits_.greeting_timeout_us, peer);
+  host.greeting_deadlines.emplace_back(c.refilled_at + limits_.greeting_timeout_us, peer);
   return true;
 }
 
 void RoomServer::drop_stranger(Client& c, std::uint64_t& counter, std::string_view why) {
   c.leaving = true;
   c.stranger = false;
-  --ungreeted_;
+  --hosts_[c.host].ungreeted;
   counted(counter, why);
   disconnects_.push_back(c.peer);
 }
 
-bool RoomServer::drop_oldest_stranger() {
-  while (!greeting_deadlines_.empty()) {
-    const PeerId peer = greeting_deadlines_.front().second;
-    greeting_deadlines_.pop_front();
+bool RoomServer::drop_oldest_stranger(Host& host) {
+  while (!host.greeting_deadlines.empty()) {
+    const PeerId peer = host.greeting_deadlines.front().second;
+    host.greeting_deadlines.pop_front();
     const auto it = clients_.find(peer);
     if (it == clients_.end() || !it->second.stranger) continue;
     drop_stranger(it->second, stats_.dropped_ungreeted, "peer dropped: it did not greet and a newcomer needs its slot");
@@ -158,7 +162,7 @@ void RoomServer::disconnected(PeerId peer) {
   const auto it = clients_.find(peer);
   if (it == clients_.end()) return;
   leave_room(it->second);
-  if (it->second.stranger) --ungreeted_;
+  if (it->second.stranger) --hosts_[it->second.host].ungreeted;
   if (const auto a = per_address_.find(it->second.address); a != per_address_.end() && --a->second == 0)
     per_address_.erase(a);
   clients_.erase(it);
@@ -166,19 +170,25 @@ void RoomServer::disconnected(PeerId peer) {
 
 void RoomServer::expire() {
   const std::uint64_t now = clock_();
-  while (!greeting_deadlines_.empty() && greeting_deadlines_.front().first <= now) {
-    const PeerId peer = greeting_deadlines_.front().second;
-    greeting_deadlines_.pop_front();
-    const auto it = clients_.find(peer);
-    if (it == clients_.end() || !it->second.stranger) continue;
-    drop_stranger(it->second, stats_.dropped_ungreeted, "peer dropped: it did not greet in time");
+  for (Host& host : hosts_) {
+    while (!host.greeting_deadlines.empty() && host.greeting_deadlines.front().first <= now) {
+      const PeerId peer = host.greeting_deadlines.front().second;
+      host.greeting_deadlines.pop_front();
+      const auto it = clients_.find(peer);
+      if (it == clients_.end() || !it->second.stranger) continue;
+      drop_stranger(it->second, stats_.dropped_ungreeted, "peer dropped: it did not greet in time");
+    }
   }
 }
 
 void RoomServer::received(PeerId peer, std::span<const std::uint8_t> packet, std::optional<Delivery> how) {
+  if (const auto it = clients_.find(peer); it == clients_.end() || it->second.leaving) return;
+  received(peer, decode(packet), how);
+}
+
+void RoomServer::received(PeerId peer, std::optional<Message> m, std::optional<Delivery> how) {
   const auto it = clients_.find(peer);
   if (it == clients_.end() || it->second.leaving) return;
-  std::optional<Message> m = decode(packet);
   if (!m || !sent_by_client(type_of(*m)) || (!it->second.greeted && !std::holds_alternative<Hello>(*m))) {
     malformed(peer);
     return;
@@ -247,7 +257,7 @@ void RoomServer::hello(Client& c, const Hello& m) {
   }
   c.greeted = true;
   c.stranger = false;
-  --ungreeted_;
+  --hosts_[c.host].ungreeted;
   c.nickname = m.nickname;
   send(c.peer, Welcome{c.id, clock_()});
 }

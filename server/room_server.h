@@ -28,9 +28,10 @@
 //
 // What one peer can take of the server is bounded (ServerLimits): a peer that
 // has not greeted within greeting_timeout_us is dropped; no address holds more
-// than per_address connections; peers that have not greeted hold at most
-// max_peers - reserved_slots slots (past that the oldest of them makes way for
-// a newcomer), so a stranger flood never fills the host; a peer that sends calls faster than its rate allows is
+// than per_address connections, over all the server's hosts; on each host,
+// peers that have not greeted hold at most max_peers - reserved_slots slots
+// (past that the oldest of them on that host makes way for a newcomer), so a
+// stranger flood never fills a host; a peer that sends calls faster than its rate allows is
 // disconnected; the calls a room buffers for later joiners are capped in bytes
 // per room (the oldest go first) and for the whole server (a call over it is
 // relayed but not kept). Each kind of refusal is logged with its count on its
@@ -39,11 +40,12 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "protocol/messages.h"
@@ -58,7 +60,7 @@ inline constexpr std::size_t kMaxObjectsPerRoom = 256;
 inline constexpr std::size_t kMaxRooms = 100000;
 
 struct ServerLimits {
-  std::size_t max_peers = 4000;
+  std::size_t max_peers = 4000;     // slots of one host (one ENet host holds at most 4095)
   std::size_t reserved_slots = 64;  // of max_peers, only for greeted players
   std::size_t per_address = 32;     // connections from one address
   std::uint64_t greeting_timeout_us = 5'000'000;  // a crowd connecting at once may take a few resends
@@ -109,13 +111,17 @@ class RoomServer {
              ServerLimits limits = {});
   ~RoomServer();
 
-  // A new connection from an IPv4 address; false when it is refused (the
+  // A new connection from an IPv4 address to the transport's host `host`
+  // (whose max_peers slots it takes one of); false when it is refused (the
   // transport drops it at once, and the service forgets it).
-  bool connected(PeerId peer, std::uint32_t address = 0);
+  bool connected(PeerId peer, std::uint32_t address = 0, std::size_t host = 0);
   void disconnected(PeerId peer);
   // A packet as it came: on `how`, or, without it, the way its kind travels.
   void received(PeerId peer, std::span<const std::uint8_t> packet,
                 std::optional<protocol::Delivery> how = std::nullopt);
+  // The same with the packet already decoded (nullopt: it did not decode), so
+  // a transport can decode outside the lock it holds the service under.
+  void received(PeerId peer, std::optional<protocol::Message> message, std::optional<protocol::Delivery> how);
   // Drops the peers whose time to greet ran out; cheap, called every service.
   void expire();
   // Where the log lines go (standard error unless set).
@@ -150,8 +156,9 @@ class RoomServer {
   void malformed(PeerId peer);
   void change(Room& room, RoomEvent e);
   bool within_rate(Client& c, std::size_t bytes);
+  struct Host;
   void drop_stranger(Client& c, std::uint64_t& counter, std::string_view why);
-  bool drop_oldest_stranger();
+  bool drop_oldest_stranger(Host& host);
   void buffer(Room& room, protocol::CallDelivered d, std::size_t bytes);
   void forget_buffered(Room& room, std::size_t bytes);
   void counted(std::uint64_t& counter, std::string_view what);
@@ -165,11 +172,15 @@ class RoomServer {
   std::function<std::uint64_t()> clock_;
   ServerLimits limits_;
   std::function<void(const std::string&)> log_;
-  std::deque<std::pair<std::uint64_t, PeerId>> greeting_deadlines_;  // in connecting order
+  // The strangers of one transport host, whose slots they share.
+  struct Host {
+    std::deque<std::pair<std::uint64_t, PeerId>> greeting_deadlines;  // in connecting order
+    std::size_t ungreeted = 0;
+  };
+  std::vector<Host> hosts_;
   std::map<std::uint32_t, std::size_t> per_address_;
-  std::size_t ungreeted_ = 0;
   std::mt19937 random_;
-  std::map<PeerId, Client> clients_;
+  std::unordered_map<PeerId, Client> clients_;  // a reference to a client stays good as others come
   std::map<std::string, std::unique_ptr<Room>> rooms_;
   std::vector<Outgoing> outgoing_;
   std::vector<PeerId> disconnects_;

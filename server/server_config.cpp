@@ -80,6 +80,9 @@ std::optional<Refusal> apply_key(std::string_view key, const toml::node& node, H
     const auto parsed = protocol::parse_net_conditions(text);
     if (!parsed.conditions) return Refusal{&node, "simulate: " + parsed.error};
     settings.conditions = *parsed.conditions;
+  } else if (key == "hosts") {
+    if (auto refused = read_integer(node, key, 1, static_cast<std::int64_t>(kMaxHosts), number)) return refused;
+    settings.hosts = static_cast<std::size_t>(number);
   } else if (key == "limits") {
     return apply_limits(node, settings);
   } else {
@@ -115,9 +118,9 @@ ConfigResult apply_config_file(const std::filesystem::path& file, HostSettings b
 }
 
 std::string describe(const HostSettings& settings) {
-  return fmt::format("{}:{}, version {}, at most {} connections{}{}", settings.bind_address, settings.port,
-                     settings.application_version, settings.limits.max_peers,
-                     settings.conditions.active() ? ", simulating " : "",
+  return fmt::format("{}:{}, version {}, {} host{} of at most {} connections{}{}", settings.bind_address, settings.port,
+                     settings.application_version, settings.hosts, settings.hosts == 1 ? "" : "s",
+                     settings.limits.max_peers, settings.conditions.active() ? ", simulating " : "",
                      settings.conditions.active() ? protocol::to_string(settings.conditions) : "");
 }
 

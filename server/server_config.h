@@ -7,8 +7,10 @@
 //                        another version is refused (default the game's own)
 //   simulate = ""        network conditions on what the server sends, as
 //                        --simulate takes them ("latency=120ms loss=2%")
+//   hosts = 8            ENet hosts on the port, one thread each, 1 to
+//                        kMaxHosts (default one per core)
 //   [limits]
-//   max_peers = 4000     connections held at once, 1 to kMaxPeersPerHost
+//   max_peers = 4000     connections each host holds at once, 1 to kMaxPeersPerHost
 //
 // Every key may be left out, and keeps the value it had before the file. An
 // unknown key or table, a value of the wrong type or outside its range, or a
@@ -37,7 +39,7 @@ ConfigResult apply_config_text(std::string_view text, std::string_view source, H
 // The same for a file, which must exist and be readable.
 ConfigResult apply_config_file(const std::filesystem::path& file, HostSettings base);
 
-// One line for the log and --check-config: "0.0.0.0:7777, version 1.1, at most 4000 connections".
+// One line for --check-config: "0.0.0.0:7777, version 1.1, 8 hosts of at most 4000 connections".
 std::string describe(const HostSettings& settings);
 
 }  // namespace server

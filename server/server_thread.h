@@ -1,10 +1,9 @@
 #pragma once
 // The room service on a thread of its own, for a game that serves its own
 // online races (two windows on one machine pair with no server started by
-// hand). The same EnetRoomHost as kerbside-server; only the loop differs.
-#include <atomic>
+// hand). The same EnetRoomServer as kerbside-server, on the settings' hosts
+// (one unless they say otherwise).
 #include <memory>
-#include <thread>
 
 #include "server/enet_host.h"
 
@@ -19,13 +18,10 @@ class ServerThread {
   ServerThread(const ServerThread&) = delete;
   ServerThread& operator=(const ServerThread&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return server_->port(); }
 
  private:
-  std::unique_ptr<EnetRoomHost> host_;
-  std::uint16_t port_ = 0;
-  std::atomic<bool> stop_ = false;
-  std::thread thread_;
+  std::unique_ptr<EnetRoomServer> server_;
 };
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "game/online/player_card.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/media/png.h"
@@ -93,6 +95,36 @@ std::uint32_t big_endian(const protocol::Bytes& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
 }
 
+// PNG's CRC-32 of a chunk's type and data.
+std::uint32_t chunk_crc(const protocol::Bytes& b, std::size_t from, std::size_t size) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = from; i < from + size; ++i) {
+    crc ^= b[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// Every chunk after the signature whole and with its right CRC, image data
+// among them, the last one IEND: a picture cut short or damaged on the way is
+// refused here, before the decoder, which says each failure in the log.
+bool chunks_whole(const protocol::Bytes& b) {
+  std::size_t at = 8;
+  bool image_data = false;
+  while (at + 12 <= b.size()) {
+    const std::size_t length = big_endian(b, at);
+    if (length > b.size() - at - 12) return false;
+    if (chunk_crc(b, at + 4, length + 4) != big_endian(b, at + 8 + length)) return false;
+    const auto type = [&](const char* name) {
+      return std::equal(name, name + 4, b.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    };
+    image_data |= type("IDAT");
+    if (type("IEND")) return image_data && at + 12 + length == b.size();
+    at += 12 + length;
+  }
+  return false;
+}
+
 }  // namespace
 
 PlayerCard checked_card(PlayerCard card, int roster, PeerValueLog& log) {
@@ -106,6 +138,11 @@ PlayerCard checked_card(PlayerCard card, int roster, PeerValueLog& log) {
   check_count(card.totalplayed, kMaxCardCount, "card games played", log);
   check_count(card.xplevel, kMaxCardCount, "card level", log);
   check_count(card.car, roster - 1, "card car", log);
+  if (!card.photos.empty() && !card_picture_whole(card.photos)) {
+    log.refuse("card picture", fmt::format("{} bytes that are not a whole PNG of at most {} x {} pixels",
+                                           card.photos.size(), kCardPictureMaxSide, kCardPictureMaxSide));
+    card.photos.clear();
+  }
   return card;
 }
 
@@ -119,10 +156,12 @@ bool card_picture_fits(const protocol::Bytes& bytes) {
   return w >= 1 && h >= 1 && w <= kCardPictureMaxSide && h <= kCardPictureMaxSide;
 }
 
+bool card_picture_whole(const protocol::Bytes& bytes) { return card_picture_fits(bytes) && chunks_whole(bytes); }
+
 std::shared_ptr<eng::Sprite> decode_card_picture(const protocol::Bytes& bytes) {
   auto texture = std::make_shared<eng::Texture>(eng::Texture::solid(10, 10, {0.5f, 0.5f, 0.5f, 1}, "card_picture"));
   eng::Texture decoded;
-  if (card_picture_fits(bytes) && eng::decode_png(bytes, decoded) && !decoded.empty()) {
+  if (card_picture_whole(bytes) && eng::decode_png(bytes, decoded) && !decoded.empty()) {
     decoded.name = "card_picture";
     *texture = std::move(decoded);
   }

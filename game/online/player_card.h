@@ -41,8 +41,9 @@ class PeerValueLog;
 
 // A received card as the lobby may show it: every text cleaned and clipped to
 // its box, numbers as digits, the country code two capitals, the counts from 0
-// to kMaxCardCount and the car a roster index below `roster` (else 0). Each
-// value that had to change is said once in `log`.
+// to kMaxCardCount and the car a roster index below `roster` (else 0), its
+// picture dropped when it is not whole (card_picture_whole). Each value that
+// had to change is said once in `log`.
 inline constexpr std::int32_t kMaxCardCount = 1'000'000;
 PlayerCard checked_card(PlayerCard card, int roster, PeerValueLog& log);
 
@@ -61,6 +62,10 @@ protocol::Bytes encode_card_picture(const eng::Sprite* sprite);
 // file that unpacks to a huge image costs nothing.
 inline constexpr int kCardPictureMaxSide = 256;
 bool card_picture_fits(const protocol::Bytes& bytes);
+// It fits, and every chunk of it is whole with its right CRC: a damaged
+// picture is refused (and said once, by checked_card) before the decoder,
+// which would log an error for each one.
+bool card_picture_whole(const protocol::Bytes& bytes);
 // The picture of received bytes: a 10 x 10 placeholder texture that takes the
 // image's size when the bytes are a PNG that fits, and stays 10 x 10 when they
 // are not; the sprite shows the whole texture with its pivot at (0, 0).

@@ -1,6 +1,7 @@
 // Texts and pictures from the other player, as the card may show them.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/media/png.h"
 #include "game/online/peer_values.h"
 #include "game/online/player_card.h"
@@ -78,13 +79,45 @@ protocol::Bytes with_header_size(protocol::Bytes png, std::uint32_t w, std::uint
   return png;
 }
 
+protocol::Bytes damaged(protocol::Bytes png, std::size_t at) {
+  png.at(at) ^= 0x5a;
+  return png;
+}
+
+protocol::Bytes cut(protocol::Bytes png, std::size_t keep) {
+  png.resize(keep);
+  return png;
+}
+
 class CardPicture : public ::testing::TestWithParam<PictureCase> {};
 
 TEST_P(CardPicture, IsDecodedOnlyWithinItsBytesAndPixels) {
   const PictureCase& c = GetParam();
+  const int errors = eng::log::error_count();
   const auto sprite = decode_card_picture(c.bytes);
   ASSERT_TRUE(sprite && sprite->texture);
   EXPECT_EQ(sprite->texture->ready().width, c.side);
+  EXPECT_EQ(eng::log::error_count(), errors) << "a picture from the other player wrote an error line";
+}
+
+// Damaged pictures are said once however many come, like other refused values.
+TEST(CardValues, DamagedPicturesAreDroppedAndSaidOnce) {
+  PeerValueLog log;
+  PlayerCard card;  // honest but for its picture
+  card.xp = "5000";
+  card.wonstreak = "3";
+  card.code = "FR";
+  card.photos = damaged(solid_png(64, 64), 45);
+  const int warnings = eng::log::warning_count(), errors = eng::log::error_count();
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(checked_card(card, 14, log).photos.empty());
+  EXPECT_EQ(log.refused(), 5);
+  EXPECT_EQ(eng::log::warning_count(), warnings + 1) << "one line for five pictures";
+  EXPECT_EQ(eng::log::error_count(), errors);
+  card.photos = solid_png(64, 64);
+  EXPECT_EQ(checked_card(card, 14, log).photos, card.photos) << "a whole picture is kept";
+  card.photos.clear();
+  EXPECT_TRUE(checked_card(card, 14, log).photos.empty());
+  EXPECT_EQ(log.refused(), 5) << "no picture at all is no refusal";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"header_lies_zero", with_header_size(solid_png(8, 8), 0, 8), 10},
                       PictureCase{"not_a_png", protocol::Bytes(100, 0x41), 10},
                       PictureCase{"too_many_bytes", protocol::Bytes(protocol::kMaxBytesArg + 1, 0), 10},
-                      PictureCase{"empty", {}, 10}),
+                      PictureCase{"empty", {}, 10},
+                      PictureCase{"a_byte_of_its_image_damaged", damaged(solid_png(64, 64), 45), 10},
+                      PictureCase{"its_end_damaged", damaged(solid_png(64, 64), solid_png(64, 64).size() - 6), 10},
+                      PictureCase{"cut_short", cut(solid_png(64, 64), solid_png(64, 64).size() - 5), 10},
+                      PictureCase{"a_chunk_longer_than_the_file", damaged(solid_png(64, 64), 33), 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

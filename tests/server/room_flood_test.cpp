@@ -40,7 +40,7 @@ struct Player {
 };
 
 // Services the players (and `also`) until `done`; false after `limit`.
-bool pump_until(std::vector<Player*> players, const std::function<bool()>& done,
+bool pump_until(const std::vector<Player*>& players, const std::function<bool()>& done,
                 std::chrono::milliseconds limit = std::chrono::seconds(8), const std::function<void()>& also = {}) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
@@ -78,7 +78,7 @@ void pair(Player& a, Player& b, std::uint16_t port, const std::string& room) {
 
 TEST(RoomFlood, StrangersThatNeverGreetAreDroppedAndARealPlayerStillGetsIn) {
   constexpr std::size_t kStrangers = 700;
-  server_test::ServerProcess server({"--max-peers", "600", "--per-address", "1000"});
+  server_test::ServerProcess server({"--hosts", "1", "--max-peers", "600", "--per-address", "1000"});
   ASSERT_EQ(enet_initialize(), 0);
   ENetHost* host = enet_host_create(nullptr, kStrangers, kChannels, 0, 0);
   ASSERT_NE(host, nullptr);

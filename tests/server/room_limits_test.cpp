@@ -105,6 +105,29 @@ TEST(RoomLimits, StrangersNeverTakeTheSlotsKeptForGreetedPlayers) {
   EXPECT_EQ(s.rooms.players_online(), 2u) << "the newcomer greeted in its slot";
 }
 
+// Each transport host has its own slots: strangers filling one host make no
+// stranger of another host go, and the address's share counts over all hosts.
+TEST(RoomLimits, StrangersOfOneHostTakeNoPlaceOfAnotherHostsAndAnAddressCountsOverAllHosts) {
+  ServerLimits limits;
+  limits.max_peers = 4;
+  limits.reserved_slots = 1;
+  limits.per_address = 7;
+  Service s(limits);
+  for (PeerId p = 1; p <= 3; ++p) {
+    ASSERT_TRUE(s.rooms.connected(p, kHome, 0));
+    s.now += 1000;
+  }
+  for (PeerId p = 11; p <= 13; ++p) ASSERT_TRUE(s.rooms.connected(p, kHome, 1)) << "host 1's own slots";
+  EXPECT_TRUE(s.rooms.take_disconnects().empty());
+  EXPECT_TRUE(s.rooms.connected(4, kHome, 0));
+  EXPECT_EQ(s.rooms.take_disconnects(), std::vector<PeerId>{1}) << "host 0's oldest stranger made way";
+  EXPECT_FALSE(s.rooms.connected(14, kHome, 2)) << "the address holds 7 over the hosts";
+  s.now = limits.greeting_timeout_us + 10'000;
+  s.rooms.expire();
+  const std::vector<PeerId> expired = s.rooms.take_disconnects();
+  EXPECT_EQ(expired.size(), 6u) << "every host's strangers run out of time";
+}
+
 TEST(RoomLimits, APeerCallingFasterThanAnyGameIsDisconnectedAndTheLogCountsInsteadOfRepeating) {
   Service s;
   s.pair();

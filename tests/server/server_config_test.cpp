@@ -30,6 +30,7 @@ struct Accepted {
   const char* version;
   std::size_t max_peers;
   bool simulating;
+  std::size_t hosts = 1;
 };
 
 class AcceptedConfig : public ::testing::TestWithParam<Accepted> {};
@@ -43,6 +44,7 @@ TEST_P(AcceptedConfig, SetsWhatItNamesAndKeepsTheRest) {
   EXPECT_EQ(result.settings->application_version, c.version);
   EXPECT_EQ(result.settings->limits.max_peers, c.max_peers);
   EXPECT_EQ(result.settings->conditions.active(), c.simulating);
+  EXPECT_EQ(result.settings->hosts, c.hosts);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,15 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Accepted{"empty", "", 7777, "127.0.0.1", "1.1", 4000, false},
         Accepted{"comments_only", "# nothing set\n", 7777, "127.0.0.1", "1.1", 4000, false},
-        Accepted{"the_shipped_file", "port = 7800\nbind = \"0.0.0.0\"\n[limits]\nmax_peers = 4000\n", 7800,
-                 "0.0.0.0", "1.1", 4000, false},
+        Accepted{"the_shipped_file", "port = 7800\nbind = \"0.0.0.0\"\n[limits]\nmax_peers = 4000\n", 7800, "0.0.0.0",
+                 "1.1", 4000, false},
         Accepted{"free_port", "port = 0", 0, "127.0.0.1", "1.1", 4000, false},
-        Accepted{"highest_port_and_fewest_peers", "port = 65535\n[limits]\nmax_peers = 1", 65535, "127.0.0.1",
-                 "1.1", 1, false},
+        Accepted{"highest_port_and_fewest_peers", "port = 65535\n[limits]\nmax_peers = 1", 65535, "127.0.0.1", "1.1", 1,
+                 false},
         Accepted{"most_peers_one_host_serves", "limits.max_peers = 4095", 7777, "127.0.0.1", "1.1", 4095, false},
         Accepted{"another_version", "version = \"1.2\"", 7777, "127.0.0.1", "1.2", 4000, false},
-        Accepted{"simulated_network", "simulate = \"latency=120ms loss=2%\"", 7777, "127.0.0.1", "1.1", 4000,
-                 true}),
+        Accepted{"simulated_network", "simulate = \"latency=120ms loss=2%\"", 7777, "127.0.0.1", "1.1", 4000, true},
+        Accepted{"eight_hosts", "hosts = 8", 7777, "127.0.0.1", "1.1", 4000, false, 8},
+        Accepted{"most_hosts", "hosts = 64\n[limits]\nmax_peers = 4095", 7777, "127.0.0.1", "1.1", 4095, false, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Refused {
@@ -93,9 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"bind_number", "bind = 0", "server.toml:1", "bind must be a string"},
         Refused{"empty_version", "version = \"\"", "server.toml:1", "version must not be empty"},
         Refused{"bad_simulation", "simulate = \"latency=fast\"", "server.toml:1", "simulate: "},
-        Refused{"no_peers", "[limits]\nmax_peers = 0", "server.toml:2", "limits.max_peers must be a whole number from 1"},
+        Refused{"no_peers", "[limits]\nmax_peers = 0", "server.toml:2",
+                "limits.max_peers must be a whole number from 1"},
         Refused{"more_peers_than_a_host_serves", "[limits]\nmax_peers = 4096", "server.toml:2", "to 4095"},
-        Refused{"limits_not_a_table", "limits = 5", "server.toml:1", "limits must be a table"}),
+        Refused{"limits_not_a_table", "limits = 5", "server.toml:1", "limits must be a table"},
+        Refused{"no_hosts", "hosts = 0", "server.toml:1", "hosts must be a whole number from 1 to 64"},
+        Refused{"more_hosts_than_allowed", "port = 1\nhosts = 65", "server.toml:2", "from 1 to 64"},
+        Refused{"hosts_as_text", "hosts = \"all\"", "server.toml:1", "hosts must be a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerConfigFile, AFileThatIsMissingOrAFolderIsRefusedByName) {
@@ -109,13 +116,16 @@ TEST(ServerConfigFile, AFileThatIsMissingOrAFolderIsRefusedByName) {
 
 TEST(ServerConfigFile, AFileIsReadWhole) {
   const auto file = std::filesystem::temp_directory_path() / ("kerbside-server-" + std::to_string(::getpid()) + ".toml");
-  std::ofstream(file) << "port = 7801\n[limits]\nmax_peers = 12\n";
+  std::ofstream(file) << "port = 7801\nhosts = 3\n[limits]\nmax_peers = 12\n";
   const auto result = server::apply_config_file(file, defaults());
   std::filesystem::remove(file);
   ASSERT_TRUE(result.settings) << result.error;
   EXPECT_EQ(result.settings->port, 7801);
   EXPECT_EQ(result.settings->limits.max_peers, 12u);
-  EXPECT_EQ(server::describe(*result.settings), "127.0.0.1:7801, version 1.1, at most 12 connections");
+  EXPECT_EQ(server::describe(*result.settings), "127.0.0.1:7801, version 1.1, 3 hosts of at most 12 connections");
+  HostSettings one = *result.settings;
+  one.hosts = 1;
+  EXPECT_EQ(server::describe(one), "127.0.0.1:7801, version 1.1, 1 host of at most 12 connections");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
-// A real kerbside-server for a test: started on a free loopback port, stopped
-// (SIGTERM, then SIGKILL) when the fixture goes.
+// A real kerbside-server for a test or a benchmark: started on a free loopback
+// port, stopped (SIGTERM, then SIGKILL) when the fixture goes, and told by the
+// kernel to stop when the program that started it dies, however it dies.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,31 +24,34 @@ class ServerProcess {
     std::vector<std::string> args = {KERBSIDE_SERVER_PATH, "--port", "0", "--bind", "127.0.0.1"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-      throw std::runtime_error("cannot start " + args[0]);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("cannot start " + args[0]);
+    if (pid_ == 0) {  // only calls that are safe between fork and exec
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(1);  // the parent died before the line above
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      close(out[1]);
+      execve(argv[0], argv.data(), environ);
+      _exit(127);
+    }
     close(out[1]);
-    read_port(out[0]);
+    try {
+      read_port(out[0]);
+    } catch (...) {
+      close(out[0]);
+      stop();
+      throw;
+    }
     close(out[0]);
   }
-  ~ServerProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 100; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      usleep(20000);
-    }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~ServerProcess() { stop(); }
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
 
@@ -55,6 +59,21 @@ class ServerProcess {
   pid_t pid() const { return pid_; }
 
  private:
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return;
+      }
+      usleep(20000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
   // Waits at most five seconds for "listening on 127.0.0.1:PORT".
   void read_port(int fd) {
     std::string line;
