@@ -131,7 +131,7 @@ void AIVehicle::launch() {
   AiManager* m = AiManager::instance.get();
   m->launced = true;
   engineTorque = launch_torque(m->selected_car, engineTorque);
-  invoke("launch_cruise", 0.5f);
+  invoke(&AIVehicle::launch_cruise, 0.5f);
 }
 
 void AIVehicle::launch_cruise() {

@@ -85,7 +85,7 @@ eng::Routine script321::count() {
 void script321::release() {
   released_ = true;
   if (eng::Component* touch = gfc.get()) touch->set_enabled(true);
-  invoke("hide_flag_figure", kFlagHideDelay);
+  invoke(&script321::hide_flag_figure, kFlagHideDelay);
   eng::VehicleTouchControls::canset = true;
   if (AiManager* m = AiManager::instance.get()) {
     if (SessionState::isaimode) m->isgo = true;
