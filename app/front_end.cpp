@@ -108,7 +108,9 @@ void FrontEnd::choose_quality(const eng::Config& config) {
   eng::log::info("quality {} ({})", quality_name_, quality_reason_);
 }
 
-void FrontEnd::scene_loaded() {
+void FrontEnd::scene_loaded(eng::World& world) {
+  const eng::PixelSize size = window_->drawable_size();
+  renderer_.prepare_scene(world, size.width, size.height);
   if (auto_quality_) auto_quality_->scene_changed();
 }
 

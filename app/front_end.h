@@ -64,8 +64,9 @@ class FrontEnd {
     sim_accum_ += d;
     last_sim_ = d;
   }
-  // A scene was loaded: "auto" judges it afresh.
-  void scene_loaded();
+  // A scene was loaded: the renderer readies what its first frames draw
+  // (Renderer::prepare_scene), and "auto" judges it afresh.
+  void scene_loaded(eng::World& world);
   // The preset in force and why ("medium", "auto: llvmpipe draws in software...").
   const std::string& quality_name() const { return quality_name_; }
   const std::string& quality_reason() const { return quality_reason_; }

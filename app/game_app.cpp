@@ -261,8 +261,9 @@ void GameApp::open_front_end() {
   }
   s_->application.set_headless(false);
   s_->world->add_hook(eng::Hook::scene_loaded, [this] {
-    if (s_->front) s_->front->scene_loaded();
+    if (s_->front) s_->front->scene_loaded(*s_->world);
   });
+  s_->front->scene_loaded(*s_->world);  // the first scene was built before the window opened
   catch_sound_library_errors();
   const bool sound = s_->audio.open();
   if (sound) s_->audio.attach(*s_->world);

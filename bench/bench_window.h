@@ -142,7 +142,8 @@ struct Quality {
 // triangles of the last frame; the median tick_ms, draw_ms, present_ms and
 // finish_ms of FrameParts; and cpu_ms, the process's processor time per timed frame (with a
 // software renderer, the work the picture costs on every core, which a busy
-// machine stretches less than the wall clock). Returns the timed frames.
+// machine stretches less than the wall clock); and of the last frame, its draw
+// calls, UI graphics, shadow casters and cameras. Returns the timed frames.
 inline std::vector<double> time_frames(benchmark::State& state, eng::World& world, eng::Renderer& renderer,
                                        Quality& quality, int settle,
                                        const std::function<void(int)>& before_frame = {}) {
@@ -176,7 +177,12 @@ inline std::vector<double> time_frames(benchmark::State& state, eng::World& worl
   state.counters["fps"] = static_cast<double>(frames.size()) * 1000.0 / std::max(total, 1e-9);
   state.counters["p50_ms"] = percentile(frames, 0.5);
   state.counters["p99_ms"] = percentile(frames, 0.99);
-  state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+  const eng::RenderStats& stats = renderer.stats();
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["ui_graphics"] = stats.ui_graphics;
+  state.counters["shadow_casters"] = stats.shadow_casters;
+  state.counters["cameras"] = stats.cameras;
   return frames;
 }
 

@@ -42,6 +42,7 @@ struct RaceScene {
     game::register_templates(world);
     game::register_scenes(world);
     world.load_scene_now(game::index_of(game::BuildIndex::ai_race));
+    if (renderer) renderer->prepare_scene(world, bench::kWidth, bench::kHeight);
     if (renderer) first_frame_ms = timed_frame(world, *renderer);
     for (int i = 0; i < 60; ++i) {
       world.tick(bench::kFrame);

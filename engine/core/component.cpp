@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -16,6 +17,11 @@ void Component::set_enabled(bool enabled) {
 
 bool Component::is_active_and_enabled() const {
   return enabled_ && awakened_ && !destroying_ && owner_->active_in_hierarchy();
+}
+
+void Component::report_unregistered(std::string_view what) const {
+  log::error("{} on {} \"{}\": the member function is not a registered operation of {}; nothing done", what,
+             type_name(), owner_->path(), operation_table().full_type_name());
 }
 
 void Component::invoke(std::string_view operation, float delay) { world().invoke(*this, operation, delay, -1); }

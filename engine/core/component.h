@@ -26,9 +26,14 @@
 // callbacks run only while the component is enabled and its object is active in
 // the hierarchy. Components of one phase are called in the order they were added.
 //
-// Deferred calls: invoke("name", delay) calls the named operation (see
-// operations.h) after `delay` seconds of scaled time; they keep running while the
-// object is inactive and are dropped when the component is destroyed.
+// Deferred calls: invoke(&Type::operation, delay) calls one of the component's
+// registered operations (see operations.h) after `delay` seconds of scaled time;
+// they keep running while the object is inactive and are dropped when the
+// component is destroyed. The member function is checked by the compiler, and
+// that it is a registered operation of this component's type when the call is
+// asked for (an error then, naming both, and nothing is scheduled). The form
+// taking a name, invoke("name", delay), is for names that come from data; its
+// name is checked only when the call falls due.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +41,7 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/handle.h"
+#include "engine/core/operations.h"
 #include "engine/core/routine.h"
 
 namespace eng {
@@ -45,31 +51,36 @@ class Transform;
 class World;
 
 // Declares the type name a component is known by to the operation registry and
-// the harness (`call LoadScene.invoke_load_scene`).
+// the harness (`call LoadScene.invoke_load_scene`), and registers the type's
+// operations as the program starts, so that a second type under a name already
+// taken is reported then (Operations::name_clashes), not when a scene is built.
+// (Hence a component class is declared at namespace scope, not in a function.)
 // It also tells the frame loop which per-frame callbacks the type overrides,
 // so that only those are called (a component without update() costs nothing
 // in the update pass), and the physics whether the type (or a base below
 // Component) declares any trigger or collision callback, so that contacts go
 // only to those.
-#define KB_COMPONENT(Type)                                                                                    \
- public:                                                                                                      \
-  static constexpr std::string_view static_type_name() { return #Type; }                                      \
-  std::string_view type_name() const override { return static_type_name(); }                                  \
-  using kb_self [[maybe_unused]] = Type;                                                                      \
-  static constexpr unsigned kb_frame_hooks() {                                                                \
-    using Base = ::eng::Component;                                                                            \
-    return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) | \
-           (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |            \
-           (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);    \
-  }                                                                                                           \
-  bool has_contact_callbacks() const override {                                                               \
-    using Inherited = void (::eng::Component::*)(const ::eng::Contact&);                                      \
-    return !(std::is_same_v<decltype(&Type::on_trigger_enter), Inherited> &&                                  \
-             std::is_same_v<decltype(&Type::on_trigger_stay), Inherited> &&                                   \
-             std::is_same_v<decltype(&Type::on_trigger_exit), Inherited> &&                                   \
-             std::is_same_v<decltype(&Type::on_collision_enter), Inherited> &&                                \
-             std::is_same_v<decltype(&Type::on_collision_stay), Inherited> &&                                 \
-             std::is_same_v<decltype(&Type::on_collision_exit), Inherited>);                                  \
+#define KB_COMPONENT(Type)                                                                                      \
+ public:                                                                                                        \
+  static constexpr std::string_view static_type_name() { return #Type; }                                        \
+  std::string_view type_name() const override { return static_type_name(); }                                    \
+  const ::eng::OperationTable& operation_table() const override { return ::eng::Operations::table_of<Type>(); } \
+  static inline const bool kb_operations_registered = (::eng::Operations::table_of<Type>(), true);              \
+  using kb_self [[maybe_unused]] = Type;                                                                        \
+  static constexpr unsigned kb_frame_hooks() {                                                                  \
+    using Base = ::eng::Component;                                                                              \
+    return (std::is_same_v<decltype(&Type::fixed_update), void (Base::*)()> ? 0u : ::eng::kFixedUpdateHook) |   \
+           (std::is_same_v<decltype(&Type::update), void (Base::*)()> ? 0u : ::eng::kUpdateHook) |              \
+           (std::is_same_v<decltype(&Type::late_update), void (Base::*)()> ? 0u : ::eng::kLateUpdateHook);      \
+  }                                                                                                             \
+  bool has_contact_callbacks() const override {                                                                 \
+    using Inherited = void (::eng::Component::*)(const ::eng::Contact&);                                        \
+    return !(std::is_same_v<decltype(&Type::on_trigger_enter), Inherited> &&                                    \
+             std::is_same_v<decltype(&Type::on_trigger_stay), Inherited> &&                                     \
+             std::is_same_v<decltype(&Type::on_trigger_exit), Inherited> &&                                     \
+             std::is_same_v<decltype(&Type::on_collision_enter), Inherited> &&                                  \
+             std::is_same_v<decltype(&Type::on_collision_stay), Inherited> &&                                   \
+             std::is_same_v<decltype(&Type::on_collision_exit), Inherited>);                                    \
   }
 
 // Declares a class that other components derive from (Selectable, Graphic), so
@@ -99,6 +110,8 @@ class Component : public Entity {
  public:
   ~Component() override = default;
   virtual std::string_view type_name() const = 0;
+  // The operations of this component's own type (KB_COMPONENT answers).
+  virtual const OperationTable& operation_table() const = 0;
   // Whether any trigger or collision callback is overridden (KB_COMPONENT
   // answers for its type; a type without it is assumed to have one).
   virtual bool has_contact_callbacks() const { return true; }
@@ -113,12 +126,36 @@ class Component : public Entity {
   bool is_active_and_enabled() const;
   bool is_destroying() const { return destroying_; }
 
-  // Deferred calls by operation name, in scaled seconds.
+  // Deferred calls of this component's operations, in scaled seconds.
+  template <class C>
+  requires std::is_base_of_v<Component, C>
+  void invoke(void (C::*operation)(), float delay) {
+    if (const Operation* op = registered(operation, "invoke")) invoke(op->name, delay);
+  }
+  template <class C>
+  requires std::is_base_of_v<Component, C>
+  void invoke_repeating(void (C::*operation)(), float delay, float rate) {
+    if (const Operation* op = registered(operation, "invoke_repeating")) invoke_repeating(op->name, delay, rate);
+  }
+  template <class C>
+  requires std::is_base_of_v<Component, C>
+  void cancel_invoke(void (C::*operation)()) {
+    if (const Operation* op = registered(operation, "cancel_invoke")) cancel_invoke(op->name);
+  }
+  template <class C>
+  requires std::is_base_of_v<Component, C>
+  bool is_invoking(void (C::*operation)()) const {
+    const Operation* op = registered(operation, "is_invoking");
+    return op && is_invoking(op->name);
+  }
+  // Every deferred call of this component.
+  void cancel_invoke();
+  bool is_invoking() const;
+
+  // The same by operation name, for names that come from data.
   void invoke(std::string_view operation, float delay);
   void invoke_repeating(std::string_view operation, float delay, float rate);
-  void cancel_invoke();
   void cancel_invoke(std::string_view operation);
-  bool is_invoking() const;
   bool is_invoking(std::string_view operation) const;
 
   // Routines (see routine.h).
@@ -147,6 +184,16 @@ class Component : public Entity {
   virtual void on_application_focus(bool /*has_focus*/) {}
 
  private:
+  // The operation of this component's type that calls `method`; else logs an
+  // error naming the component and `what` was asked, and returns nullptr.
+  template <class Method>
+  const Operation* registered(Method method, std::string_view what) const {
+    const Operation* op = operation_table().find_method(method);
+    if (!op) report_unregistered(what);
+    return op;
+  }
+  void report_unregistered(std::string_view what) const;
+
   friend class World;
   friend class GameObject;
   GameObject* owner_ = nullptr;

@@ -121,6 +121,24 @@ GameObject* GameObject::find(std::string_view path) const {
   return const_cast<GameObject*>(at);
 }
 
+GameObject& GameObject::find_required(std::string_view relative_path) {
+  if (GameObject* part = find(relative_path)) return *part;
+  return stand_in_for(relative_path, {});
+}
+
+GameObject& GameObject::stand_in_for(std::string_view relative_path, std::string_view component) {
+  const std::string full = fmt::format("{}/{}", path(), relative_path);
+  if (component.empty() || !find(relative_path)) {
+    log::error("\"{}\" is missing; an empty stand-in takes its place", full);
+  } else {
+    log::error("\"{}\" has no {}; an empty stand-in takes its place", full, component);
+  }
+  const std::size_t slash = relative_path.rfind('/');
+  GameObject& stand_in = world_->create(std::string(relative_path.substr(slash + 1)), this);
+  stand_in.set_active(false);
+  return stand_in;
+}
+
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::adopt(std::unique_ptr<Component> component, unsigned frame_hooks) {

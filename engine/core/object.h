@@ -131,6 +131,15 @@ class GameObject : public Entity {
   void set_parent(GameObject* parent, bool keep_world_pose = true);
   // Direct child by name, or a relative path "a/b/c"; inactive objects included.
   GameObject* find(std::string_view relative_path) const;
+  // The same, for a part that must be there (a builder reaching what it made).
+  // A missing part is an error naming its full path ("Canvas/shop/buy/price"),
+  // and an empty, inactive stand-in is made in its place, so the build goes on
+  // instead of crashing or quietly skipping a step later.
+  GameObject& find_required(std::string_view relative_path);
+  // The component T of that part; a missing part or a part without a T is the
+  // same error (naming T), and the stand-in carries a T.
+  template <class T>
+  T& find_required(std::string_view relative_path);
   // "Canvas/menu_panel/garage_btn".
   std::string path() const;
 
@@ -167,6 +176,9 @@ class GameObject : public Entity {
   void adopt(std::unique_ptr<Component> component, unsigned frame_hooks);
   // awake()/on_enable() when the object is active (deferred during a build).
   void wake_if_active(Component& component);
+  // Logs that `relative_path` (or its `component`, when given) is missing and
+  // returns a new inactive child to stand in for it.
+  GameObject& stand_in_for(std::string_view relative_path, std::string_view component);
 
   World* world_;
   std::string name_;
@@ -213,6 +225,14 @@ T* GameObject::get() const {
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
+}
+
+template <class T>
+T& GameObject::find_required(std::string_view relative_path) {
+  if (GameObject* part = find(relative_path)) {
+    if (T* t = part->get<T>()) return *t;
+  }
+  return stand_in_for(relative_path, T::static_type_name()).template add<T>();
 }
 
 template <class T>

@@ -1,6 +1,10 @@
 #include "engine/core/operations.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -49,29 +53,49 @@ const Operation* OperationTable::find(std::string_view name) const {
 }
 
 namespace {
-std::map<std::string, std::unique_ptr<OperationTable>, std::less<>>& tables() {
-  static std::map<std::string, std::unique_ptr<OperationTable>, std::less<>> t;
-  return t;
+
+struct Registry {
+  std::vector<std::unique_ptr<OperationTable>> tables;                // one per type, never removed
+  std::map<std::string, const OperationTable*, std::less<>> by_name;  // the first type under each name
+  std::vector<Operations::NameClash> clashes;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
 }
+
+std::string readable_type_name(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
 }  // namespace
 
-OperationTable& Operations::table(std::string_view type_name) {
-  auto& all = tables();
-  auto it = all.find(type_name);
-  if (it == all.end()) {
-    it = all.emplace(std::string(type_name), std::make_unique<OperationTable>(std::string(type_name))).first;
+OperationTable& Operations::add_table(std::string_view type_name, const std::type_info& type) {
+  Registry& r = registry();
+  auto& table =
+      *r.tables.emplace_back(std::make_unique<OperationTable>(std::string(type_name), readable_type_name(type)));
+  auto [at, added] = r.by_name.emplace(std::string(type_name), &table);
+  if (!added) {
+    r.clashes.push_back({std::string(type_name), at->second->full_type_name(), table.full_type_name()});
+    log::error("two component types are named \"{}\": {} and {}; only {} is reached by that name (rename one)",
+               type_name, at->second->full_type_name(), table.full_type_name(), at->second->full_type_name());
   }
-  return *it->second;
+  return table;
 }
 
+const std::vector<Operations::NameClash>& Operations::name_clashes() { return registry().clashes; }
+
 const OperationTable* Operations::find_table(std::string_view type_name) {
-  auto it = tables().find(type_name);
-  return it == tables().end() ? nullptr : it->second.get();
+  const auto& by_name = registry().by_name;
+  auto it = by_name.find(type_name);
+  return it == by_name.end() ? nullptr : it->second;
 }
 
 bool Operations::call(Component& target, std::string_view name, const OpArg& arg) {
-  const OperationTable* t = find_table(target.type_name());
-  const Operation* op = t ? t->find(name) : nullptr;
+  const Operation* op = target.operation_table().find(name);
   std::string where = fmt::format("{} on \"{}\"", target.type_name(), target.game_object().name());
   if (!op) {
     log::error("no operation \"{}\" on component {}", name, where);

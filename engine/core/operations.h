@@ -15,6 +15,15 @@
 // has Selectable's), provided each such base declares itself with
 // KB_COMPONENT_BASE (component.h).
 //
+// Tables belong to the type itself (the class that declares KB_COMPONENT), not
+// to its name: a component reaches its own table through operation_table(), so
+// two types with one short name in different namespaces never call each other's
+// member functions. The short name is the key for lookups by name (the harness's
+// `call`, named bindings, data); a second type registering a name already taken
+// is refused with an error naming both types, and is not reached by name.
+// KB_COMPONENT registers every type as the program starts, so a clash is
+// reported at start-up.
+//
 // Builders find an operation by its member function (OperationTable::find_method,
 // used by ui::bind and add_event), so an unregistered operation is caught where
 // it is bound, not when it is first called.
@@ -28,7 +37,9 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -53,7 +64,8 @@ struct Operation {
 
 class OperationTable {
  public:
-  explicit OperationTable(std::string type_name) : type_name_(std::move(type_name)) {}
+  OperationTable(std::string type_name, std::string full_type_name)
+      : type_name_(std::move(type_name)), full_type_name_(std::move(full_type_name)) {}
 
   template <class T>
   void add(std::string name, void (T::*method)()) {
@@ -99,6 +111,8 @@ class OperationTable {
     return nullptr;
   }
   const std::string& type_name() const { return type_name_; }
+  // The type's C++ name with its namespaces ("race::Door"), for messages.
+  const std::string& full_type_name() const { return full_type_name_; }
   const std::map<std::string, Operation, std::less<>>& all() const { return ops_; }
 
  private:
@@ -108,6 +122,7 @@ class OperationTable {
     ops_.insert_or_assign(std::move(name), std::move(op));
   }
   std::string type_name_;
+  std::string full_type_name_;
   std::map<std::string, Operation, std::less<>> ops_;
 };
 
@@ -127,24 +142,40 @@ struct component_parent<T> {
 
 class Operations {
  public:
-  // The table of a type, created empty on first use.
-  static OperationTable& table(std::string_view type_name);
+  // The table of T, filled on first use with T's and its bases' operations.
+  // T is the class that declares KB_COMPONENT (a subclass without it shares
+  // its base's table and name).
+  template <class T>
+  static const OperationTable& table_of() {
+    static const OperationTable& t = []() -> const OperationTable& {
+      OperationTable& fresh = add_table(T::static_type_name(), typeid(T));
+      register_chain<T>(fresh);
+      return fresh;
+    }();
+    return t;
+  }
+  // The table reached by a short name (the first type that registered it), or nullptr.
   static const OperationTable* find_table(std::string_view type_name);
+  // Every short name that two types registered, in the order found.
+  struct NameClash {
+    std::string name, first, second;  // "Door", "kitchen::Door", "yard::Door"
+  };
+  static const std::vector<NameClash>& name_clashes();
 
-  // Calls `name` on `target`. An int argument is accepted for a float operation;
-  // anything else that does not match is an error. Returns whether it ran.
+  // Calls `name` on `target`, from target's own table. An int argument is
+  // accepted for a float operation; anything else that does not match is an
+  // error. Returns whether it ran.
   static bool call(Component& target, std::string_view name, const OpArg& arg = {});
 
   template <class T>
   static void ensure_registered() {
-    static const bool done = [] {
-      register_chain<T>(table(T::static_type_name()));
-      return true;
-    }();
-    (void)done;
+    (void)table_of<typename T::kb_self>();
   }
 
  private:
+  // A new, empty table for `type`, indexed under `type_name` unless another
+  // type holds that name (an error naming both).
+  static OperationTable& add_table(std::string_view type_name, const std::type_info& type);
   // Base types' operations first, so a type can replace one of them by name.
   template <class T>
   static void register_chain(OperationTable& t) {

@@ -104,6 +104,14 @@ GameObject* World::find(std::string_view path) const {
   return nullptr;
 }
 
+GameObject& World::find_required(std::string_view path) {
+  if (GameObject* found = find(path)) return *found;
+  log::error("\"{}\" is missing; an empty stand-in takes its place", path);
+  GameObject& stand_in = create(std::string(path.substr(path.rfind('/') + 1)));
+  stand_in.set_active(false);
+  return stand_in;
+}
+
 GameObject* World::find_with_tag(std::string_view tag) const {
   for (const auto& o : objects_) {
     if (!o->destroying_ && o->active_in_hierarchy_ && o->tag_ == tag) return o.get();

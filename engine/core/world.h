@@ -67,6 +67,10 @@ class World {
   const std::vector<GameObject*>& roots() const { return roots_; }
   // "Canvas/menu_panel/garage_btn": a root by name, then children; inactive included.
   GameObject* find(std::string_view path) const;
+  // The same, for an object that must be there: a missing one is an error
+  // naming the path, and an empty, inactive root stands in for it
+  // (GameObject::find_required).
+  GameObject& find_required(std::string_view path);
   // First object active in the hierarchy with this tag.
   GameObject* find_with_tag(std::string_view tag) const;
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;

@@ -243,16 +243,16 @@ ScriptResult cmd_call(ScriptContext& ctx) {
     return usage_error(ctx, fmt::format("\"{}\"", spec));
   std::string type = spec.substr(0, dot);
   std::string op = spec.substr(dot + 1);
+  const OperationTable* table = Operations::find_table(type);
   Component* target = nullptr;
   for (Component* c : ctx.world->components()) {
-    if (!c->is_destroying() && c->type_name() == type) {
+    if (!c->is_destroying() && &c->operation_table() == table) {
       target = c;
       break;
     }
   }
   if (!target) return script_fail(fmt::format("a live {} component", type), "none");
-  const OperationTable* table = Operations::find_table(type);
-  const Operation* operation = table ? table->find(op) : nullptr;
+  const Operation* operation = table->find(op);
   if (!operation) return script_fail(fmt::format("operation {}.{}", type, op), "no such operation");
   auto arg = parse_operation_arg(*ctx.world, operation->kind, ctx.arg(2), ctx.arg_count() >= 2);
   if (!arg) {

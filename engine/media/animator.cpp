@@ -194,8 +194,7 @@ void Animator::fire_events(float from, float to) {
 void Animator::fire_event(const AnimationEvent& event) {
   for (const auto& c : game_object().components()) {
     if (c->is_destroying()) continue;
-    const OperationTable* table = Operations::find_table(c->type_name());
-    if (table && table->find(event.operation)) {
+    if (c->operation_table().find(event.operation)) {
       Operations::call(*c, event.operation, event.arg);
       return;
     }

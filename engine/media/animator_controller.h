@@ -77,8 +77,7 @@ bool add_event(AnimatorState& state, float time, std::string_view type, const Op
 template <class T, class Method>
 requires std::is_member_function_pointer_v<Method>
 bool add_event(AnimatorState& state, float time, Method method, OpArg arg = {}) {
-  Operations::ensure_registered<T>();
-  const Operation* op = Operations::table(T::static_type_name()).find_method(method);
+  const Operation* op = Operations::table_of<typename T::kb_self>().find_method(method);
   return add_event(state, time, T::static_type_name(), op, std::move(arg));
 }
 

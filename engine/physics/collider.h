@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics/surface.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -35,6 +36,7 @@ class Collider : public Component {
   bool is_trigger = false;
   Vec3 center;  // shape offset in the object's frame
   float friction = 0.6f;
+  Surface surface = Surface::asphalt;  // what a tyre on it feels (surface.h)
   float bounciness = 0;
 
   // The body this collider moves with (nullptr: static).

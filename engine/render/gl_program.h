@@ -56,6 +56,8 @@ class ProgramVariants {
   // The variant of `key`, built now if new; null when it does not build.
   Variant* get(std::uint32_t key);
   void release() { built_.clear(); }
+  // How many variants were asked to build so far, those that failed too.
+  std::size_t built_count() const { return built_.size(); }
 
  private:
   std::string name_;

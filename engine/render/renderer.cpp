@@ -41,7 +41,7 @@ namespace {
 void set_sprite_layout(StreamBuffer& s) {
   s.upload(nullptr, 0);
   constexpr auto stride = static_cast<GLsizei>(sizeof(SpriteVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [](std::size_t offset) { return buffer_offset(offset); };
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(SpriteVertex, position)));
   glEnableVertexAttribArray(1);
@@ -53,7 +53,7 @@ void set_sprite_layout(StreamBuffer& s) {
 void set_ui_layout(StreamBuffer& s) {
   s.upload(nullptr, 0);
   constexpr auto stride = static_cast<GLsizei>(sizeof(UiDrawVertex));
-  auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+  auto at = [](std::size_t offset) { return buffer_offset(offset); };
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(UiDrawVertex, position)));
   glEnableVertexAttribArray(1);
@@ -201,10 +201,29 @@ bool Renderer::build_every_program(std::string* error) {
   return true;
 }
 
+// A software rasteriser compiles each program's code for the exact state it
+// is drawn in the first time it meets that state, which made a scene's first
+// frame three to eight times as long as the next. One frame of the scene is
+// drawn while it loads instead, everything in it at once (nothing culled), one
+// triangle of each mesh range, in the states the real frames will use: the
+// variants are built, the textures and meshes uploaded, and the driver's code
+// made; the picture is then drawn over by the first real frame.
+void Renderer::prepare_scene(World& world, int width, int height) {
+  Impl& r = *impl_;
+  if (!r.ready) return;
+  if (!r.warm_picture) r.warm_picture = std::make_shared<Texture>(Texture::solid(64, 64, Color::white(), "warm-up"));
+  r.warming = true;
+  draw_frame(world, width, height);
+  r.warming = false;
+  // The blit to the window is a draw of its own to a software renderer.
+  r.target.blit_to_default(width, height);
+}
+
 void Renderer::draw_frame(World& world, int width, int height) {
   Impl& r = *impl_;
   if (!r.ready) return;
   r.stats = {};
+  const std::size_t programs_before = r.built_programs();
   if (++r.frame_number % 120 == 0) r.cache.collect_garbage();
   r.font.begin_frame();
   if (!r.target.prepare(width, height, QualitySettings::anti_aliasing)) return;
@@ -214,6 +233,11 @@ void Renderer::draw_frame(World& world, int width, int height) {
   r.upload_ui_textures(world);
   r.shadows_on = QualitySettings::shadows && r.sun.casts_shadows;
   if (r.shadows_on) r.draw_shadow_map(main_camera_aspect(width, height));
+  if (r.warming) {
+    r.add_inactive_renderers(world);
+    r.upload_scene_textures();
+    r.upload_scene_pictures(world);
+  }
   r.target.bind_for_drawing();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -224,6 +248,7 @@ void Renderer::draw_frame(World& world, int width, int height) {
   r.draw_overlay(width, height);
   r.target.resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  r.stats.programs_built = static_cast<int>(r.built_programs() - programs_before);
 }
 
 void Renderer::present(int width, int height) {

@@ -65,6 +65,7 @@ struct RenderStats {
   int shadow_casters = 0;              // drawn into the shadow map this frame
   bool still_shadows_redrawn = false;  // the kept layer of still casters was drawn again
   int culled = 0;                      // mesh renderers a camera skipped as out of view
+  int programs_built = 0;              // program variants compiled and linked during this frame
 };
 
 class Renderer {
@@ -81,6 +82,8 @@ class Renderer {
   // draw needs it; this builds every one now. False with *error naming the
   // first that did not build.
   bool build_every_program(std::string* error);
+  // Readies what the first frames of a scene just built need: see renderer.cpp.
+  void prepare_scene(World& world, int width, int height);
   void draw_frame(World& world, int width, int height);
   void present(int framebuffer_width, int framebuffer_height);
   // The last frame, bottom row first (Texture's order), opaque.

@@ -39,6 +39,20 @@ struct UiDrawVertex {
   Color color;
 };
 
+// GL takes an offset into the bound buffer where its signature says pointer.
+inline const void* buffer_offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): the offset is no address
+}
+
+// Consecutive UI quads drawn alike (one variant, one picture), drawn as one
+// call: the quads stay in order, so the picture is the same.
+struct UiBatch {
+  std::uint32_t key = 0;
+  GLuint texture = 0;
+  bool glyphs = false;  // from the font's atlas
+  std::vector<UiDrawVertex> vertices;
+};
+
 // A growable vertex buffer refilled every draw (billboards, UI quads).
 struct StreamBuffer {
   GLuint vao = 0, vbo = 0;
@@ -150,6 +164,12 @@ struct Renderer::Impl {
   std::vector<std::string> overlay;
   bool ready = false;
   std::uint64_t frame_number = 0;
+  // A frame drawn by prepare_scene: nothing is culled and each range draws
+  // only its first triangle, so every variant and driver state the scene's
+  // meshes need is made without paying for their pixels.
+  bool warming = false;
+  std::shared_ptr<Texture> warm_picture;  // bound where a variant that reads a picture is readied without one
+  int warm_lit_projectors = 0;            // of the pass's projectors, those lit now
 
   // Per frame
   SunState sun;
@@ -160,20 +180,27 @@ struct Renderer::Impl {
   ScenePass scene_pass;
   const GlProgram* bound_scene_program = nullptr;  // in use since set_mesh_state
   std::uint64_t ui_pass = 0;                       // counts begin_ui calls
+  UiBatch ui_batch;
   Mat4 ui_pixel_to_clip = identity_matrix();
 
   ~Impl();
   bool build(std::string* error);
+  std::size_t built_programs() const { return scene.built_count() + sky.built_count() + ui.built_count(); }
 
   // scene_pass.cpp
   void find_sun(World& world);
   void find_renderers(World& world);
+  // Those of the objects and components switched off now, for prepare_scene
+  // (after the shadow map, which they do not cast into).
+  void add_inactive_renderers(World& world);
+  // The pictures every ScenePictures lists, for prepare_scene.
+  void upload_scene_pictures(World& world);
   // The textures of this frame's meshes and sky, uploaded before the first
   // clear: an upload between draws makes a software renderer draw the frame so
   // far first.
   void upload_scene_textures();
   // The same for the pictures of the UI this frame shows (a countdown's next
-  // digit, a panel just opened).
+  // digit, a panel just opened) and the glyphs of its texts.
   void upload_ui_textures(World& world);
 
   // shadow_pass.cpp
@@ -183,6 +210,7 @@ struct Renderer::Impl {
   void draw_casters(const std::vector<const FrameRenderer*>& casters);
   void draw_camera(World& world, Camera& camera, int width, int height);
   void draw_sky(const Mat4& projection, Quat rotation);
+  void draw_sky_variant(std::uint32_t key, const Mat4& projection, Quat rotation, GLuint texture);
   // `between` runs after the opaque meshes and before the blended ones (the sky).
   void draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, bool invert_culling,
                    const std::function<void()>& between = {});
@@ -196,9 +224,14 @@ struct Renderer::Impl {
   // projectors only when one of them reaches the item.
   std::uint32_t scene_key_of(const DrawItem& item, GLuint texture) const;
   bool lit_by_projectors(const Sphere& reach) const;
+  // The shadow bits of a lit variant in this pass (scene_features::kShadowShift).
+  std::uint32_t pass_shadow_bits() const;
   void set_scene_pass_uniforms(GlProgram& p);
   void set_mesh_state(bool invert_culling);
   void draw_item(const DrawItem& item);
+  void draw_item_as(const DrawItem& item, GLuint texture, std::uint32_t key);
+  void warm_variants(const DrawItem& item);
+  std::vector<int> warm_projector_counts() const;
   void draw_blob_shadows(World& world, const Mat4& view_proj);
   void draw_particles(World& world, const Mat4& view_proj, Quat camera_rotation);
 
@@ -216,6 +249,9 @@ struct Renderer::Impl {
   // The UI variant of `key` in use, given this begin_ui's uniforms; null when it does not build.
   GlProgram* use_ui(std::uint32_t key);
   void draw_text_quads(const std::vector<UiDrawVertex>& vertices);
+  // Adds quads to the batch, drawing the batch first when they are drawn otherwise.
+  void queue_ui(std::uint32_t key, GLuint texture, bool glyphs, const std::vector<UiDrawVertex>& vertices);
+  void flush_ui();
   void draw_overlay(int width, int height);
   void sync_font_texture();
 };

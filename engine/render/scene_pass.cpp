@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/projector.h"
 #include "engine/render/renderer_impl.h"
+#include "engine/render/scene_pictures.h"
 
 namespace eng {
 
@@ -44,10 +45,11 @@ void bind_shadow_map(GLuint texture) {
   glBindSampler(1, 0);
 }
 
-void draw_range(const GpuMesh& gpu, Submesh range) {
+void draw_range(const GpuMesh& gpu, Submesh range, bool first_triangle_only = false) {
+  if (first_triangle_only) range.index_count = std::min<std::uint32_t>(range.index_count, 3);
   glBindVertexArray(gpu.vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.index_count), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<std::size_t>(range.first_index) * sizeof(std::uint32_t)));
+                 buffer_offset(static_cast<std::size_t>(range.first_index) * sizeof(std::uint32_t)));
 }
 
 }  // namespace
@@ -77,6 +79,25 @@ void Renderer::Impl::find_renderers(World& world) {
     renderers.push_back(
         {r, gpu, model, world_sphere(gpu->bounds, model), last == last_models.end() || last->second != model});
     models.emplace(key, model);
+  }
+}
+
+void Renderer::Impl::add_inactive_renderers(World& world) {
+  for (MeshRenderer* r : world.find_all<MeshRenderer>(true)) {
+    if (r->is_active_and_enabled() || !r->mesh) continue;
+    const GpuMesh* gpu = cache.mesh(r->mesh);
+    if (!gpu) continue;
+    const Mat4 model = model_of(r->transform());
+    renderers.push_back({r, gpu, model, world_sphere(gpu->bounds, model), true});
+  }
+}
+
+void Renderer::Impl::upload_scene_pictures(World& world) {
+  for (ScenePictures* list : world.find_all<ScenePictures>(true)) {
+    for (const auto& picture : list->pictures) cache.texture(picture);
+    for (const auto& m : list->materials) {
+      if (m) cache.texture(m->main_texture());
+    }
   }
 }
 
@@ -123,16 +144,29 @@ void Renderer::Impl::draw_camera(World& world, Camera& camera, int width, int he
 
 void Renderer::Impl::draw_sky(const Mat4& projection, Quat rotation) {
   const Material& m = *RenderSettings::skybox;
+  const Color halo = m.has_color("_SunHalo") ? m.get_color("_SunHalo") : Color::clear();
+  const Color stars = m.has_color("_Stars") ? m.get_color("_Stars") : Color::clear();
+  const GLuint tex = cache.texture(m.main_texture());
+  using namespace sky_features;
+  const std::uint32_t key = (tex ? kTextured : 0) | (halo.a > 0 ? kHalo : 0) | (stars.a > 0 ? kStars : 0);
+  // A mood brings the halo or the stars in or out.
+  if (warming) {
+    for (std::uint32_t other : {0u, kHalo, kStars, kHalo | kStars}) {
+      if ((key & ~kTextured) != other) draw_sky_variant((tex ? kTextured : 0) | other, projection, rotation, tex);
+    }
+  }
+  draw_sky_variant(key, projection, rotation, tex);
+}
+
+void Renderer::Impl::draw_sky_variant(std::uint32_t key, const Mat4& projection, Quat rotation, GLuint tex) {
+  const Material& m = *RenderSettings::skybox;
   Color top = m.has_color("_SkyTint") ? m.get_color("_SkyTint")
                                       : (m.has_color("_Color") ? m.color() : Color{0.35f, 0.55f, 0.85f, 1});
   Color horizon = m.has_color("_HorizonColor") ? m.get_color("_HorizonColor") : lerp(top, Color::white(), 0.55f);
   Color ground = m.has_color("_GroundColor") ? m.get_color("_GroundColor") : lerp(top, Color::black(), 0.6f);
   const Color halo = m.has_color("_SunHalo") ? m.get_color("_SunHalo") : Color::clear();
   const Color stars = m.has_color("_Stars") ? m.get_color("_Stars") : Color::clear();
-  const GLuint tex = cache.texture(m.main_texture());
-  using namespace sky_features;
-  ProgramVariants::Variant* variant =
-      sky.get((tex ? kTextured : 0) | (halo.a > 0 ? kHalo : 0) | (stars.a > 0 ? kStars : 0));
+  ProgramVariants::Variant* variant = sky.get(key);
   if (!variant) return;
   GlProgram& p = variant->program;
   p.use();
@@ -223,7 +257,7 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool in
   for (const FrameRenderer& f : renderers) {
     const MeshRenderer* r = f.renderer;
     if (r->materials.empty()) continue;
-    if (!view.overlaps(f.sphere)) {
+    if (!warming && !view.overlaps(f.sphere)) {
       ++stats.culled;
       continue;
     }
@@ -238,7 +272,7 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool in
       if (!m) continue;
       if (m->color().a < 0.999f) {
         blended.push_back({f.gpu, ranges[i], m, f.model, normal, distance(t.position(), eye), f.sphere});
-      } else if (i < f.gpu->clusters.size()) {
+      } else if (i < f.gpu->clusters.size() && !warming) {
         add_cluster_items(f, f.gpu->clusters[i], view, eye, local_eye,
                           {f.gpu, ranges[i], m, f.model, normal, 0, f.sphere}, opaque);
       } else {
@@ -256,8 +290,11 @@ void Renderer::Impl::collect_draw_items(const Mat4& view_proj, Vec3 eye, bool in
 // The nearest projectors light the view.
 void Renderer::Impl::gather_projectors(World& world, Vec3 eye) {
   std::vector<Projector*> projectors;
-  for (Projector* p : world.find_all<Projector>()) {
-    if (p->is_active_and_enabled() && p->intensity > 0 && p->range > 0) projectors.push_back(p);
+  warm_lit_projectors = 0;
+  for (Projector* p : world.find_all<Projector>(warming)) {
+    const bool lit = p->is_active_and_enabled() && p->intensity > 0 && p->range > 0;
+    warm_lit_projectors += lit ? 1 : 0;
+    if (lit || warming) projectors.push_back(p);
   }
   std::stable_sort(projectors.begin(), projectors.end(), [eye](Projector* a, Projector* b) {
     return distance(a->transform().position(), eye) < distance(b->transform().position(), eye);
@@ -309,6 +346,11 @@ bool Renderer::Impl::lit_by_projectors(const Sphere& reach) const {
   return false;
 }
 
+std::uint32_t Renderer::Impl::pass_shadow_bits() const {
+  const int taps = scene_pass.shadow_taps;
+  return static_cast<std::uint32_t>(taps == 0 ? 0 : taps == 1 ? 1 : taps == 4 ? 2 : 3) << scene_features::kShadowShift;
+}
+
 std::uint32_t Renderer::Impl::scene_key_of(const DrawItem& item, GLuint texture) const {
   const Material& m = *item.material;
   using namespace scene_features;
@@ -320,11 +362,7 @@ std::uint32_t Renderer::Impl::scene_key_of(const DrawItem& item, GLuint texture)
     key |= kLit;
     if (scene_pass.projector_count > 0 && lit_by_projectors(item.reach))
       key |= static_cast<std::uint32_t>(scene_pass.projector_count) << kProjectorShift;
-    key |= static_cast<std::uint32_t>(scene_pass.shadow_taps == 0   ? 0
-                                      : scene_pass.shadow_taps == 1 ? 1
-                                      : scene_pass.shadow_taps == 4 ? 2
-                                                                    : 3)
-           << kShadowShift;
+    key |= pass_shadow_bits();
   }
   return key;
 }
@@ -334,6 +372,8 @@ void Renderer::Impl::set_scene_pass_uniforms(GlProgram& p) {
   const ScenePass& pass = scene_pass;
   set_matrix(p, "u_view_proj", pass.view_proj);
   set_matrix(p, "u_shadow_view_proj", shadow_view_proj);
+  const float texel = shadow.side > 0 ? 1.0f / static_cast<float>(shadow.side) : 0.0f;
+  glUniform2f(p.uniform("u_shadow_texel"), texel, texel);
   set_vec3(p, "u_eye", pass.eye);
   set_vec3(p, "u_sun_direction", sun.direction);
   set_rgb(p, "u_sun_color", sun.color);
@@ -365,9 +405,56 @@ void Renderer::Impl::set_mesh_state(bool invert_culling) {
 }
 
 void Renderer::Impl::draw_item(const DrawItem& item) {
+  const GLuint tex = cache.texture(item.material->main_texture());
+  const std::uint32_t key = scene_key_of(item, tex);
+  draw_item_as(item, tex, key);
+}
+
+// Every variant a mesh may take in this pass's fog and shadows, each drawn as
+// one triangle of `item`: the backdrop, unlit and lit looks, with and without
+// a picture, plain or painted as a car body, the lit ones under the numbers of
+// headlights a pass meets (warm_projector_counts). Whatever a scene
+// shows once it runs, a car given its decal, a sign that appears, takes one of
+// these.
+// A mesh is lit by every projector of its pass or by none (lit_by_projectors),
+// and a pass has the projectors lit then: none by day, all of the scene's once
+// a night mood turns them on, those lit now, or the headlights of the one or
+// two cars a race spawns once it runs. Each other number would be built the
+// first time it comes up.
+std::vector<int> Renderer::Impl::warm_projector_counts() const {
+  const int all = scene_pass.projector_count;
+  std::vector<int> counts{0, 1, 2, std::min(warm_lit_projectors, all), all};
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
+}
+
+void Renderer::Impl::warm_variants(const DrawItem& item) {
+  using namespace scene_features;
+  const std::uint32_t fog = static_cast<std::uint32_t>(scene_pass.fog_mode) << kFogShift;
+  // The sun may start casting shadows only once the scene runs.
+  std::vector<std::uint32_t> shadow_options{pass_shadow_bits()};
+  if (QualitySettings::shadows) {
+    const int taps = QualitySettings::shadow_filter_taps;
+    const std::uint32_t quality = static_cast<std::uint32_t>(taps < 4 ? 1 : taps < 9 ? 2 : 3) << kShadowShift;
+    if (quality != shadow_options.front()) shadow_options.push_back(quality);
+  }
+  const GLuint stand_in = cache.texture(warm_picture);
+  for (std::uint32_t look : {0u, kTextured, kCarBody, kTextured | kCarBody}) {
+    if (look & kTextured) glBindTexture(GL_TEXTURE_2D, stand_in);
+    const GLuint tex = (look & kTextured) ? stand_in : 0;
+    draw_item_as(item, tex, look);
+    draw_item_as(item, tex, look | fog);
+    for (std::uint32_t shadow_bits : shadow_options) {
+      for (int count : warm_projector_counts())
+        draw_item_as(item, tex, look | kLit | fog | shadow_bits | static_cast<std::uint32_t>(count) << kProjectorShift);
+    }
+  }
+}
+
+void Renderer::Impl::draw_item_as(const DrawItem& item, GLuint tex, std::uint32_t key) {
   const Material& m = *item.material;
-  const GLuint tex = cache.texture(m.main_texture());
-  ProgramVariants::Variant* variant = scene.get(scene_key_of(item, tex));
+  ProgramVariants::Variant* variant = scene.get(key);
   if (!variant) return;
   GlProgram& p = variant->program;
   if (&p != bound_scene_program) {
@@ -387,7 +474,7 @@ void Renderer::Impl::draw_item(const DrawItem& item) {
     set_rgba(p, "u_col_in", m.has_color("_ColIn") ? m.get_color("_ColIn") : main);
   }
   if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-  draw_range(*item.gpu, item.range);
+  draw_range(*item.gpu, item.range, warming);
   ++stats.draw_calls;
   stats.triangles += item.range.index_count / 3;
 }
@@ -401,6 +488,7 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const DrawItem& item : opaque) draw_item(item);
+  if (warming && !opaque.empty()) warm_variants(opaque.front());
   if (between) {
     between();
     set_mesh_state(invert_culling);
@@ -409,6 +497,7 @@ void Renderer::Impl::draw_meshes(World& world, const Mat4& view_proj, Vec3 eye, 
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : blended) draw_item(item);
+  if (warming && !opaque.empty()) warm_variants(opaque.front());
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CCW);

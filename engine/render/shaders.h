@@ -56,6 +56,7 @@ uniform vec2 u_projector_cone[8];  // cosine of the half angle, range
 // triangle's varyings on one thread but shades pixels on all of them.
 uniform mat4 u_shadow_view_proj;
 uniform sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;  // one texel of the shadow map
 out vec4 frag;
 
 #if SHADOW_TAPS > 0
@@ -69,13 +70,13 @@ float sun_visibility() {
 #if SHADOW_TAPS < 4
   return texture(u_shadow_map, vec3(p.xy, z));
 #elif SHADOW_TAPS < 9
-  vec2 o = 0.75 / vec2(textureSize(u_shadow_map, 0));
+  vec2 o = 0.75 * u_shadow_texel;
   return 0.25 * (texture(u_shadow_map, vec3(p.xy + vec2(-o.x, -o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(o.x, -o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(-o.x, o.y), z)) +
                  texture(u_shadow_map, vec3(p.xy + vec2(o.x, o.y), z)));
 #else
-  vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
+  vec2 texel = u_shadow_texel;
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x) lit += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * texel, z));
@@ -162,19 +163,22 @@ void main() {}
 // The sky behind everything: one triangle over the viewport, a hair inside the
 // far plane (exactly on it, a software rasteriser clips whole tiles of it away
 // and the clear colour shows through).
+// The way to the far plane is worked out at the corners and interpolated: it
+// is linear across the screen, and a pixel then only normalises it.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;  // of the view without its translation
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  v_ndc = p;
+  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = far.xyz * sign(far.w);
   gl_Position = vec4(p, 0.999999, 1.0);
 }
 )";
 
 // Built in variants: TEXTURED (a panorama instead of the gradient), HALO and STARS.
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;  // of the view without its translation
+in vec3 v_ray;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
 uniform vec4 u_ground;
@@ -217,15 +221,16 @@ vec3 halo(vec3 dir) {
 #endif
 
 void main() {
-  vec4 p = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
+  vec3 dir = normalize(v_ray);
 #ifdef TEXTURED
   float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
   float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
   vec3 rgb = texture(u_texture, vec2(u, v)).rgb * u_top.rgb;
 #else
-  vec3 rgb = dir.y >= 0.0 ? mix(u_horizon.rgb, u_top.rgb, pow(dir.y, 0.6))
-                          : mix(u_horizon.rgb, u_ground.rgb, pow(-dir.y, 0.4));
+  // One power for either half: a software rasteriser works out both sides of a choice.
+  bool above = dir.y >= 0.0;
+  float t = pow(abs(dir.y), above ? 0.6 : 0.4);
+  vec3 rgb = mix(u_horizon.rgb, above ? u_top.rgb : u_ground.rgb, t);
 #endif
 #ifdef STARS
   rgb += stars(dir);

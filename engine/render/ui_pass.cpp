@@ -86,6 +86,7 @@ void Renderer::Impl::sync_font_texture() {
 }
 
 void Renderer::Impl::begin_ui(const Mat4& pixel_to_clip) {
+  flush_ui();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   ++ui_pass;
@@ -108,26 +109,42 @@ GlProgram* Renderer::Impl::use_ui(std::uint32_t key) {
 }
 
 void Renderer::Impl::end_ui() {
+  flush_ui();
   glDisable(GL_BLEND);
   glBindVertexArray(0);
 }
 
 namespace {
 
-void upload_tree_textures(GameObject& o, GpuCache& cache) {
-  if (!o.active_in_hierarchy()) return;
+// The pictures of a tree's images go to the GPU, and the glyphs of its texts
+// into the font's atlas; with `hidden`, those of the parts switched off too.
+void upload_tree_textures(GameObject& o, GpuCache& cache, Font& font, bool hidden) {
+  if (!hidden && !o.active_in_hierarchy()) return;
   for (Graphic* g : o.get_all<Graphic>()) {
-    const auto* image = dynamic_cast<const Image*>(g);
-    if (image && image->is_active_and_enabled() && image->sprite) cache.texture(image->sprite->texture);
+    if (!hidden && !g->is_active_and_enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(g)) {
+      if (image->sprite) cache.texture(image->sprite->texture);
+    } else if (const auto* text = dynamic_cast<const Text*>(g)) {
+      const int px = drawn_pixel_size(font, *text, g->screen_rect());
+      for (char32_t c : decode_utf8(text->text)) font.glyph(c, px);
+    }
   }
-  for (GameObject* child : o.children()) upload_tree_textures(*child, cache);
+  for (GameObject* child : o.children()) upload_tree_textures(*child, cache, font, hidden);
 }
 
 }  // namespace
 
 void Renderer::Impl::upload_ui_textures(World& world) {
   UiEvents order(world);
-  for (Canvas* canvas : order.canvases_in_draw_order()) upload_tree_textures(canvas->game_object(), cache);
+  for (Canvas* canvas : order.canvases_in_draw_order())
+    upload_tree_textures(canvas->game_object(), cache, font, warming);
+  if (warming) {
+    for (Canvas* canvas : world.find_all<Canvas>(true)) upload_tree_textures(canvas->game_object(), cache, font, true);
+  }
+  // New glyphs go up now: an upload between the UI's draws would make a
+  // software renderer draw the frame so far first, once for every text that
+  // brought one.
+  sync_font_texture();
 }
 
 void Renderer::Impl::draw_ui(World& world, int width, int height) {
@@ -204,12 +221,7 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
                            corner(s.x, s.y + s.height, gq.u0, gq.v1)};
       append_quad(v, c);
     }
-    sync_font_texture();
-    if (!use_ui(2)) return;
-    glBindTexture(GL_TEXTURE_2D, font_texture);
-    glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
-    draw_text_quads(v);
-    glBindSampler(0, clamp_sampler);
+    queue_ui(2, font_texture, true, v);
     return;
   }
 
@@ -234,11 +246,38 @@ void Renderer::Impl::draw_graphic(const Graphic& g) {
   }
   std::vector<UiDrawVertex> v;
   append_quad(v, c);
-  GlProgram* p = use_ui((tex ? 1u : 0u) | (cuts(fill) ? ui_features::kFill : 0u));
+  if (!cuts(fill)) {
+    queue_ui(tex ? 1u : 0u, tex, false, v);
+    return;
+  }
+  flush_ui();  // a fill's uniforms are its own
+  GlProgram* p = use_ui((tex ? 1u : 0u) | ui_features::kFill);
   if (!p) return;
-  if (cuts(fill)) set_fill(*p, fill);
+  set_fill(*p, fill);
   glBindTexture(GL_TEXTURE_2D, tex);
   draw_text_quads(v);
+}
+
+void Renderer::Impl::queue_ui(std::uint32_t key, GLuint texture, bool glyphs, const std::vector<UiDrawVertex>& v) {
+  UiBatch& b = ui_batch;
+  if (!b.vertices.empty() && (b.key != key || b.texture != texture || b.glyphs != glyphs)) flush_ui();
+  b.key = key;
+  b.texture = texture;
+  b.glyphs = glyphs;
+  b.vertices.insert(b.vertices.end(), v.begin(), v.end());
+}
+
+void Renderer::Impl::flush_ui() {
+  UiBatch& b = ui_batch;
+  if (b.vertices.empty()) return;
+  if (b.glyphs) sync_font_texture();
+  if (use_ui(b.key)) {
+    glBindTexture(GL_TEXTURE_2D, b.texture);
+    if (b.glyphs) glBindSampler(0, 0);  // the atlas has no mipmaps: its own filtering applies
+    draw_text_quads(b.vertices);
+    if (b.glyphs) glBindSampler(0, clamp_sampler);
+  }
+  b.vertices.clear();
 }
 
 void Renderer::Impl::draw_text_quads(const std::vector<UiDrawVertex>& v) {

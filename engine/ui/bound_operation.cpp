@@ -11,29 +11,35 @@ namespace eng {
 namespace {
 
 Component* find_component(const GameObject& target, std::string_view type) {
+  const OperationTable* table = Operations::find_table(type);
   for (const auto& c : target.components()) {
-    if (!c->is_destroying() && c->type_name() == type) return c.get();
+    if (!c->is_destroying() && &c->operation_table() == table) return c.get();
   }
   return nullptr;
 }
 
-const Operation* find_operation(std::string_view type, std::string_view name) {
-  const OperationTable* table = Operations::find_table(type);
-  return table ? table->find(name) : nullptr;
-}
-
-bool run_one(const BoundOperation& b, const std::string& where, const OpArg& event_value) {
+// The component a binding calls, or nullptr after logging why there is none.
+Component* bound_component(const BoundOperation& b, const std::string& where) {
   GameObject* target = b.target.get();
   if (!target || target->is_destroying()) {
     log::error("{}: the target object is gone; skipped", where);
-    return false;
+    return nullptr;
   }
-  Component* component = find_component(*target, b.component_type);
-  if (!component) {
-    log::error("{}: \"{}\" has no component {}; skipped", where, target->path(), b.component_type);
-    return false;
+  if (!b.component.id().is_null()) {
+    Component* bound = b.component.get();
+    if (bound && !bound->is_destroying()) return bound;
+    log::error("{}: the bound component is gone; skipped", where);
+    return nullptr;
   }
-  const Operation* op = find_operation(b.component_type, b.operation);
+  Component* found = find_component(*target, b.component_type);
+  if (!found) log::error("{}: \"{}\" has no component {}; skipped", where, target->path(), b.component_type);
+  return found;
+}
+
+bool run_one(const BoundOperation& b, const std::string& where, const OpArg& event_value) {
+  Component* component = bound_component(b, where);
+  if (!component) return false;
+  const Operation* op = component->operation_table().find(b.operation);
   if (!op) {
     log::error("{}: component {} has no operation \"{}\"; skipped", where, b.component_type, b.operation);
     return false;
@@ -60,13 +66,14 @@ bool add_bound_operation(BoundOperations& list, const Component& source, std::st
                arg_kind_name(op->kind), arg_kind_name(given));
     return false;
   }
-  list.push_back({Ref<GameObject>(&target.game_object()), std::string(target.type_name()), op->name, std::move(arg)});
+  list.push_back({Ref<GameObject>(&target.game_object()), std::string(target.type_name()), op->name, std::move(arg),
+                  Ref<Component>(target)});
   return true;
 }
 
 int run_bound_operations(const BoundOperations& bindings, const Component& source, std::string_view event,
                          const OpArg& event_value) {
-  const BoundOperations copy = bindings;
+  const BoundOperations copy = bindings;  // NOLINT(performance-unnecessary-copy-initialization): a binding may change the list
   int ran = 0;
   for (std::size_t i = 0; i < copy.size(); ++i) {
     std::string where = fmt::format("{} on \"{}\" {} #{} ({}.{})", source.type_name(), source.game_object().path(),

@@ -2,9 +2,11 @@
 // Operations bound to a UI event (a button's click, a slider's value change,
 // an input field's end of editing), as a scene builder wires them.
 //
-// Running a binding finds the first live component on `target` whose
-// type_name() is `component_type` and calls `operation` on it through
-// eng::Operations::call. Events that carry a value (a slider's float, an input
+// Running a binding calls `operation` through eng::Operations::call on the
+// component it was bound to (a typed binding keeps it by handle, so the second
+// of two components of one type on an object is the one called), or, for a
+// binding by name, on the first live component on `target` of the type
+// registered as `component_type`. Events that carry a value (a slider's float, an input
 // field's string) pass it to operations taking that kind of argument; every
 // other binding is called with its own `arg`.
 //
@@ -12,6 +14,7 @@
 // and the binding ("Button on \"Canvas/menu/play\" on_click #0
 // (Helper.store_text): ...") and skipped; the rest of the list still runs:
 //   - the target object was destroyed or never set;
+//   - the bound component was destroyed;
 //   - the target has no component of that type;
 //   - the component type has no such operation.
 // A wrong argument kind is reported by Operations::call.
@@ -43,6 +46,7 @@ struct BoundOperation {
   std::string component_type;
   std::string operation;
   OpArg arg;
+  Ref<Component> component;  // the component a typed binding is bound to; null for a binding by name
 };
 
 using BoundOperations = std::vector<BoundOperation>;
@@ -60,8 +64,7 @@ template <class C, class Method>
 requires std::derived_from<C, Component> && std::is_member_function_pointer_v<Method>
 bool bind_operation(BoundOperations& list, const Component& source, std::string_view event, ArgKind event_kind,
                     C& target, Method method, OpArg arg = {}) {
-  const OperationTable* table = Operations::find_table(target.type_name());
-  return add_bound_operation(list, source, event, event_kind, target, table ? table->find_method(method) : nullptr,
+  return add_bound_operation(list, source, event, event_kind, target, target.operation_table().find_method(method),
                              std::move(arg));
 }
 

@@ -40,6 +40,7 @@ void add_wheel(GameObject& car, CarController& controller, const CarSpec& s, con
   w.forward_friction.stiffness = s.grip;
   w.sideways_friction.stiffness = s.grip * s.sideways_grip;
   w.rolling_resistance = s.rolling_resistance;
+  w.loose_ground_grip = s.loose_ground_grip;
 
   auto& visual = world.create(place.name, &car);
   auto& slot = visual.add<MeshSlot>();

@@ -46,6 +46,7 @@ struct CarSpec {
   float max_steer_angle = 35;
   float engine_braking = 0.16f;       // CarEngine::engine_braking
   float rolling_resistance = 0.013f;  // WheelCollider::rolling_resistance
+  float loose_ground_grip = 0;        // WheelCollider::loose_ground_grip
   std::string mesh = "car";
   std::shared_ptr<Material> body_material;
 };

@@ -270,7 +270,7 @@ void CarController::fixed_update() {
 
 float CarController::peak_grip_torque(const WheelCollider& w, float load) {
   const WheelFrictionCurve& f = w.forward_friction;
-  return std::max(0.0f, load) * f.evaluate(f.extremum_slip) * w.radius;
+  return std::max(0.0f, load) * f.evaluate(f.extremum_slip) * w.ground_grip() * w.radius;
 }
 
 std::vector<float> CarController::brake_shares() const {

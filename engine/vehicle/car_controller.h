@@ -134,7 +134,7 @@ class CarController : public Component {
   // Each wheel's part of the foot brake, 1 being an even split.
   std::vector<float> brake_shares() const;
   // The brake or drive torque at which a wheel carrying `load` newtons grips
-  // hardest.
+  // hardest, on the ground it last touched.
   static float peak_grip_torque(const WheelCollider& w, float load);
   void place_sounds();
   void follow_for_sounds(const Rigidbody& b);

@@ -130,6 +130,10 @@ void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt)
   float centre_drop = travel;
   const Quat steer = Quat::angle_axis(w.steer_angle, up);
   if (grounded) {
+    const SurfaceGrip ground = tyre_on(hit.collider ? hit.collider->surface : Surface::asphalt, w.loose_ground_grip);
+    spec.forward.stiffness *= ground.grip;
+    spec.sideways.stiffness *= ground.grip;
+    w.ground_grip_ = ground.grip;
     const float overrun = std::max(0.0f, reach - hit.distance - travel);  // past the bump stop
     const float compression = std::clamp(reach - hit.distance, 0.0f, travel);
     const float speed = w.grounded_ ? (compression - w.compression_) / dt : 0.0f;
@@ -162,8 +166,8 @@ void VehicleAction::simulate(WheelCollider& w, const Holding& holding, float dt)
     const tyre::Result r = tyre::step(w.state_, spec, contact, dt);
     // Rolling resistance acts on the body at the contact: as a torque on the
     // wheel the slip model would pass it on amplified at low speed.
-    const float rolling =
-        -std::max(0.0f, w.rolling_resistance) * force * std::clamp(contact.v_long / 0.1f, -1.0f, 1.0f);
+    const float rolling = -(std::max(0.0f, w.rolling_resistance) + ground.rolling_resistance) * force *
+                          std::clamp(contact.v_long / 0.1f, -1.0f, 1.0f);
 
     // The forces act over the next step, with gravity, so that velocities read
     // between steps are the car's own (a car at rest reads zero).

@@ -12,6 +12,8 @@
 // together with the tyre forces of the slip-based model (tyre_model.h) and the
 // rolling resistance: rolling_resistance · spring force against the contact's
 // rolling speed (fading to nothing below 0.1 m/s, so a car at rest stays put).
+// The ground's surface (Collider::surface) scales the tyre's grip and adds its
+// own rolling resistance.
 // sprung_mass ≤ 0 means an equal share of the body's mass.
 //
 // Torques are per wheel, in N·m; steer_angle in degrees about the body's up axis
@@ -65,6 +67,9 @@ class WheelCollider : public Component {
   float brake_torque = 0;
   float steer_angle = 0;
   float rolling_resistance = 0.013f;
+  // The share (0..1) of a loose surface's lost grip and added drag the tread
+  // wins back (surface.h): 0 a road tyre, more for an off-road tread.
+  float loose_ground_grip = 0;
   WheelFrictionCurve forward_friction{0.15f, 1.0f, 0.6f, 0.75f, 1.0f};
   WheelFrictionCurve sideways_friction{0.15f, 1.0f, 0.5f, 0.75f, 1.0f};
 
@@ -77,6 +82,9 @@ class WheelCollider : public Component {
   // Compression from full extension, metres.
   float compression() const { return compression_; }
   Rigidbody* attached_rigidbody() const { return body_; }
+  // How much of its own grip the tyre has on the ground it last touched: the
+  // surface's share after the tread's say (surface.h); 1 on the road.
+  float ground_grip() const { return ground_grip_; }
   // The sprung mass in use (the set one, or the automatic share).
   float effective_sprung_mass() const { return effective_sprung_mass_; }
 
@@ -95,6 +103,7 @@ class WheelCollider : public Component {
   float compression_ = 0;
   float spin_angle_ = 0;  // degrees
   float effective_sprung_mass_ = 0;
+  float ground_grip_ = 1;
   float simulated_steer_angle_ = 0;
   WheelHit hit_;
   // The simulated pose; until the car's first simulated step (a car made

@@ -218,7 +218,7 @@ void AiManager::win_code() {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowWinAd();
   }
   if (pending) set_controls_interactable(false);
-  invoke("setwon", 3);
+  invoke(&AiManager::setwon, 3);
 }
 
 void AiManager::show_vinyl_promotion() {
@@ -247,7 +247,7 @@ void AiManager::fail_code() {
   write_ladder_fail_progress(n);
   hold_player_car(true);
   events::training_level_failed(n);
-  invoke("setfail", 2);
+  invoke(&AiManager::setfail, 2);
 }
 
 void AiManager::setfail() {
@@ -357,7 +357,7 @@ void FinishStatus::player_finished(AiManager& m) {
     AiManager::win = true;
     AiManager::lose = false;
     m.sound_to_play("player");
-    m.invoke("load_result_scene", 2.5f);
+    m.invoke(&AiManager::load_result_scene, 2.5f);
     if (ai) ai->engineTorque = 0;
     return;
   }
@@ -366,7 +366,7 @@ void FinishStatus::player_finished(AiManager& m) {
   write_ladder_win_progress(n);
   events::level_complete(n);
   if (ai) ai->engineTorque = 0;
-  m.invoke("win_code", 2.5f);
+  m.invoke(&AiManager::win_code, 2.5f);
 }
 
 void FinishStatus::computer_finished(AiManager& m) {
@@ -378,7 +378,7 @@ void FinishStatus::computer_finished(AiManager& m) {
     AiManager::win = false;
     AiManager::lose = true;
     m.sound_to_play("AI");
-    m.invoke("load_result_scene", 2.5f);
+    m.invoke(&AiManager::load_result_scene, 2.5f);
     return;
   }
   m.istimestop = true;

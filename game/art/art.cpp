@@ -59,10 +59,10 @@ void build_cars(const TexturePtr& blank) {
     add_picture("icon/decal/" + key + "/0", kIconSize, kIconSize, [&car, blank] { return decal_icon(car, 0, *blank); });
     if (!car.carries_decals) continue;
     for (int d : decal_indices()) {
-      const std::string n = std::to_string(d);
+      const std::string n = key + "/" + std::to_string(d);
       TexturePtr picture =
-          add_picture("decal/" + key + "/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
-      add_picture("icon/decal/" + key + "/" + n, kIconSize, kIconSize,
+          add_picture("decal/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
+      add_picture("icon/decal/" + n, kIconSize, kIconSize,
                   [&car, d, picture] { return decal_icon(car, d, *picture); });
     }
   }
@@ -165,7 +165,7 @@ bool fit_to_existing_wheels(eng::GameObject& car, const CarSpec& spec, const std
   const float base_scale = std::abs(fl.z - rl.z) / std::max(1e-3f, mine[0].z - mine[2].z);
   const float track_scale = std::abs(fr.x - fl.x) / std::max(1e-3f, mine[1].x - mine[0].x);
   const float axle_mid = (fl.z + rl.z) / 2, my_mid = (mine[0].z + mine[2].z) / 2 * base_scale;
-  eng::GameObject& body = *car.find("body");
+  eng::GameObject& body = car.find_required("body");
   body.transform().set_local_position({0, fl.y - spec.wheel_radius, axle_mid - my_mid});
   body.transform().set_local_scale({track_scale, 1, base_scale});
   float radius = spec.wheel_radius;

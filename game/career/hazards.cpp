@@ -207,7 +207,7 @@ void Lights::start() {
   if (scene == BuildIndex::online_race || scene == BuildIndex::ai_race) {
     kids[0]->set_active(true);
     kids[1]->set_active(true);
-    invoke("check_sky", 0.25f);
+    invoke(&Lights::check_sky, 0.25f);
   } else if (scene == BuildIndex::online_lobby || scene == BuildIndex::ai_result) {
     kids[0]->set_active(false);
     kids[1]->set_active(true);

@@ -97,7 +97,7 @@ void Collision_Check::on_collision_enter(const eng::Contact& contact) {
   tocollide = contact.other_object;
   if (gc->colliderred) start_routine(flash(renderers_of_hit(*contact.other_object)));
   cancollide = false;
-  invoke("setcollision", kCollisionGap);
+  invoke(&Collision_Check::setcollision, kCollisionGap);
 }
 
 void Collision_Check::fail(GameController& gc) {
@@ -110,7 +110,7 @@ void Collision_Check::fail(GameController& gc) {
   gc.GameFinished = true;
   if (gc.gamefinish) gc.gamefinish->play();
   set_shown(gc.gameplaypanel, false);
-  invoke("failpanel", kFailPanelDelay);
+  invoke(&Collision_Check::failpanel, kFailPanelDelay);
 }
 
 void Collision_Check::setcollision() { cancollide = true; }
@@ -205,7 +205,7 @@ void Finish_Script::on_trigger_enter(const eng::Contact& contact) {
   gc->GameFinished = true;
   set_shown(gc->gameplaypanel, false);
   gc->car_sound_off();
-  invoke("enableme", kWinPanelDelay);
+  invoke(&Finish_Script::enableme, kWinPanelDelay);
 }
 
 void Finish_Script::enableme() {

@@ -384,7 +384,7 @@ void GameController::_level(int) {
   set_shown(loading_panel, true);
   game::LoadScene* loader = loading_panel ? loading_panel->get<game::LoadScene>() : nullptr;
   if (loader) {
-    loader->invoke("invoke_load_scene", 0.5f);
+    loader->invoke(&LoadScene::invoke_load_scene, 0.5f);
   } else {
     if (auto next_scene = build_index_of(menu_to_gameplay_index(SessionState::scene_num))) {
       load_scene(world(), *next_scene);

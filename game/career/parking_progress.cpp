@@ -26,7 +26,7 @@ void Distance_Calculate::register_operations(eng::OperationTable& ops) {
 
 void Distance_Calculate::start() {
   instance = this;
-  invoke("begin_measuring", kMeasureDelay);
+  invoke(&Distance_Calculate::begin_measuring, kMeasureDelay);
 }
 
 void Distance_Calculate::on_destroy() {

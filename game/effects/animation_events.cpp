@@ -44,7 +44,7 @@ void ReverseAnimations::set_reverse(bool on) {
 void ReverseAnimations::TurnAnimationOn() {
   if (!isEnd) return;
   set_reverse(true);
-  invoke("NextPhase", kReverseSeconds);
+  invoke(&ReverseAnimations::NextPhase, kReverseSeconds);
 }
 
 void ReverseAnimations::NextPhase() {

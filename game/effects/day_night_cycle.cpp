@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/media/render_settings.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/scene_pictures.h"
 
 namespace game {
 
@@ -28,7 +29,20 @@ int DayNightCycle::preset_for(float v) {
 
 float DayNightCycle::start_value(eng::Random& random) { return random.range_float(0, kMoodsTop); }
 
-void DayNightCycle::awake() { instance = eng::Ref<DayNightCycle>(*this); }
+void DayNightCycle::awake() {
+  instance = eng::Ref<DayNightCycle>(*this);
+  list_mood_pictures();
+}
+
+// Every mood's pictures and materials, so the renderer readies them while the
+// scene loads instead of in the frame the slider first brings each one in.
+void DayNightCycle::list_mood_pictures() {
+  auto& list = game_object().add<eng::ScenePictures>();
+  for (const LightingPreset& p : presets) {
+    list.pictures.insert(list.pictures.end(), {p.Image1, p.Image2});
+    list.materials.insert(list.materials.end(), {p.LightingSkybox, p.GroundTex});
+  }
+}
 
 void DayNightCycle::on_destroy() {
   if (instance.get() == this) instance.reset();

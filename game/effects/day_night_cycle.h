@@ -19,7 +19,9 @@
 // preset's name; every object of `sky_watchers` has its "check_sky" operation
 // run, so the car's headlights follow the sky; and "Lighting" + N goes to the log.
 //
-// `instance` is the cycle of the current scene, set when it wakes.
+// `instance` is the cycle of the current scene, set when it wakes; waking also
+// lists every preset's pictures and materials in an eng::ScenePictures on its
+// object, for the renderer to ready while the scene loads.
 #include <array>
 #include <memory>
 #include <optional>
@@ -100,6 +102,7 @@ class DayNightCycle : public eng::Component {
   void on_destroy() override;
 
  private:
+  void list_mood_pictures();
   int applied_ = 0;
 };
 

@@ -34,7 +34,7 @@ void AlertOFF::register_operations(eng::OperationTable& ops) { ops.add("Destruct
 void AlertOFF::Destruct() { world().destroy(game_object()); }
 
 void AlertOFF::awake() {
-  if (isDestructable) invoke("Destruct", DestroyAfter);
+  if (isDestructable) invoke(&AlertOFF::Destruct, DestroyAfter);
   if (!target) {
     if (eng::Camera* camera = eng::Camera::main()) target = eng::Ref<eng::GameObject>(camera->game_object());
   }

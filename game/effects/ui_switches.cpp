@@ -53,8 +53,8 @@ void barset::setcanvason() {
 
 void disbaleimage::register_operations(eng::OperationTable& ops) { ops.add("hide_self", &disbaleimage::hide_self); }
 void disbaleimage::on_enable() {
-  cancel_invoke("hide_self");
-  invoke("hide_self", kDisableImageDelay);
+  cancel_invoke(&disbaleimage::hide_self);
+  invoke(&disbaleimage::hide_self, kDisableImageDelay);
 }
 
 void setblink::register_operations(eng::OperationTable& ops) { ops.add("blinkit", &setblink::blinkit); }

@@ -40,7 +40,7 @@ class SetFirstAnimation : public eng::Component {
   void show_first_animation();
 
  protected:
-  void start() override { invoke("show_first_animation", kFirstAnimationDelay); }
+  void start() override { invoke(&SetFirstAnimation::show_first_animation, kFirstAnimationDelay); }
 };
 
 class SetText : public eng::Component {

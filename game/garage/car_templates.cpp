@@ -64,6 +64,7 @@ eng::CarSpec class_spec(CarClass c) {
       s.top_speed_kmh = 180;
       s.grip = 1.02f;
       s.sideways_grip = 0.85f;
+      s.loose_ground_grip = 0.6f;  // chunky tread: grass, gravel and sand take less from it
       s.drivetrain = Drivetrain::all;
       s.centre_of_mass_height = 0.45f;
       s.suspension_frequency = 1.4f;

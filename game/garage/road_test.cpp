@@ -23,9 +23,9 @@ struct TestTrack {
   eng::CarController* ctl = nullptr;
   eng::Rigidbody* body = nullptr;
 
-  explicit TestTrack(const eng::CarSpec& spec) {
+  TestTrack(const eng::CarSpec& spec, eng::Surface ground) {
     eng::Physics::gravity = {0, -9.81f, 0};
-    world.create("ground").add<eng::PlaneCollider>();
+    world.create("ground").add<eng::PlaneCollider>().surface = ground;
     eng::GameObject& car = eng::build_car(world, "car", spec);
     car.transform().set_position({0, spec.body_size.y, 0});
     ctl = car.get<eng::CarController>();
@@ -41,8 +41,8 @@ struct TestTrack {
 };
 
 // Full throttle until 100 km/h, then on until the speed stops climbing.
-void acceleration(const eng::CarSpec& spec, RoadTest& out) {
-  TestTrack t(spec);
+void acceleration(const eng::CarSpec& spec, eng::Surface ground, RoadTest& out) {
+  TestTrack t(spec, ground);
   t.ctl->input.throttle = 1;
   constexpr float kLongest = 90;
   float seconds = 0;
@@ -57,8 +57,8 @@ void acceleration(const eng::CarSpec& spec, RoadTest& out) {
   out.top_kmh = t.kmh();
 }
 
-void braking(const eng::CarSpec& spec, RoadTest& out) {
-  TestTrack t(spec);
+void braking(const eng::CarSpec& spec, eng::Surface ground, RoadTest& out) {
+  TestTrack t(spec, ground);
   t.ctl->input.throttle = 1;
   for (int i = 0; i < 4500 && t.kmh() < 100; ++i) t.run(kStep);
   t.ctl->input.throttle = 0;
@@ -70,8 +70,8 @@ void braking(const eng::CarSpec& spec, RoadTest& out) {
 
 // Holds 70 km/h while the steering winds on over twelve seconds; the grip is
 // the best half-second average of speed times yaw rate.
-void cornering(const eng::CarSpec& spec, RoadTest& out) {
-  TestTrack t(spec);
+void cornering(const eng::CarSpec& spec, eng::Surface ground, RoadTest& out) {
+  TestTrack t(spec, ground);
   constexpr float kTarget = 70;
   t.ctl->input.throttle = 1;
   for (int i = 0; i < 4500 && t.kmh() < kTarget; ++i) t.run(kStep);
@@ -93,11 +93,11 @@ void cornering(const eng::CarSpec& spec, RoadTest& out) {
 
 }  // namespace
 
-RoadTest road_test(const eng::CarSpec& spec) {
+RoadTest road_test(const eng::CarSpec& spec, eng::Surface ground) {
   RoadTest out;
-  acceleration(spec, out);
-  braking(spec, out);
-  cornering(spec, out);
+  acceleration(spec, ground, out);
+  braking(spec, ground, out);
+  cornering(spec, ground, out);
   return out;
 }
 

@@ -4,6 +4,7 @@
 // stops in from 100 km/h, and the steady cornering grip it holds (lateral
 // acceleration in g at a steady 70 km/h, steering wound on slowly). Runs are
 // deterministic: the same car always gives the same figures.
+#include "engine/physics/surface.h"
 #include "engine/vehicle/car_builder.h"
 
 namespace game {
@@ -15,6 +16,8 @@ struct RoadTest {
   float grip_g = 0;
 };
 
-RoadTest road_test(const eng::CarSpec& spec);
+// On `ground` (surface.h): tarmac for the figures the garage keeps, the
+// other surfaces for what leaving the road costs.
+RoadTest road_test(const eng::CarSpec& spec, eng::Surface ground = eng::Surface::asphalt);
 
 }  // namespace game

@@ -103,12 +103,10 @@ void wire_details(eng::GameObject& stand, const InfoPanel& info) {
 eng::Button& price_part(eng::GameObject& buy, const std::string& name, const std::string& label,
                         const std::string& currency, eng::Vec2 at, eng::Color colour, eng::Color price_colour) {
   eng::Button& b = ui::button(buy, name, label, Anchors::center(), at, {440, 100}, colour);
-  if (auto* l = b.game_object().find("label")) {
-    auto* t = l->get<eng::Text>();
-    t->font_size = 34;
-    t->alignment = eng::TextAlignment::middle_left;
-    eng::rect_of(*l)->anchored_position = {24, 0};
-  }
+  eng::Text& t = b.game_object().find_required<eng::Text>("label");
+  t.font_size = 34;
+  t.alignment = eng::TextAlignment::middle_left;
+  eng::rect_of(t.game_object())->anchored_position = {24, 0};
   ui::text(b.game_object(), "price", "", Anchors::right(), {-130, 0}, {230, 60}, 40, eng::TextAlignment::middle_right,
            price_colour);
   if (!currency.empty()) {
@@ -131,14 +129,14 @@ void build_buy_area(eng::GameObject& panel, Modification& garage, eng::Ref<CarDe
   eng::Button& video =
       price_part(buy, "watch_video", "WATCH VIDEO", "", {0, -100}, rgb(40, 120, 200), eng::Color::white());
   ui::bind(video, garage, &Modification::check_rewarded_to_get_car);
-  video.game_object().find("price")->get<eng::Text>()->set_text("FREE");
+  video.game_object().find_required<eng::Text>("price").set_text("FREE");
   garage.buy_button = eng::Ref<eng::GameObject>(buy);
   garage.buy_button_child_0 = eng::Ref<eng::GameObject>(cash.game_object());
-  garage.buy_button_child_1 = eng::Ref<eng::GameObject>(*buy.find("or"));
+  garage.buy_button_child_1 = eng::Ref<eng::GameObject>(buy.find_required("or"));
   garage.buy_button_child_2 = eng::Ref<eng::GameObject>(gold.game_object());
   garage.buy_button_child_4 = eng::Ref<eng::GameObject>(video.game_object());
-  auto cash_price = eng::Ref<eng::Text>(*cash.game_object().find("price")->get<eng::Text>());
-  auto gold_price = eng::Ref<eng::Text>(*gold.game_object().find("price")->get<eng::Text>());
+  auto cash_price = eng::Ref<eng::Text>(cash.game_object().find_required<eng::Text>("price"));
+  auto gold_price = eng::Ref<eng::Text>(gold.game_object().find_required<eng::Text>("price"));
   for (int i = 0; i < kRosterSize; ++i) {
     if (CarDetail* d = details[i].get()) {
       d->current_vehicle_price_cash = cash_price;

@@ -91,7 +91,7 @@ template <class Shop>
 eng::GameObject& popup(eng::GameObject& bar, const std::string& name, const std::string& label, eng::Color colour,
                        Shop& shop, void (Shop::*operation)()) {
   eng::Button& b = ui::button(bar, name, label, Anchors::bottom_left(), {0, 0}, {240, 64}, colour);
-  b.game_object().find("label")->get<eng::Text>()->font_size = 26;
+  b.game_object().find_required<eng::Text>("label").font_size = 26;
   ui::bind(b, shop, operation);
   b.game_object().set_active(false);
   return b.game_object();
@@ -130,8 +130,8 @@ Cart build_cart(eng::GameObject& panel) {
   cart_line(cart, 1, "cart_decal", -148);
   cart_line(cart, 2, "cart_paint_charge", -216);
   cart_line(cart, 3, "cart_decal_charge", -284);
-  cart.lines[2]->find("name")->get<eng::Text>()->set_text("APPLY PAINT");
-  cart.lines[3]->find("name")->get<eng::Text>()->set_text("APPLY DECAL");
+  cart.lines[2]->find_required<eng::Text>("name").set_text("APPLY PAINT");
+  cart.lines[3]->find_required<eng::Text>("name").set_text("APPLY DECAL");
   cart.total_row = &ui::rect(*cart.root, "total_price_final", Anchors::bottom(), {0, 120}, {440, 50});
   ui::text(*cart.total_row, "label", "TOTAL", Anchors::left(), {80, 0}, {160, 50}, 30, eng::TextAlignment::middle_left);
   cart.total = &ui::text(*cart.total_row, "total", "", Anchors::right(), {-90, 0}, {170, 50}, 34,
@@ -151,10 +151,9 @@ Cart build_cart(eng::GameObject& panel) {
                        .game_object();
   cart.charge_total = &ui::text(*cart.checkout, "charge", "", Anchors::right(), {-50, 0}, {80, 50}, 28,
                                 eng::TextAlignment::middle_right);
-  if (auto* label = cart.checkout->find("label")) {
-    eng::rect_of(*label)->anchored_position = {-30, 0};
-    label->get<eng::Text>()->font_size = 28;
-  }
+  eng::Text& label = cart.checkout->find_required<eng::Text>("label");
+  eng::rect_of(label.game_object())->anchored_position = {-30, 0};
+  label.font_size = 28;
   cart.checkout->set_active(false);
   auto& frame = cart.root->add<GarageCartFrame>();
   for (std::size_t k = 0; k < 4; ++k) {
@@ -179,8 +178,8 @@ void bind_cart(Cart& cart, PaintPurchase& paint, DecalPurchase& decal) {
   paint.cart_detail_items_charges_minus = ref(*cart.minus[2]);
   paint.dispaly_text_paint = text_ref(*cart.lines[0], "name");
   paint.per_item_price = text_ref(*cart.lines[0], "price");
-  paint.paint_icon = eng::Ref<eng::Image>(*cart.lines[0]->find("icon")->get<eng::Image>());
-  paint.paint_icon_for_charges = eng::Ref<eng::Image>(*cart.lines[2]->find("icon")->get<eng::Image>());
+  paint.paint_icon = eng::Ref<eng::Image>(cart.lines[0]->find_required<eng::Image>("icon"));
+  paint.paint_icon_for_charges = eng::Ref<eng::Image>(cart.lines[2]->find_required<eng::Image>("icon"));
   paint.per_item_cost = text_ref(*cart.lines[2], "price");
   decal.cart_point_add_decal = ref(*cart.lines[1]);
   decal.cart_point_minus_decal = ref(*cart.minus[1]);
@@ -188,8 +187,8 @@ void bind_cart(Cart& cart, PaintPurchase& paint, DecalPurchase& decal) {
   decal.cart_detail_items_charges_minus = ref(*cart.minus[3]);
   decal.display_text_price_decal = text_ref(*cart.lines[1], "name");
   decal.per_item_price = text_ref(*cart.lines[1], "price");
-  decal.decal_icon = eng::Ref<eng::Image>(*cart.lines[1]->find("icon")->get<eng::Image>());
-  decal.paint_icon_for_charges = eng::Ref<eng::Image>(*cart.lines[3]->find("icon")->get<eng::Image>());
+  decal.decal_icon = eng::Ref<eng::Image>(cart.lines[1]->find_required<eng::Image>("icon"));
+  decal.paint_icon_for_charges = eng::Ref<eng::Image>(cart.lines[3]->find_required<eng::Image>("icon"));
   decal.per_item_cost = text_ref(*cart.lines[3], "price");
   for (eng::Text* shared : {cart.total}) {
     paint.total_price = decal.total_price = eng::Ref<eng::Text>(*shared);
@@ -214,8 +213,8 @@ eng::GameObject& build_paint_bar(eng::GameObject& panel, PaintPurchase& shop) {
     flags.paint_no = n;
     if (n == 0) {  // the factory colour: always the driver's, put back at once
       flags.isopen = flags.isapplycost = true;
-      b.game_object().find("badge")->set_active(false);
-      b.game_object().find("owned")->get<eng::Text>()->set_text("FACTORY");
+      b.game_object().find_required("badge").set_active(false);
+      b.game_object().find_required<eng::Text>("owned").set_text("FACTORY");
     } else {
       shop.my_own_button_list[static_cast<std::size_t>(n - 1)] = ref(b.game_object());
     }
@@ -244,8 +243,8 @@ eng::GameObject& build_decal_bar(eng::GameObject& panel, DecalPurchase& shop) {
     flags.decal_index = d;
     if (d == 0 || halloween) {  // free to use: applied at once
       flags.isopen = flags.isapplycost = true;
-      b.game_object().find("badge")->set_active(false);
-      b.game_object().find("owned")->get<eng::Text>()->set_text(d == 0 ? "NONE" : "FREE");
+      b.game_object().find_required("badge").set_active(false);
+      b.game_object().find_required<eng::Text>("owned").set_text(d == 0 ? "NONE" : "FREE");
     } else {
       shop.my_own_button_list[static_cast<std::size_t>(d - 1)] = ref(b.game_object());
     }

@@ -149,7 +149,7 @@ eng::GameObject& build_garage_camera(eng::World& world, eng::GameObject& stand) 
   cam.set_tag("MainCamera");
   cam.add<eng::Camera>().field_of_view = 55;
   auto& orbit = cam.add<garagecamer>();
-  if (eng::GameObject* target = stand.find("camera_target")) orbit.target = eng::Ref<eng::GameObject>(*target);
+  orbit.target = eng::Ref<eng::GameObject>(stand.find_required("camera_target"));
   orbit.autoRotateOn = true;
   orbit.autoRotateSpeed = 0.15f;
   orbit.isdrag = true;

@@ -64,7 +64,7 @@ void Modification::start() {
   set_garage(*this);
   show_balances();
   car_in_garage();
-  invoke("car_set", 1);
+  invoke(&Modification::car_set, 1);
 }
 
 void Modification::on_destroy() {

@@ -22,7 +22,7 @@ void GameManager::start() {
   SessionState::dohide = true;
   if (!levels_to_played.empty()) world().instantiate(levels_to_played);
   set_car();
-  invoke("tutorial_session_check", 0.15f);
+  invoke(&GameManager::tutorial_session_check, 0.15f);
 }
 
 void GameManager::set_car() {

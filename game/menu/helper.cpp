@@ -146,7 +146,7 @@ void Helper::set_canvas_alpha(float alpha) {
 
 void Helper::canvas_state_4() { set_active(scriptable, true); }
 
-void Helper::canvas_state_5() { invoke("firs_session_check", kFirstSessionDelay); }
+void Helper::canvas_state_5() { invoke(&Helper::firs_session_check, kFirstSessionDelay); }
 
 void Helper::firs_session_check() {
   eng::PrefStore& store = eng::prefs();

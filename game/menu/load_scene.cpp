@@ -39,18 +39,18 @@ void LoadScene::start() {
   ins = this;
   apply_memory_quality_rule();
   switch (scene) {
-    case currenscene::splash_to_loading: invoke("invoke_load_scene", 5); break;
+    case currenscene::splash_to_loading: invoke(&LoadScene::invoke_load_scene, 5); break;
     case currenscene::loading_to_welcome_note: {
       int entered = eng::prefs().get_int(pref_keys::enter_in_game);
       if (entered == 0) {
-        invoke("invoke_load_scene", 2);
+        invoke(&LoadScene::invoke_load_scene, 2);
       } else if (entered == 1) {
         scene = currenscene::loading_to_main_menu;
-        invoke("invoke_load_scene", 2);
+        invoke(&LoadScene::invoke_load_scene, 2);
       }
       break;
     }
-    case currenscene::loading_to_main_menu: invoke("invoke_load_scene", 2); break;
+    case currenscene::loading_to_main_menu: invoke(&LoadScene::invoke_load_scene, 2); break;
     default: break;
   }
 }

@@ -290,8 +290,8 @@ void MenuManager::level_selection_close(int num) {
   ai_level_no = num;
   isofflinemode = true;
   isaimode = false;
-  cancel_invoke("delay_loading");
-  invoke("delay_loading", kLevelLoadingSeconds);
+  cancel_invoke(&MenuManager::delay_loading);
+  invoke(&MenuManager::delay_loading, kLevelLoadingSeconds);
   set_active(level_selection_panel, false);
   set_active(loading_panel, true);
 }
@@ -303,10 +303,10 @@ void MenuManager::delay_loading() {
 
 void MenuManager::cancel_loading() {
   set_active(loading_panel, false);
-  cancel_invoke("delay_loading");
+  cancel_invoke(&MenuManager::delay_loading);
   // A parking level was chosen on the mode panel: back there.
-  if (is_invoking("delay_loading_parking")) {
-    cancel_invoke("delay_loading_parking");
+  if (is_invoking(&MenuManager::delay_loading_parking)) {
+    cancel_invoke(&MenuManager::delay_loading_parking);
     set_active(mode_panel, true);
     return;
   }
@@ -315,8 +315,8 @@ void MenuManager::cancel_loading() {
 
 void MenuManager::parking_level_open(int level) {
   level_num = level;
-  cancel_invoke("delay_loading_parking");
-  invoke("delay_loading_parking", kLevelLoadingSeconds);
+  cancel_invoke(&MenuManager::delay_loading_parking);
+  invoke(&MenuManager::delay_loading_parking, kLevelLoadingSeconds);
   set_active(mode_panel, false);
   set_active(loading_panel, true);
 }
@@ -372,8 +372,8 @@ void MenuManager::level_selection_tutorial_of() {
   set_active(level_selection_tutorial, false);
   level_num = 1;
   set_active(loading_panel, true);
-  cancel_invoke("delay_loading");
-  invoke("delay_loading", kTutorialLoadingSeconds);
+  cancel_invoke(&MenuManager::delay_loading);
+  invoke(&MenuManager::delay_loading, kTutorialLoadingSeconds);
 }
 
 // --- panels ---

@@ -93,7 +93,7 @@ void Setting::start() {
   if (eng::Slider* s = ambient_slider.get()) s->set_value_without_notify(ambient);
   for (int i = kAmbientSource; i <= kLastClickSource; ++i) set_volume(i, ambient);
   load_stepped(game_level(), kDefaultGameSoundLevel);
-  invoke_repeating("change_music_on_its_own", kRotationPeriod, kRotationPeriod);
+  invoke_repeating(&Setting::change_music_on_its_own, kRotationPeriod, kRotationPeriod);
 }
 
 void Setting::load_stepped(Stepped level, float fallback) {
@@ -174,15 +174,15 @@ void Setting::car_ignition_on_btn_now() {
   eng::AudioSource* engine = source(kEngineSource);
   std::shared_ptr<eng::AudioClip> ignition = clip_at(ignition_sounds, driven_car(kDefaultGarageCar));
   if (!engine || !ignition) return;
-  cancel_invoke("car_engine_idle");
+  cancel_invoke(&Setting::car_engine_idle);
   engine->loop = false;
   engine->clip = ignition;
   engine->play();
-  invoke("car_engine_idle", ignition->length);
+  invoke(&Setting::car_engine_idle, ignition->length);
 }
 
 void Setting::car_engine_idle() {
-  cancel_invoke("car_engine_idle");
+  cancel_invoke(&Setting::car_engine_idle);
   eng::AudioSource* engine = source(kEngineSource);
   std::shared_ptr<eng::AudioClip> idle = clip_at(idle_sound, driven_car(kDefaultGarageCar));
   if (!engine || !idle) return;
@@ -192,7 +192,7 @@ void Setting::car_engine_idle() {
 }
 
 void Setting::stop_engine() {
-  cancel_invoke("car_engine_idle");
+  cancel_invoke(&Setting::car_engine_idle);
   if (eng::AudioSource* engine = source(kEngineSource)) {
     engine->stop();
     engine->loop = false;
@@ -205,7 +205,7 @@ void MusicPlayer::register_operations(eng::OperationTable& ops) {
 
 void MusicPlayer::start() {
   if (eng::AudioSource* s = sfx.get()) s->volume = stored_level(pref_keys::music, kDefaultMusicLevel);
-  invoke_repeating("change_music_on_its_own", kRotationPeriod, kRotationPeriod);
+  invoke_repeating(&MusicPlayer::change_music_on_its_own, kRotationPeriod, kRotationPeriod);
 }
 
 void MusicPlayer::change_music_on_its_own() {

@@ -58,7 +58,7 @@ void finishCinematic::on_trigger_enter(const eng::Contact& c) {
     hold(Handbrake);
     hold(right);
     winner = 0;
-    invoke("setwon", kComputerRaceDelay);
+    invoke(&finishCinematic::setwon, kComputerRaceDelay);
     return;
   }
   if (!c.other_object || c.other_object->tag() != OnlineSeat::car_tag()) return;
@@ -68,7 +68,7 @@ void finishCinematic::on_trigger_enter(const eng::Contact& c) {
   hold(count % 2 == 1 ? Left : right);
   ++count;
   winner = OnlineSeat::identify_number;
-  invoke("setwon", kOnlineDelay);
+  invoke(&finishCinematic::setwon, kOnlineDelay);
 }
 
 void finishCinematic::setwon() {

@@ -206,7 +206,7 @@ void MultiPlayer_Manager::check_opponent_left() {
     panel->set_active(true);
   }
   userleft = true;
-  if (!is_invoking("userleftscene")) invoke("userleftscene", kUserLeftDelay);
+  if (!is_invoking(&MultiPlayer_Manager::userleftscene)) invoke(&MultiPlayer_Manager::userleftscene, kUserLeftDelay);
 }
 
 void MultiPlayer_Manager::userleftscene() { load_scene(world(), BuildIndex::online_result); }
@@ -217,7 +217,7 @@ void MultiPlayer_Manager::readyplayers(int number) {
   online::send_room_call("nowready", {number});
   // Said again each second until both are ready: an announcement the other
   // instance read before its race scene was there is not lost for good.
-  if (!iswinscene) invoke("ready_again", kReadyRepeat);
+  if (!iswinscene) invoke(&MultiPlayer_Manager::ready_again, kReadyRepeat);
 }
 
 void MultiPlayer_Manager::ready_again() {
@@ -232,7 +232,7 @@ void MultiPlayer_Manager::nowready(int sender, int k) {
   if (!player1ready || !player2ready || iswinscene || countdown_shown) return;
   eng::set_active(readypanel, false);
   eng::set_active(panel321, true);
-  invoke("hide_girl", kGirlHideDelay);
+  invoke(&MultiPlayer_Manager::hide_girl, kGirlHideDelay);
 }
 
 void MultiPlayer_Manager::hide_girl() { eng::set_active(girl, false); }
@@ -282,7 +282,7 @@ void MultiPlayer_Manager::setfinishoff() {
 
 void MultiPlayer_Manager::exit_multiplayer() {
   online::send_room_call("exitevent", {1 - identify_number});
-  invoke("exitgame", kExitDelay);
+  invoke(&MultiPlayer_Manager::exitgame, kExitDelay);
 }
 
 void MultiPlayer_Manager::exitgame() {

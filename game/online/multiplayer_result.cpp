@@ -230,7 +230,7 @@ void MultiPlayer_Manager::rematch_button_dead() {
 
 void MultiPlayer_Manager::exitallevent() {
   SessionState::setcaroff = true;
-  invoke("setnownowcode", kNotNowDelay);
+  invoke(&MultiPlayer_Manager::setnownowcode, kNotNowDelay);
   platform::Multiplayer& room = online::room_client();
   if (!room.connected()) return;
   if (room.in_room()) {

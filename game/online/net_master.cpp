@@ -195,9 +195,9 @@ void Net_Master::slow_connection_exit() {
   set_active(found, false);
   pingcall = true;
   room_client().leave_room();
-  invoke("highping", kSlowExitDelay);
-  cancel_invoke("infopanelshow");
-  cancel_invoke("startscene");
+  invoke(&Net_Master::highping, kSlowExitDelay);
+  cancel_invoke(&Net_Master::infopanelshow);
+  cancel_invoke(&Net_Master::startscene);
 }
 
 // --- service events ---
@@ -249,7 +249,7 @@ void Net_Master::on_lobby_info(const protocol::LobbyInfo& info) {
   in_lobby_ = true;
   if (pingcall) return;
   if (arenascript) arenascript->endanim();
-  invoke("setarenafalse", kPanelDelay);
+  invoke(&Net_Master::setarenafalse, kPanelDelay);
 }
 
 void Net_Master::setarenafalse() {
@@ -306,7 +306,7 @@ int Net_Master::car_index() const { return driven_car(kDefaultGarageCar); }
 
 void Net_Master::on_room_joined() {
   cards_from_[0] = cards_from_[1] = 0;
-  invoke("infopanelshow", kCardPanelDelay);
+  invoke(&Net_Master::infopanelshow, kCardPanelDelay);
   if (room_client().is_master()) as_creator();
   else as_joiner();
   inroom = true;
@@ -343,13 +343,13 @@ void Net_Master::as_joiner() {
   setd = start_routine(card_sender(1));
   if (data && static_cast<std::size_t>(car_index()) < data->cars.size())
     room_client().create_object(data->cars[static_cast<std::size_t>(car_index())], pose_of(stand_of(data, 1)));
-  invoke("startscene", kJoinerStart);
+  invoke(&Net_Master::startscene, kJoinerStart);
 }
 
 void Net_Master::infopanelshow() {
   set_active(found, false);
   set_active(playerinfopanel, true);
-  invoke("setroomwaitfalse", kRoomWaitOff);
+  invoke(&Net_Master::setroomwaitfalse, kRoomWaitOff);
 }
 
 void Net_Master::setroomwaitfalse() { set_active(Roomwait, false); }

@@ -18,7 +18,7 @@ namespace game {
 void noti_destroyer::register_operations(eng::OperationTable& ops) { ops.add("Destruct", &noti_destroyer::Destruct); }
 
 void noti_destroyer::on_enable() {
-  if (isfalseonly) invoke("Destruct", DestroyAfter);
+  if (isfalseonly) invoke(&noti_destroyer::Destruct, DestroyAfter);
 }
 
 void noti_destroyer::Destruct() { game_object().set_active(false); }
@@ -27,7 +27,7 @@ void setposition::register_operations(eng::OperationTable& ops) {
   ops.add("take_player_car_pose", &setposition::take_player_car_pose);
 }
 
-void setposition::start() { invoke("take_player_car_pose", kDelay); }
+void setposition::start() { invoke(&setposition::take_player_car_pose, kDelay); }
 
 void setposition::take_player_car_pose() {
   eng::CarController* current = eng::PlayerCarRegistry::current();

@@ -199,11 +199,11 @@ void SlowInternet::register_operations(eng::OperationTable& ops) { ops.add("endg
 
 void SlowInternet::on_enable() {
   canset = true;
-  invoke("endgame", kWatchdogSeconds);
+  invoke(&SlowInternet::endgame, kWatchdogSeconds);
 }
 
 void SlowInternet::on_disable() {
-  cancel_invoke("endgame");
+  cancel_invoke(&SlowInternet::endgame);
   canset = false;
   if (!gave_up_) show_lost_panel(false);
 }

@@ -90,7 +90,7 @@ void script321::fixed_update() {
 void script321::release() {
   released_ = true;
   if (eng::Component* touch = gfc.get()) touch->set_enabled(true);
-  invoke("hide_flag_figure", kFlagHideDelay);
+  invoke(&script321::hide_flag_figure, kFlagHideDelay);
   eng::VehicleTouchControls::canset = true;
   if (AiManager* m = AiManager::instance.get()) {
     if (SessionState::isaimode) m->isgo = true;

@@ -41,7 +41,7 @@ void setchildcollidertag::start() {
     eng::set_active(sphere, false);
     eng::set_active(minimapcam, false);
   }
-  if (!display_scene(world())) invoke("engine_sound_on", kEngineSoundDelay);
+  if (!display_scene(world())) invoke(&setchildcollidertag::engine_sound_on, kEngineSoundDelay);
 }
 
 void setchildcollidertag::engine_sound_on() { set_engine_volumes(1, 0, 1); }

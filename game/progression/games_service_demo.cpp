@@ -78,7 +78,7 @@ void GamesServiceDemo::on_enable() {
   }
   if (store.get_int(pref_keys::log_with_google) == 0) {
     LogIn();
-    invoke_repeating("log_in_cont", kPicturePollSeconds, kPicturePollSeconds);
+    invoke_repeating(&GamesServiceDemo::log_in_cont, kPicturePollSeconds, kPicturePollSeconds);
   }
   rank_system();
 }
@@ -108,8 +108,8 @@ void GamesServiceDemo::LogIn() {
         return;
       }
       s->signed_in_as(service->user_name());
-      if (!icon_sprite) s->invoke_repeating("log_in_cont", kPicturePollSeconds, kPicturePollSeconds);
-      s->invoke("setimage", kSilentPictureWait);
+      if (!icon_sprite) s->invoke_repeating(&GamesServiceDemo::log_in_cont, kPicturePollSeconds, kPicturePollSeconds);
+      s->invoke(&GamesServiceDemo::setimage, kSilentPictureWait);
     });
     // The service's own silent sign-in runs alongside; its answer is not needed.
     service->authenticate(false, nullptr);
@@ -136,7 +136,7 @@ void GamesServiceDemo::login_in() {
         icon_sprite = eng::Sprite::whole(picture, "player_picture");
         s->show_picture(icon_sprite);
       }
-      s->invoke("setimage", kPromptPictureWait);
+      s->invoke(&GamesServiceDemo::setimage, kPromptPictureWait);
     });
   });
 }

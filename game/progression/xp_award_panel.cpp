@@ -52,9 +52,9 @@ void xpanim::bar_filled() {
   }
   if (increaserank) {
     increaserank = false;
-    invoke("show_rank", 1);
+    invoke(&xpanim::show_rank, 1);
   } else {
-    invoke("close_panel", 2);
+    invoke(&xpanim::close_panel, 2);
   }
 }
 
@@ -65,7 +65,7 @@ void xpanim::show_rank() {
     if (auto* a = t->game_object().get<eng::Animator>()) a->set_enabled(true);
   }
   if (auto* o = xpimage.get()) o->set_active(false);
-  invoke("close_panel", 4);
+  invoke(&xpanim::close_panel, 4);
 }
 
 void xpanim::close_panel() { game_object().set_active(false); }

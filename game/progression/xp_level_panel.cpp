@@ -41,7 +41,7 @@ void XpLevel::calculatecurrentxp(int award) {
   start_routine(count_up(static_cast<float>(xp), award, 0));
   start_routine(set_current_after_zero_wait(Achieved));
   currentxp = static_cast<float>(award + xp);
-  invoke("filldata", 0);
+  invoke(&XpLevel::filldata, 0);
   start_routine(count_up(currentxp, 0, 2));
 }
 

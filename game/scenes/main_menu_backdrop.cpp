@@ -41,7 +41,7 @@ eng::GameObject& build_backdrop(eng::World& world) {
   // The garage's turntable and stands; the garage puts the car on display on
   // its stand when the scene starts.
   eng::GameObject& stand = build_garage_stand(world, nullptr, kStandScale);
-  eng::GameObject& focus = *stand.find("camera_target");
+  eng::GameObject& focus = stand.find_required("camera_target");
 
   eng::GameObject& cam = world.create("garage_camera");
   cam.set_tag("MainCamera");

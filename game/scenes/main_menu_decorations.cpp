@@ -71,7 +71,7 @@ void loading_tip(eng::GameObject& loading) {
 }  // namespace
 
 void build_menu_decorations(Parts& p) {
-  if (eng::GameObject* drive = p.canvas.find("menu_panel/drive_btn")) breathe(*drive);
+  breathe(p.canvas.find_required("menu_panel/drive_btn"));
   if (eng::GameObject* loading = p.menu.loading_panel.get()) loading_tip(*loading);
 }
 

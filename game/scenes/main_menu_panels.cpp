@@ -157,12 +157,12 @@ constexpr eng::Color kGarageButton = rgb(44, 50, 68, 0.92f);
 
 // The garage's own screen over the stand the backdrop built; BACK returns to
   // the main panel and DRIVE goes on to the mode panel, as the menu decides.
-  eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, *p.world.find("garage_stand"));
+  eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, p.world.find_required("garage_stand"));
   p.menu.garage_panel = &root;
-  eng::Button& back = *root.find("back_btn")->get<eng::Button>();
+  eng::Button& back = root.find_required<eng::Button>("back_btn");
   eng::ui::bind(back, p.helper, &Helper::garage_out);
   eng::ui::bind(back, p.menu, &MenuManager::focal_set, std::string("menu"));
-  eng::Button& drive = *root.find("start_button")->get<eng::Button>();
+  eng::Button& drive = root.find_required<eng::Button>("start_button");
   eng::ui::bind(drive, p.menu, &MenuManager::garage_close_mode);
   // LOOK, held, lets a drag swing the garage camera round the car.
   HoldButton& look = hold_button(root, "look_btn", "LOOK", Anchors::bottom_left(), {930, 70}, {240, 90}, kGarageButton);
@@ -292,8 +292,7 @@ void build_dialogs(Parts& p) {
   p.menu.fuel_notification_panel = &fuel;
   eng::Button& watch = big_button(fuel, "watch_btn", "WATCH", Anchors::center(), {-220, -130}, {360, 110}, kGreen);
   eng::ui::bind(watch, p.menu, &MenuManager::fuel_notice_off);
-  if (auto* gauge = p.canvas.find("top_bar/bar/fuel"))
-    eng::ui::bind(watch, *gauge->get<FuelManagement>(), &FuelManagement::ad_call_fuel);
+  eng::ui::bind(watch, p.canvas.find_required<FuelManagement>("top_bar/bar/fuel"), &FuelManagement::ad_call_fuel);
   eng::ui::bind(big_button(fuel, "later_btn", "LATER", Anchors::center(), {220, -130}, {360, 110}, kGrey), p.menu,
                 &MenuManager::fuel_notice_off);
 
@@ -307,7 +306,7 @@ void build_dialogs(Parts& p) {
 eng::GameObject& build_licence(Parts& p) {
   eng::GameObject& root = dialog(p.canvas, "license_panel", "", "");
   p.menu.license_panel = &root;
-  eng::Image& frame = *root.find("card")->get<eng::Image>();
+  eng::Image& frame = root.find_required<eng::Image>("card");
   frame.sprite = rounded(1100, 640, 28);
   frame.game_object().get<eng::RectTransform>()->size_delta = {1100, 640};
   eng::GameObject& card = eng::ui::rect(root, "licence_card", Anchors::center(), {0, 60}, {900, 360});

@@ -106,9 +106,7 @@ void build_promotion(Parts& p) {
   promotion.base_ad_name_1 = copy.name;
   promotion.base_ad_num_1 = copy.counter;
   // Opening the career list turns the card at once, so the copy is never blank.
-  if (eng::GameObject* career = p.canvas.find("mode_panel/career_btn")) {
-    eng::ui::bind(*career->get<eng::Button>(), promotion, &CustomAdManager::ad_details);
-  }
+  eng::ui::bind(p.canvas.find_required<eng::Button>("mode_panel/career_btn"), promotion, &CustomAdManager::ad_details);
   holder.add<eng::Animator>(rotation());
 }
 

@@ -176,7 +176,7 @@ eng::Button& big_button(eng::GameObject& parent, const std::string& name, const 
   eng::Button& b = eng::ui::button(parent, name, label, at, pos, size, color);
   auto* img = b.game_object().get<eng::Image>();
   img->sprite = rounded(static_cast<int>(size.x), static_cast<int>(size.y), std::min(36, static_cast<int>(size.y) / 3));
-  auto* text = b.game_object().find("label")->get<eng::Text>();
+  auto* text = &b.game_object().find_required<eng::Text>("label");
   text->font_size = font > 0 ? font : static_cast<int>(std::min(size.y * 0.36f, 64.0f));
   text->color = kText;
   return b;

@@ -69,7 +69,7 @@ void LoadingPanelLook::update() {
 
 void LoadingPanelLook::show_caption() {
   const MenuManager* menu = MenuManager::instance.get();
-  const bool parking = menu && menu->is_invoking("delay_loading_parking");
+  const bool parking = menu && menu->is_invoking(&MenuManager::delay_loading_parking);
   if (eng::Text* c = caption.get()) {
     c->text = parking ? fmt::format("PARKING LEVEL {}", MenuManager::level_num)
                       : fmt::format("CAREER LEVEL {}", MenuManager::ai_level_no);

@@ -129,7 +129,7 @@ eng::GameObject& notice(eng::GameObject& parent, const std::string& name, const 
 
 eng::Button& notice_button(eng::GameObject& veil, const std::string& name, const std::string& label, float x,
                            eng::Color colour) {
-  return big_button(*veil.find("card"), name, label, Anchors::bottom(), {x, 80}, {320, 90}, colour, 36);
+  return big_button(veil.find_required("card"), name, label, Anchors::bottom(), {x, 80}, {320, 90}, colour, 36);
 }
 
 eng::GameObject& banner(eng::GameObject& parent, const std::string& name, const std::string& line) {

@@ -1,5 +1,5 @@
-// The result of an online race (build index 7): both cars on the podium, the
-// winner's card on the left, the result and the money, and the way on: a
+// The result of an online race (build index 7): both cars on the podium under
+// falling confetti, the winner's card on the left, the result and the money, and the way on: a
 // rematch for the same stake on the same route (both must ask within the
 // 10-second countdown), not now (the lobby), or the end of the game.
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/ui_builder.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
@@ -67,6 +68,31 @@ void stands(eng::World& world, MultiPlayer_Manager& m) {
   };
   m.pos1 = spot("pos1", {-3.4f, 1.45f, 0});
   m.pos2 = spot("pos2", {3.4f, 1.05f, 0});
+}
+
+// Confetti drifting down over the podium: five colours, each its own
+// emitter spread along the steps, small square pieces that fade as they fall.
+void confetti(eng::World& world) {
+  const eng::Color colours[] = {kGold, {0.95f, 0.30f, 0.35f, 1}, {0.30f, 0.75f, 1.0f, 1}, {0.45f, 0.90f, 0.45f, 1},
+                                {1.0f, 1.0f, 1.0f, 1}};
+  static const auto piece = std::make_shared<eng::Texture>(eng::Texture::solid(4, 4, eng::Color::white(), "confetti"));
+  auto& fall = world.create("confetti");
+  for (int i = 0; i < 5; ++i) {
+    auto& emitter = world.create("confetti_" + std::to_string(i), &fall);
+    emitter.transform().set_position({-6.0f + 3.0f * static_cast<float>(i), 6.8f, -1.5f});
+    emitter.transform().set_euler_angles({90, 0, 0});  // pointing down
+    auto& p = emitter.add<eng::ParticleSystem>();
+    p.texture = piece;
+    p.emission_rate = 20;
+    p.start_lifetime = 4;
+    p.start_speed = 1.2f;
+    p.spread_degrees = 70;
+    p.gravity_modifier = 0.06f;
+    p.start_size = 0.18f;
+    p.start_color = colours[i];
+    p.end_color = {colours[i].r, colours[i].g, colours[i].b, 0};
+    p.max_particles = 80;
+  }
 }
 
 void money(eng::GameObject& canvas, MultiPlayer_Manager& m) {
@@ -145,6 +171,7 @@ void build_online_result_scene(eng::World& world) {
   m.iswinscene = true;
   for (const CarTemplate& t : car_templates()) m.car1.emplace_back(t.name);
   stands(world, m);
+  confetti(world);
   auto& cam = world.create("Main Camera");
   cam.set_tag("MainCamera");
   cam.transform().set_position({0, 5.2f, -17});

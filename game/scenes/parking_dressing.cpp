@@ -6,8 +6,11 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/projector.h"
 #include "game/art/art.h"
 #include "game/career/hazards.h"
+#include "game/effects/lamp_lights.h"
 #include "game/scenes/parking_world.h"
 #include "game/scenes/scene_decorations.h"
 #include "game/scenes/scene_light.h"
@@ -129,6 +132,49 @@ void perimeter(eng::World& world, eng::GameObject& scene) {
   }
 }
 
+// A street lamp at `at`, its arm over the lot when `yaw` is 0 on the left side
+// and 180 on the right; its glowing head and, for a `beam` lamp, a floodlight
+// aimed down across the lot, go to the scene's LampLights, which switches
+// them on in a night mood.
+constexpr float kLampHeadX = 1.1f, kLampHeadY = 5.85f;
+constexpr float kFloodReach = 30;  // metres into the lot where a floodlight aims
+constexpr float kFloodRange = 65, kFloodAngle = 130, kFloodIntensity = 2.2f;  // to the middle of the lot
+constexpr Color kLampLight{1.0f, 0.86f, 0.62f, 1};
+
+LampLights& lamp_lights(eng::World& world, eng::GameObject& scene) {
+  if (eng::GameObject* o = scene.find("lamp_lights")) return *o->get<LampLights>();
+  return world.create("lamp_lights", &scene).add<LampLights>();
+}
+
+void street_lamp(eng::World& world, eng::GameObject& scene, Vec3 at, float yaw, bool beam) {
+  eng::GameObject& lamp = show_mesh(world, "lamp", "parking/lamp", at, yaw, Vec3::one(), &scene);
+  LampLights& lights = lamp_lights(world, scene);
+  eng::GameObject& glow = world.create("glow", &lamp);
+  static const auto glow_material = [] {
+    auto m = eng::Material::make("lamp_glow", "Unlit");
+    m->set_color(kLampLight);
+    return m;
+  }();
+  glow.add<eng::MeshRenderer>(eng::MeshLibrary::instance().find("parking/lamp_glow"),
+                              std::vector<std::shared_ptr<eng::Material>>{glow_material})
+      .cast_shadows = false;
+  glow.set_active(false);
+  lights.glows.emplace_back(glow);
+  if (!beam) return;
+  const float side = yaw == 0 ? 1.0f : -1.0f;  // which way the arm points across the lot
+  eng::GameObject& flood = world.create("floodlight", &scene);
+  const Vec3 head = at + Vec3{side * kLampHeadX, kLampHeadY, 0};
+  flood.transform().set_position(head);
+  flood.transform().look_at(Vec3{head.x + side * kFloodReach, 0, head.z});
+  auto& p = flood.add<eng::Projector>();
+  p.color = kLampLight;
+  p.intensity = kFloodIntensity;
+  p.range = kFloodRange;
+  p.spot_angle = kFloodAngle;
+  p.set_enabled(false);
+  lights.beams.emplace_back(p);
+}
+
 void ring_of(eng::World& world, eng::GameObject& scene, const char* mesh, int count, float rx, float rz, float turn) {
   for (int i = 0; i < count; ++i) {
     const float a = 2 * eng::kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
@@ -144,8 +190,7 @@ void open_lot(eng::World& world, eng::GameObject& scene) {
   for (int i = 0; i < 6; ++i)
     show_mesh(world, "building", "kit/building_" + std::to_string(i % 3), buildings[i],
               90.0f * static_cast<float>(i % 2), Vec3::one(), &scene);
-  for (int i = 0; i < 6; ++i)
-    show_mesh(world, "lamp", "parking/lamp", {-44, 0, 5 + 18 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
+  for (int i = 0; i < 6; ++i) street_lamp(world, scene, {-44, 0, 5 + 18 * static_cast<float>(i)}, 0, i % 2 == 0);
 }
 
 void car_park(eng::World& world, eng::GameObject& scene) {
@@ -171,8 +216,7 @@ void harbour(eng::World& world, eng::GameObject& scene) {
   }
   for (int i = 0; i < 3; ++i)
     show_mesh(world, "crane", "parking/crane", {66, 0, 10 + 35 * static_cast<float>(i)}, 90, Vec3::one(), &scene);
-  for (int i = 0; i < 10; ++i)
-    show_mesh(world, "lamp", "parking/lamp", {50, 0, -5 + 12 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
+  for (int i = 0; i < 10; ++i) street_lamp(world, scene, {50, 0, -5 + 12 * static_cast<float>(i)}, 180, i % 3 == 0);
 }
 
 void city_night(eng::World& world, eng::GameObject& scene) {
@@ -184,9 +228,10 @@ void city_night(eng::World& world, eng::GameObject& scene) {
   }
   for (int i = 0; i < 5; ++i)
     show_mesh(world, "building", "kit/building_2", {-40 + 20 * static_cast<float>(i), 0, 130}, 0, {1, 2, 1}, &scene);
+  // Floodlights on every third lamp a side: six, with the car's headlights within what a pass lights.
   for (int i = 0; i < 9; ++i) {
-    show_mesh(world, "lamp", "parking/lamp", {-44, 0, -5 + 13 * static_cast<float>(i)}, 0, Vec3::one(), &scene);
-    show_mesh(world, "lamp", "parking/lamp", {44, 0, -5 + 13 * static_cast<float>(i)}, 180, Vec3::one(), &scene);
+    street_lamp(world, scene, {-44, 0, -5 + 13 * static_cast<float>(i)}, 0, i % 3 == 1);
+    street_lamp(world, scene, {44, 0, -5 + 13 * static_cast<float>(i)}, 180, i % 3 == 1);
   }
 }
 

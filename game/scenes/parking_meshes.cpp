@@ -122,6 +122,10 @@ void scenery_meshes() {
   lamp.color = {1.0f, 0.92f, 0.65f, 1};
   lamp.box({1.1f, 5.9f, 0}, {0.5f, 0.08f, 0.3f});
   add(lamp, "parking/lamp");
+  art::MeshBuilder lamp_glow;  // the lamp's head as it shines at night, just under the painted one
+  lamp_glow.color = {1.0f, 0.93f, 0.72f, 1};
+  lamp_glow.box({1.1f, 5.85f, 0}, {0.52f, 0.04f, 0.32f});
+  add(lamp_glow, "parking/lamp_glow");
   art::MeshBuilder heli;
   heli.color = {0.85f, 0.15f, 0.12f, 1};
   heli.box({0, 1.5f, 0}, {2.2f, 2.0f, 4.5f});

@@ -14,6 +14,8 @@
 #include "game/career/parking_game_controller.h"
 #include "game/career/parking_layouts.h"
 #include "game/career/parking_rules.h"
+#include "game/effects/day_night_cycle.h"
+#include "game/effects/lamp_lights.h"
 #include "game/garage/came.h"
 #include "game/garage/car_templates.h"
 #include "game/scenes/day_night_setup.h"
@@ -90,8 +92,9 @@ void build_parking_scene(eng::World& world, int build_index) {
   build_parking_screens(world, gc, setting);
   eng::VehicleTouchControls::canset = false;  // the controller releases the car on its first frame
   holder.set_active(true);
-  add_day_night(world, {scene_sun(world), scene.find("ground"), parking_backdrop(setting)}, gc.player.get(),
-                &pause_card(gc), {0, -50});
+  DayNightCycle& cycle = add_day_night(world, {scene_sun(world), scene.find("ground"), parking_backdrop(setting)},
+                                       gc.player.get(), &pause_card(gc), {0, -50});
+  if (eng::GameObject* lamps = scene.find("lamp_lights")) cycle.sky_watchers.emplace_back(*lamps->get<LampLights>());
 }
 
 }  // namespace game

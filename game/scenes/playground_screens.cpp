@@ -53,7 +53,7 @@ eng::GameObject& veiled_card(eng::GameObject& canvas, const std::string& name, e
 
 eng::GameObject& pause_panel(eng::GameObject& canvas, OpenScene& opener) {
   eng::GameObject& veil = veiled_card(canvas, "pause_panel", {900, 470});
-  eng::GameObject& card = *veil.find("card");
+  eng::GameObject& card = veil.find_required("card");
   eng::ui::text(card, "title", "PAUSED", A::top(), {0, -70}, {800, 90}, 64);
   eng::ui::text(card, "note", "Free drive: no clock, no score", A::top(), {0, -130}, {800, 40}, 28,
                 eng::TextAlignment::middle_center, kSubtle);
@@ -71,7 +71,7 @@ eng::GameObject& pause_panel(eng::GameObject& canvas, OpenScene& opener) {
 // What the free drive is and how to drive ("?").
 eng::GameObject& help_card(eng::GameObject& canvas) {
   eng::GameObject& veil = veiled_card(canvas, "help", {1100, 560});
-  eng::GameObject& card = *veil.find("card");
+  eng::GameObject& card = veil.find_required("card");
   eng::ui::text(card, "title", "FREE DRIVE", A::top(), {0, -70}, {1000, 90}, 64, eng::TextAlignment::middle_center,
                 kGold);
   const char* lines[] = {"Drive where you like: no clock, no score, nothing to break.",
@@ -114,7 +114,7 @@ eng::GameObject& build_playground_screens(eng::World& world, eng::GameObject& ca
   open_help.childs = help;
   eng::ui::bind(help_btn, open_help, &openit::open);
   back_key_steps(canvas, {"help/card/ok_btn", "pause_panel/card/resume_btn", "pause_btn"});
-  return *pause.find("card");
+  return pause.find_required("card");
 }
 
 }  // namespace game

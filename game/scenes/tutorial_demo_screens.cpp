@@ -179,8 +179,7 @@ void build_hints(Screens& s, breakevent& braking_point) {
 void time_the_brake_hint(tutorialdemo& d) {
   eng::GameObject& hint = *d.BrakePanel;
   hint.add<setevent>();
-  eng::Operations::ensure_registered<setevent>();
-  const eng::Operation* op = eng::Operations::table(setevent::static_type_name()).find_method(&setevent::setsteeringanim);
+  const eng::Operation* op = eng::Operations::table_of<setevent>().find_method(&setevent::setsteeringanim);
   hint.get<eng::Animator>()->set_controller(hint_popup_moves(3, setevent::static_type_name(), op));
 }
 
@@ -283,7 +282,7 @@ void build_result(Screens& s, const DemoRoad& road, int car_index) {
   showcase.icon->raycast_target = false;
   showcase.garage = garage_picture();
   // The button's own label, moved right of the icon.
-  eng::Text* label = go.game_object().find("label")->get<eng::Text>();
+  eng::Text* label = &go.game_object().find_required<eng::Text>("label");
   label->set_text("RACE");
   label->game_object().get<eng::RectTransform>()->anchored_position = {36, 0};
   showcase.icon_text = label;
@@ -331,7 +330,7 @@ void hint_places(tutorialdemo& d, const DemoRoad& road) {
 // back key presses RESUME, else II.
 void build_pause(Screens& s) {
   tutorialdemo& d = s.demo;
-  eng::GameObject& driving = *s.world.find("Canvas");
+  eng::GameObject& driving = s.world.find_required("Canvas");
   eng::Button& pause_btn = big_button(driving, "pause_btn", "II", A::top_right(), {-270, -60}, {120, 90}, kGrey, 40);
   eng::GameObject& canvas = eng::ui::canvas(s.world, "PauseCanvas", 2);
   eng::Image& veil = eng::ui::image(canvas, "pause_panel", A::stretch(), {}, {}, rgb(6, 8, 12, 0.7f));

@@ -88,7 +88,7 @@ void steerevent::on_trigger_enter(const eng::Contact& c) {
   set_shown(steer, false);
   set_shown(steeranim, true);
   steerend = false;
-  invoke("carresume", kHoldSeconds);
+  invoke(&steerevent::carresume, kHoldSeconds);
 }
 
 void steerevent::carresume() {
@@ -108,7 +108,7 @@ void steerevent::carresume() {
       if (auto* image = panel->get<eng::Image>()) image->set_enabled(false);
     }
   }
-  invoke("hide_last_panel", kLastPanelAgain);
+  invoke(&steerevent::hide_last_panel, kLastPanelAgain);
 }
 
 void steerevent::hide_last_panel() {
@@ -133,7 +133,7 @@ void demofinish::on_trigger_enter(const eng::Contact& c) {
   store.set_int(pref_keys::cash, store.get_int(pref_keys::cash) + kDemoCashPrize);
   hold_player_car(true);
   store.set_int(pref_keys::xp, kDemoXp);
-  invoke("show_result", kResultDelay);
+  invoke(&demofinish::show_result, kResultDelay);
 }
 
 void demofinish::show_result() {

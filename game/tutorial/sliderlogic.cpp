@@ -109,7 +109,7 @@ void sliderlogic::lever_step() {
   turnit = false;
   if (eng::GameObject* hint = imageslide.get()) hint->set_active(false);
   if (tutorialdemo* demo = tutorialdemo::instance.get()) demo->exit_popup(tutorialdemo::kGearPopUp);
-  invoke("turnme", kTurnDelay);
+  invoke(&sliderlogic::turnme, kTurnDelay);
 }
 
 void sliderlogic::turnme() {

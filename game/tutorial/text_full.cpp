@@ -56,7 +56,7 @@ void TextFull::filltext() {
     if (eng::Text* t = a->thistext.get()) t->text.clear();
     a->complete();
   }
-  invoke("hide_me", kHideDelay);
+  invoke(&TextFull::hide_me, kHideDelay);
 }
 
 void TextFull::hide_me() { game_object().set_active(false); }

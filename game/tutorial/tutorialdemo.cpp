@@ -120,7 +120,7 @@ void tutorialdemo::start() {
   for (const Obj* o : {&race, &breaks, &steer, &gearparent}) set_shown(*o, false);
   set_shown(gear, true);
   set_shown(parentpanel, true);
-  invoke("offbuttons", kOffButtonsDelay);
+  invoke(&tutorialdemo::offbuttons, kOffButtonsDelay);
 }
 
 void tutorialdemo::on_destroy() {

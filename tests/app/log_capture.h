@@ -1,7 +1,9 @@
 #pragma once
 // Collects what is logged while it lives, so a test can check that a bad input
-// was reported, at which level, and with which names in the message.
+// was reported, at which level, and with which names in the message. A test
+// that captures the log expects its errors (expected_errors.h).
 #include "engine/core/log.h"
+#include "tests/support/expected_errors.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +18,9 @@ class LogCapture {
   LogCapture()
       : id_(eng::log::add_sink([this](eng::log::Level level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
-        })) {}
+        })) {
+    kb_test::expect_logged_errors();  // the test reads them
+  }
   ~LogCapture() { eng::log::remove_sink(id_); }
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;

@@ -19,6 +19,7 @@
 #include "engine/media/camera.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
+#include "tests/support/expected_errors.h"
 
 namespace art = game::art;
 using eng::Mesh;
@@ -575,6 +576,7 @@ TEST_F(ArtTest, CarVisualsAttachBodyAndFourWheels) {
   EXPECT_TRUE(built.find("wheel_rr")->get<eng::MeshRenderer>());
 
   eng::GameObject& other = world.create("other");
+  kb_test::expect_logged_errors();  // an unknown car is reported
   EXPECT_FALSE(art::attach_car_visuals(other, "no such car"));
   EXPECT_TRUE(other.children().empty());
 }

@@ -3,6 +3,7 @@
 // things with the player's car the way the physics reports it.
 #include <gtest/gtest.h>
 
+#include "engine/app/application.h"
 #include "engine/core/contact.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -71,6 +72,7 @@ class ParkingLevel : public ::testing::Test {
     finish->on_trigger_enter(c);
   }
 
+  eng::Application app;  // the level's loader asks it for the device's memory
   eng::PrefStore store;
   eng::World world;
   game::GameController* gc = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "recorder.h"
+#include "tests/support/expected_errors.h"
 
 using eng::GameObject;
 using eng::Ref;
@@ -119,13 +120,16 @@ TEST_F(Lifecycle, RefToAReusedSlotStaysEmpty) {
   EXPECT_EQ(Ref<GameObject>(fresh)->name(), "fresh");
 }
 
+namespace {
+struct Counter : eng::Component {
+  KB_COMPONENT(Counter)
+  int steps = 0;
+  void fixed_update() override { ++steps; }
+};
+}  // namespace
+
 TEST_F(Lifecycle, FixedStepsFollowScaledTimeAndAreCapped) {
   GameObject& o = world.create("o");
-  struct Counter : eng::Component {
-    KB_COMPONENT(Counter)
-    int steps = 0;
-    void fixed_update() override { ++steps; }
-  };
   Counter& c = o.add<Counter>();
   for (int i = 0; i < 60; ++i) world.tick(kFrame);
   EXPECT_EQ(c.steps, 50);
@@ -169,6 +173,7 @@ TEST_F(Lifecycle, TemplatesInstantiateAtAPoseUnderAParent) {
   EXPECT_NEAR(cone->transform().position().x, 12, 1e-5);
   EXPECT_NEAR(cone->transform().position().z, 3, 1e-5);
   EXPECT_NEAR(cone->find("tip")->transform().position().y, 1, 1e-5);
+  kb_test::expect_logged_errors();  // an unknown template is reported
   EXPECT_EQ(world.instantiate("missing", {}, {}), nullptr);
 }
 
@@ -238,12 +243,15 @@ TEST_F(BuiltScenes, ASceneLoadedDuringAFrameIsBuiltTheSameWay) {
                               "b:enable limit 8 no peer"}));
 }
 
+namespace {
+struct Spawner : eng::Component {
+  KB_COMPONENT(Spawner)
+ protected:
+  void awake() override { BuiltScenes::gauge(world().create("spawned"), 9, "a"); }
+};
+}  // namespace
+
 TEST_F(BuiltScenes, ComponentsAddedWhileWakingAreConfiguredFirstToo) {
-  struct Spawner : eng::Component {
-    KB_COMPONENT(Spawner)
-   protected:
-    void awake() override { gauge(world().create("spawned"), 9, "a"); }
-  };
   world.build([&] {
     GameObject& a = world.create("a");
     a.add<Spawner>();
@@ -264,6 +272,17 @@ TEST_F(BuiltScenes, ObjectsSwitchedOffInTheBuildStaySilentUntilSwitchedOn) {
   EXPECT_EQ(journal, (Journal{"panel:awake limit 5 no peer", "panel:enable limit 5 no peer"}));
 }
 
+namespace {
+struct Pose : eng::Component {
+  KB_COMPONENT(Pose)
+ public:
+  float x_at_awake = -1;
+
+ protected:
+  void awake() override { x_at_awake = transform().position().x; }
+};
+}  // namespace
+
 TEST_F(BuiltScenes, TemplatesWakeConfiguredAtTheirFinalPose) {
   world.add_template("cone", [](World& w) -> GameObject& {
     GameObject& root = w.create("cone");
@@ -271,14 +290,6 @@ TEST_F(BuiltScenes, TemplatesWakeConfiguredAtTheirFinalPose) {
     gauge(w.create("tip", &root), 2, "");
     return root;
   });
-  struct Pose : eng::Component {
-    KB_COMPONENT(Pose)
-   public:
-    float x_at_awake = -1;
-
-   protected:
-    void awake() override { x_at_awake = transform().position().x; }
-  };
   world.add_template("marker", [](World& w) -> GameObject& {
     GameObject& m = w.create("marker");
     m.add<Pose>();

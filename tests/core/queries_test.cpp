@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "recorder.h"
+#include "tests/media/log_watch.h"
 
 using eng::GameObject;
 using eng::World;
@@ -39,6 +40,7 @@ class Prop : public eng::Component {
 
 std::vector<std::string> labels(const std::vector<Light*>& lights) {
   std::vector<std::string> out;
+  out.reserve(lights.size());
   for (const Light* l : lights) out.push_back(l->label);
   return out;
 }
@@ -172,4 +174,35 @@ TEST_F(Queries, APassSkipsWhatItsCallbacksDestroyAndLeavesWhatTheyAddToTheNextFr
   world.tick(kStep);  // the spawned one starts, then updates
   EXPECT_EQ(journal, (Journal{"first:update", "spawned:update"}));
   EXPECT_EQ(world.find_all<Stepper>().size(), 2u);
+}
+
+// A builder reaching a part it made: present parts come back as they are; a
+// missing one is one error naming the whole path, and an inactive stand-in
+// (carrying the component asked for) lets the build go on.
+TEST_F(Queries, ARequiredPartThatIsMissingIsAnErrorNamingItsPathNotACrash) {
+  GameObject& shop = world.create("shop", &world.create("Canvas"));
+  GameObject& buy = world.create("buy", &shop);
+  Prop& tag = world.create("tag", &buy).add<Prop>();
+  {
+    LogWatch quiet;
+    EXPECT_EQ(&shop.find_required("buy"), &buy);
+    EXPECT_EQ(&shop.find_required<Prop>("buy/tag"), &tag);
+    EXPECT_EQ(&world.find_required("Canvas/shop"), &shop);
+    EXPECT_TRUE(quiet.errors().empty()) << quiet.all_errors();
+  }
+  LogWatch watch;
+  GameObject& price = shop.find_required("buy/price");
+  SpotLight& lamp = shop.find_required<SpotLight>("buy/tag");
+  GameObject& sign = world.find_required("Canvas/sign");
+  const std::vector<std::string> expected = {"\"Canvas/shop/buy/price\" is missing",
+                                             "\"Canvas/shop/buy/tag\" has no SpotLight", "\"Canvas/sign\" is missing"};
+  ASSERT_EQ(watch.errors().size(), expected.size()) << watch.all_errors();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NE(watch.errors()[i].find(expected[i]), std::string::npos) << watch.errors()[i];
+  }
+  for (const GameObject* stand_in : {&price, &lamp.game_object(), &sign}) {
+    EXPECT_FALSE(stand_in->active_in_hierarchy()) << stand_in->path();
+  }
+  EXPECT_EQ(price.name(), "price");
+  EXPECT_EQ(buy.find("tag")->get<SpotLight>(), nullptr) << "the real part is left as it was";
 }

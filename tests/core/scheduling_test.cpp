@@ -1,8 +1,11 @@
 // Deferred calls, routines and scene loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "recorder.h"
+#include "tests/support/expected_errors.h"
 
 using eng::GameObject;
 using eng::Ref;
@@ -14,7 +17,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 void run_seconds(World& w, double s) {
-  int frames = static_cast<int>(s / kFrame + 0.5);
+  int frames = static_cast<int>(std::lround(s / kFrame));
   for (int i = 0; i < frames; ++i) w.tick(kFrame);
 }
 
@@ -26,6 +29,7 @@ struct ErrorWatch {
   std::vector<std::string> errors;
   int id;
   ErrorWatch() {
+    kb_test::expect_logged_errors();
     id = eng::log::add_sink([this](eng::log::Level l, std::string_view m) {
       if (l == eng::log::Level::error) errors.emplace_back(m);
     });
@@ -110,6 +114,55 @@ TEST(Invoke, RepeatsCancelsAndIsDroppedWithItsComponent) {
   EXPECT_EQ(world.pending_invoke_count(), 0u);
 }
 
+TEST(Invoke, TypedFormRunsRepeatsAndCancelsByMemberFunction) {
+  Journal j;
+  World world;
+  Recorder& r = world.create("o").add<Recorder>(j, "r");
+  world.tick(kFrame);
+  j.clear();
+  r.invoke(&Recorder::ping, 0.5f);
+  EXPECT_TRUE(r.is_invoking(&Recorder::ping));
+  EXPECT_TRUE(r.is_invoking("ping"));  // the same call, under its registered name
+  run_seconds(world, 0.6);
+  EXPECT_EQ(j, Journal{"r:ping"});
+  r.invoke_repeating(&Recorder::ping, 0.5f, 0.5f);
+  run_seconds(world, 1.01);
+  EXPECT_EQ(count_of(j, "r:ping"), 3);
+  r.cancel_invoke(&Recorder::ping);
+  EXPECT_FALSE(r.is_invoking(&Recorder::ping));
+  run_seconds(world, 1);
+  EXPECT_EQ(count_of(j, "r:ping"), 3);
+}
+
+namespace {
+class Bell : public eng::Component {
+  KB_COMPONENT(Bell)
+ public:
+  static void register_operations(eng::OperationTable& ops) { ops.add("ring", &Bell::ring); }
+  void ring() { ++rings; }
+  void polish() {}  // not an operation
+  int rings = 0;
+};
+}  // namespace
+
+TEST(Invoke, TypedFormOfAnotherTypesOrAnUnregisteredMethodIsAnErrorWhenAsked) {
+  Journal j;
+  World world;
+  GameObject& o = world.create("belfry");
+  Recorder& r = o.add<Recorder>(j, "r");
+  Bell& bell = o.add<Bell>();
+  ErrorWatch watch;
+  r.invoke(&Bell::ring, 1);  // a Bell's operation asked of a Recorder
+  bell.invoke(&Bell::polish, 1);
+  ASSERT_EQ(watch.errors.size(), 2u);
+  EXPECT_NE(watch.errors[0].find("Recorder"), std::string::npos) << watch.errors[0];
+  EXPECT_NE(watch.errors[0].find("belfry"), std::string::npos) << watch.errors[0];
+  EXPECT_NE(watch.errors[1].find("Bell"), std::string::npos) << watch.errors[1];
+  EXPECT_EQ(world.pending_invoke_count(), 0u) << "nothing is scheduled";
+  run_seconds(world, 1.1);
+  EXPECT_EQ(bell.rings, 0);
+}
+
 TEST(Invoke, UnknownOperationIsAnErrorNamingComponentAndOperation) {
   Journal j;
   World world;
@@ -152,19 +205,22 @@ TEST(Routines, WaitSecondsNextFrameAndNestedRoutines) {
   EXPECT_EQ(world.routine_count(), 0u);
 }
 
+namespace {
+struct Framer : eng::Component {
+  KB_COMPONENT(Framer)
+  Journal* j = nullptr;
+  eng::Routine run() {
+    for (int i = 0; i < 3; ++i) {
+      j->push_back(std::to_string(world().time().frame_count));
+      co_await eng::wait_seconds(0);
+    }
+  }
+};
+}  // namespace
+
 TEST(Routines, NextFrameNeverResumesInTheFrameItWasAskedIn) {
   Journal j;
   World world;
-  struct Framer : eng::Component {
-    KB_COMPONENT(Framer)
-    Journal* j = nullptr;
-    eng::Routine run() {
-      for (int i = 0; i < 3; ++i) {
-        j->push_back(std::to_string(world().time().frame_count));
-        co_await eng::wait_seconds(0);
-      }
-    }
-  };
   Framer& f = world.create("o").add<Framer>();
   f.j = &j;
   f.start_routine(f.run());
@@ -249,22 +305,25 @@ TEST(Scenes, AsyncLoadReportsCompletion) {
   EXPECT_EQ(world.active_scene_build_index(), 1);
 }
 
+namespace {
+struct Waiter : eng::Component {
+  KB_COMPONENT(Waiter)
+  Journal* j = nullptr;
+  bool go = false;
+  eng::Routine unscaled() {
+    co_await eng::wait_unscaled(1);
+    j->push_back("unscaled");
+  }
+  eng::Routine until() {
+    co_await eng::wait_until([this] { return go; });
+    j->push_back("until");
+  }
+};
+}  // namespace
+
 TEST(Routines, UnscaledWaitsRunThroughAPauseAndWaitUntilPolls) {
   Journal j;
   World world;
-  struct Waiter : eng::Component {
-    KB_COMPONENT(Waiter)
-    Journal* j = nullptr;
-    bool go = false;
-    eng::Routine unscaled() {
-      co_await eng::wait_unscaled(1);
-      j->push_back("unscaled");
-    }
-    eng::Routine until() {
-      co_await eng::wait_until([this] { return go; });
-      j->push_back("until");
-    }
-  };
   Waiter& w = world.create("o").add<Waiter>();
   w.j = &j;
   w.start_routine(w.unscaled());

@@ -2,6 +2,8 @@
 // a real World with the game's own scene table and a memory-only profile.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,6 +19,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
 #include "game/scenes/scenes.h"
+#include "tests/support/expected_errors.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -35,11 +38,12 @@ struct StartupFlow : ::testing::Test {
     world->add_hook(eng::Hook::scene_loaded,
                     [this] { loads.emplace_back(world->time().time, world->active_scene_build_index()); });
     game::register_scenes(*world);
+    game::register_templates(*world);
   }
   ~StartupFlow() override { eng::set_current_prefs(nullptr); }
 
   void run_seconds(double s) {
-    for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) world->tick(kFrame);
+    for (int i = 0, n = static_cast<int>(std::lround(s / kFrame)); i < n; ++i) world->tick(kFrame);
   }
 };
 }  // namespace
@@ -148,6 +152,7 @@ TEST_F(StartupFlow, LoadingTipIsOneOfTheFirstFifteen) {
     auto first15 = std::vector<std::string>(tips->_tips.begin(), tips->_tips.begin() + 15);
     EXPECT_NE(std::find(first15.begin(), first15.end(), shown), first15.end()) << shown;
   }
+  kb_test::expect_logged_errors();  // too few tips is reported
   int errors = eng::log::error_count();
   tips->_tips.resize(14);
   tips->tips_val->text = "unchanged";

@@ -3,6 +3,7 @@
 // pedal selector and setwheeloff.
 #include <gtest/gtest.h>
 
+#include "engine/app/application.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_builder.h"
 #include "game/ads/ads_manager.h"
@@ -24,6 +25,7 @@ class ScreenParts : public FreshProfile {
   eng::Text& label(eng::GameObject& parent, const char* name) {
     return eng::ui::text(parent, name, "", eng::ui::Anchors::center(), {}, {100, 40});
   }
+  eng::Application app;  // the adverts ask it for the device's memory
   eng::World world;
 };
 

@@ -7,6 +7,7 @@
 #include "game/online/lobby_widgets.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/online/lobby_fixture.h"
+#include "tests/support/expected_errors.h"
 
 namespace online_test {
 namespace {
@@ -104,7 +105,9 @@ class LoggedLines {
   LoggedLines()
       : id_(eng::log::add_sink([this](eng::log::Level level, std::string_view text) {
           (level == eng::log::Level::error ? errors : others).emplace_back(text);
-        })) {}
+        })) {
+    kb_test::expect_logged_errors();  // the test reads them
+  }
   ~LoggedLines() { eng::log::remove_sink(id_); }
   std::vector<std::string> errors, others;
 

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/expected_errors.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ TEST_F(PhysicsTest, RayIgnoresTheAskedBody) {
 }
 
 TEST_F(PhysicsTest, TriangleMeshGroundCarriesBodiesAndBadMeshesAreRefused) {
+  kb_test::expect_logged_errors();  // a bad mesh is reported
   auto mesh = std::make_shared<eng::TriangleMesh>();
   mesh->vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
   mesh->indices = {0, 2, 1, 0, 3, 2};

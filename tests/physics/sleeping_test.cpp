@@ -175,7 +175,8 @@ std::vector<float> sleep_and_knock_run(bool* slept) {
   std::vector<eng::GameObject*> boxes;
   for (int i = 0; i < 6; ++i) {
     auto& o = world.create("b");
-    o.transform().set_position({1.2f * static_cast<float>(i % 3), 0.5f + static_cast<float>(i / 3), 0});
+    const int row = i / 3;
+    o.transform().set_position({1.2f * static_cast<float>(i % 3), 0.5f + static_cast<float>(row), 0});
     o.add<eng::BoxCollider>();
     o.add<eng::Rigidbody>();
     boxes.push_back(&o);
@@ -196,7 +197,8 @@ std::vector<float> sleep_and_knock_run(bool* slept) {
   return out;
 }
 
-TEST_F(Sleeping, TwoRunsThroughSleepAndWakeEndBitIdentical) {
+// Outside the Sleeping fixture, whose World would be a second one beside each run's.
+TEST(SleepRuns, TwoRunsThroughSleepAndWakeEndBitIdentical) {
   bool slept_a = false, slept_b = false;
   const auto a = sleep_and_knock_run(&slept_a);
   const auto b = sleep_and_knock_run(&slept_b);

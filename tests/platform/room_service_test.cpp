@@ -18,6 +18,7 @@
 #include "platform/platform_config.h"
 #include "platform/room_service.h"
 #include "tests/server/server_process.h"
+#include "tests/support/expected_errors.h"
 
 namespace platform {
 namespace {
@@ -34,7 +35,7 @@ class SilentSocket {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    (void)bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
@@ -69,7 +70,8 @@ struct Game {
   }
 };
 
-bool pump_until(std::vector<Game*> games, const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+bool pump_until(const std::vector<Game*>& games, const std::function<bool()>& done,
+                std::chrono::milliseconds limit = 5s) {
   const auto deadline = Clock::now() + limit;
   while (Clock::now() < deadline) {
     for (Game* g : games) g->pump();
@@ -142,6 +144,7 @@ TEST_F(ServingFromTheGame, AServedPortIsUsedAndNothingIsStarted) {
 TEST_F(ServingFromTheGame, APortHeldByAnotherProgramEndsTheConnectionNamingTheAddress) {
   SilentSocket other;
   Game game(starter());
+  kb_test::expect_logged_errors();  // the refused port is reported
   const int errors = eng::log::error_count();
   ASSERT_TRUE(game.client.connect("127.0.0.1", other.port(), protocol::kApplicationVersion, "player"));
   ASSERT_TRUE(pump_until(

@@ -13,6 +13,7 @@
 #include <regex>
 #include <set>
 #include <unistd.h>
+#include "tests/support/expected_errors.h"
 
 namespace eng {
 namespace {
@@ -41,6 +42,7 @@ void raw_sql(const std::filesystem::path& file, const char* sql) {
 // Collects error lines while alive.
 struct ErrorLog {
   ErrorLog() {
+    kb_test::expect_logged_errors();
     id = log::add_sink([this](log::Level level, std::string_view m) {
       if (level == log::Level::error) lines += std::string(m) + "\n";
     });
@@ -175,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TempDirTest, UnopenablePathIsSetAsideAndAFreshProfileStarts) {
+  kb_test::expect_logged_errors();  // a broken profile is reported
   // A directory where the file should be: SQLite cannot open it.
   std::filesystem::create_directories(file());
   write_bytes(file() / "inside.txt", "keep me");
@@ -189,6 +192,7 @@ TEST_F(TempDirTest, UnopenablePathIsSetAsideAndAFreshProfileStarts) {
 }
 
 TEST_F(TempDirTest, LeftoverWalAndShmMoveWithTheBrokenFile) {
+  kb_test::expect_logged_errors();  // a broken profile is reported
   write_bytes(file(), garbage(4096));
   write_bytes(file().string() + "-wal", garbage(1000, 11));
   write_bytes(file().string() + "-shm", garbage(1000, 12));
@@ -201,6 +205,7 @@ TEST_F(TempDirTest, LeftoverWalAndShmMoveWithTheBrokenFile) {
 }
 
 TEST_F(TempDirTest, CommittedWalIsNotFoldedIntoABrokenFile) {
+  kb_test::expect_logged_errors();  // a broken profile is reported
   {
     PrefStore store;
     store.open(dir);
@@ -266,6 +271,7 @@ TEST_F(TempDirTest, FileLockedByAnotherProcessIsLeftAlone) {
 // Keys written after two pages were swapped land a second time elsewhere in
 // the table; the load keeps each key once and calls the file damaged.
 TEST_F(TempDirTest, AKeyStoredTwiceIsDamageAndReadsOnce) {
+  kb_test::expect_logged_errors();  // a broken profile is reported
   {
     PrefStore store;
     store.open(dir);

@@ -46,6 +46,7 @@ TEST_F(SceneRender, ABigMeshDrawsTheSamePictureAsItsPiecesAndOnlyWhatCanBeSeen) 
   } views[] = {{"beside", {0, 0.3f, -4}, {0, 0.3f, 0}, false}, {"from above", {10, 60, -30}, {0, 0, 0}, true}};
   for (const auto& v : views) {
     SCOPED_TRACE(v.view);
+    world_.reset();  // one World at a time
     world_ = std::make_unique<eng::World>();
     add_camera(v.eye).transform().look_at(v.look_at);
     add_sun({0.3f, -0.6f, 1}, 0.2f);

@@ -6,6 +6,7 @@
 #include "engine/media/audio_listener.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/session/build_index.h"
 #include "game/tutorial/sliderlogic.h"
 #include "game/tutorial/text_full.h"
 #include "game/tutorial/tutorialdemo.h"
@@ -162,6 +163,7 @@ TEST_F(Demo, FinishShowsTheResultASecondLaterWithTheAudioPausedAndItsExitResumes
   run_seconds(1.1);
   EXPECT_TRUE(demo->result->active_self());
   EXPECT_TRUE(eng::AudioListener::pause);
+  world.set_scene(game::index_of(game::BuildIndex::main_menu), [](eng::World&) {});  // where the exit leads
   demo->load_menu();
   EXPECT_FALSE(eng::AudioListener::pause);
 }

@@ -59,17 +59,20 @@ TEST_F(Bindings, PressRespectsInteractableLikeAClick) {
   EXPECT_EQ(calls().size(), 1u);
 }
 
+namespace {
+struct Destroyer : eng::Component {
+  KB_COMPONENT(Destroyer)
+  eng::Ref<eng::GameObject> victim;
+  static void register_operations(eng::OperationTable& ops) { ops.add("kill", &Destroyer::kill); }
+  void kill() {
+    if (victim) world().destroy(*victim);
+  }
+};
+}  // namespace
+
 TEST_F(Bindings, ABindingMayDestroyItsOwnButton) {
   // The quit button tears its menu down from its own click.
   eng::Button& b = make_button("quit", canvas, {bind("hit"), bind("hit")});
-  struct Destroyer : eng::Component {
-    KB_COMPONENT(Destroyer)
-    eng::Ref<eng::GameObject> victim;
-    static void register_operations(eng::OperationTable& ops) { ops.add("kill", &Destroyer::kill); }
-    void kill() {
-      if (victim) world().destroy(*victim);
-    }
-  };
   auto& d = logic.add<Destroyer>();
   d.victim = eng::Ref<eng::GameObject>(b.game_object());
   b.on_click.insert(b.on_click.begin(), {eng::Ref<eng::GameObject>(logic), "Destroyer", "kill", {}});
@@ -107,6 +110,23 @@ TEST_F(Bindings, TypedBindingsRunTheRegisteredOperationOfEveryControl) {
   field.set_text("Ana");
   field.submit();
   EXPECT_EQ(calls(), (std::vector<std::string>{"hit", "int 7", "float 0.5", "string Ana"}));
+}
+
+TEST_F(Bindings, ATypedBindingCallsTheComponentItWasBoundToNotTheFirstOfItsType) {
+  Recorder& till = logic.add<Recorder>();  // a second Recorder on the same object
+  eng::Button& pay = make_button("pay", canvas, {});
+  ASSERT_TRUE(eng::ui::bind(pay, till, &Recorder::take_int, 250));
+  events.click_object(pay.game_object());
+  EXPECT_EQ(till.calls, std::vector<std::string>{"int 250"});
+  EXPECT_TRUE(recorder.calls.empty()) << "the first Recorder was called";
+
+  world.destroy(till);
+  world.tick(0.016);
+  LogCapture log;
+  events.click_object(pay.game_object());
+  ASSERT_EQ(log.count(Level::error), 1);
+  EXPECT_NE(log.text(Level::error).find("bound component is gone"), std::string::npos) << log.text(Level::error);
+  EXPECT_TRUE(recorder.calls.empty()) << "a gone component is not replaced by another of its type";
 }
 
 TEST_F(Bindings, TypedBindingOfAnUnregisteredOperationFailsWhereItIsBound) {
