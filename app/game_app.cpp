@@ -75,14 +75,15 @@ std::string refusal_message(const std::filesystem::path& dir, const eng::PrefOpe
         dir.string(), opened.held_by);
   }
   // Playing on would lose the whole session's progress without a word.
-  return fmt::format("kerbside: cannot use the profile {}: {}; not starting, as nothing could be saved\n",
-                     dir.string(), opened.reason);
+  return fmt::format("kerbside: cannot use the profile {}: {}; not starting, as nothing could be saved\n", dir.string(),
+                     opened.reason);
 }
 
 std::string unsaved_message(std::size_t unsaved, const eng::SaveTrouble& trouble) {
-  return fmt::format("the profile is NOT saved: {} changed preferences could not be written ({}: {}); the progress "
-                     "they hold is lost",
-                     unsaved, trouble.cause, trouble.detail);
+  return fmt::format(
+      "the profile is NOT saved: {} changed preferences could not be written ({}: {}); the progress "
+      "they hold is lost",
+      unsaved, trouble.cause, trouble.detail);
 }
 
 // A windowed frame longer than this (a stall, a dragged window) is simulated
@@ -222,17 +223,18 @@ std::filesystem::path ghosts_beside(const std::filesystem::path& file) { return 
 int GameApp::export_with_ghosts() {
   const int code = export_profile(profile_dir(), *options_.export_profile, out_, err_);
   if (code != exit_profile_ok) return code;
-  const int copied = game::replay::copy_ghosts(game::replay::ghosts_dir(profile_dir()),
-                                               ghosts_beside(*options_.export_profile), err_);
-  if (copied > 0) out_ << fmt::format("wrote {} ghosts to {}\n", copied, ghosts_beside(*options_.export_profile).string());
+  const int copied =
+      game::replay::copy_ghosts(game::replay::ghosts_dir(profile_dir()), ghosts_beside(*options_.export_profile), err_);
+  if (copied > 0)
+    out_ << fmt::format("wrote {} ghosts to {}\n", copied, ghosts_beside(*options_.export_profile).string());
   return code;
 }
 
 int GameApp::import_with_ghosts() {
   const int code = import_profile(profile_dir(), *options_.import_profile, out_, err_);
   if (code != exit_profile_ok) return code;
-  const int copied = game::replay::copy_ghosts(ghosts_beside(*options_.import_profile),
-                                               game::replay::ghosts_dir(profile_dir()), err_);
+  const int copied =
+      game::replay::copy_ghosts(ghosts_beside(*options_.import_profile), game::replay::ghosts_dir(profile_dir()), err_);
   if (copied > 0) out_ << fmt::format("imported {} ghosts\n", copied);
   return code;
 }
@@ -351,9 +353,9 @@ int GameApp::run_script() {
         const double seconds = self ? self->frame_seconds() : kFrameSeconds;
         frame(seconds);
         if (!s_->script_real_time) return;
-        s_->next_script_frame = std::max(s_->next_script_frame + std::chrono::duration_cast<Clock::duration>(
-                                                                     std::chrono::duration<double>(seconds)),
-                                         Clock::now() - std::chrono::milliseconds(100));
+        s_->next_script_frame = std::max(
+            s_->next_script_frame + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)),
+            Clock::now() - std::chrono::milliseconds(100));
         std::this_thread::sleep_until(s_->next_script_frame);
       },
       kFrameSeconds);
@@ -418,8 +420,7 @@ int GameApp::run() {
   // The last try; what it cannot write is lost, and the player is told so.
   s_->prefs.commit_now();
   const std::size_t unsaved = s_->prefs.pending_writes();
-  const std::string saved =
-      unsaved == 0 ? "the profile is saved" : unsaved_message(unsaved, s_->prefs.save_trouble());
+  const std::string saved = unsaved == 0 ? "the profile is saved" : unsaved_message(unsaved, s_->prefs.save_trouble());
   if (stop_signal()) {
     eng::log::info("stopped by signal {}; {}", stop_signal(), saved);
     code = stop_signal_exit_status();

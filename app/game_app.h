@@ -30,7 +30,8 @@ class GameApp {
   // or SIGHUP) and returns the process exit code: 0, 1 when the game could
   // not start (configuration, profile, another game on the profile) or a
   // script failed, exit_unsaved when progress could not be saved by the end
-  // (said on stderr and in the log), 128 + the signal when one stopped it. --print-config, --dump-prefs, --export-profile and
+  // (said on stderr and in the log), 128 + the signal when one stopped it. --print-config, --dump-prefs,
+  // --export-profile and
   // --import-profile do their work and return without starting the game.
   int run();
 

@@ -30,8 +30,8 @@
 #include "game/menu/menu_manager.h"
 #include "game/profile/pref_keys.h"
 #include "game/profile/session_state.h"
-#include "game/session/build_index.h"
 #include "game/scenes/scenes.h"
+#include "game/session/build_index.h"
 
 namespace {
 

@@ -228,9 +228,10 @@ int main(int argc, char** argv) {
   server_test::ServerProcess server;
   Race race(server.port());
   const Path paths[] = {{"straight", false}, {"150 m curve", true}};
-  std::printf("the copy at %.0f m/s, %.0f states a second, %.0f %% loss, metres: its distance from the car and\n"
-              "the stutter (a frame's step against the car's own), for the body as placed and the eased model\n",
-              kSpeed, game::Net_Lag::kSendRate, kLoss * 100);
+  std::printf(
+      "the copy at %.0f m/s, %.0f states a second, %.0f %% loss, metres: its distance from the car and\n"
+      "the stutter (a frame's step against the car's own), for the body as placed and the eased model\n",
+      kSpeed, game::Net_Lag::kSendRate, kLoss * 100);
   for (const double latency : {50.0, 150.0}) {
     race.simulate(latency);
     for (const Path& path : paths) {

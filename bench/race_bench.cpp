@@ -321,7 +321,11 @@ void BM_PersonLap(benchmark::State& state) {
   state.SetLabel(std::string(game::race_tracks()[static_cast<std::size_t>(track)].name));
   state.counters["lap_s"] = lap;
 }
-BENCHMARK(BM_PersonLap)->DenseRange(0, game::kTrackCount - 1)->ArgName("track")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonLap)
+    ->DenseRange(0, game::kTrackCount - 1)
+    ->ArgName("track")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A solo career level from the grid, as the level list opens it, by either
 // driver: its time limit, the driver's lap and the share of the limit left
@@ -344,7 +348,11 @@ void solo_levels(benchmark::internal::Benchmark* b) {
     for (int driver : {0, 1}) b->Args({level, driver});
   }
 }
-BENCHMARK(BM_LadderLevel)->Apply(solo_levels)->ArgNames({"level", "person"})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LadderLevel)
+    ->Apply(solo_levels)
+    ->ArgNames({"level", "person"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Both cars from the grid; "won" is 1 when the reference driver's car crossed
 // first, and each car's time over the gate (the loser's too, when it gets there
@@ -399,8 +407,14 @@ BENCHMARK(BM_HeadToHead)
 void BM_PersonHeadToHead(benchmark::State& state) {
   head_to_head(state, static_cast<int>(state.range(0)), "", false, true);
 }
-BENCHMARK(BM_PersonHeadToHead)->Arg(5)->Arg(6)->Arg(11)->Arg(12)->ArgName("level")->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_PersonHeadToHead)
+    ->Arg(5)
+    ->Arg(6)
+    ->Arg(11)
+    ->Arg(12)
+    ->ArgName("level")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

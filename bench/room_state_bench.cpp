@@ -21,17 +21,19 @@ int main(int argc, char** argv) {
   std::vector<Bytes> records;
   for (int i = 0; i < 256; ++i) {
     const float ahead = static_cast<float>(i % 64) - 32;
-    records.push_back(car_state_record({lines.halfway.x + lines.halfway.forward_x * ahead, 1,
-                                        lines.halfway.z + lines.halfway.forward_z * ahead}));
+    records.push_back(car_state_record(
+        {lines.halfway.x + lines.halfway.forward_x * ahead, 1, lines.halfway.z + lines.halfway.forward_z * ahead}));
   }
   std::vector<FinishTrail> trails(cars);
   std::uint64_t now = 0;
   const auto start = Clock::now();
   for (long i = 0; i < states; ++i) {
     now += 25;  // 2000 cars at 20 states a second
-    trails[static_cast<std::size_t>(i) % cars].see(lines, records[static_cast<std::size_t>(i / static_cast<long>(cars)) % 256], now);
+    trails[static_cast<std::size_t>(i) % cars].see(
+        lines, records[static_cast<std::size_t>(i / static_cast<long>(cars)) % 256], now);
   }
-  const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(states);
+  const double ns =
+      std::chrono::duration<double, std::nano>(Clock::now() - start).count() / static_cast<double>(states);
   std::size_t finished = 0;  // read, so the work is not optimised away; none finish on this path
   for (const FinishTrail& t : trails) finished += t.finished();
   std::printf("%zu cars, %ld states: the finish witness costs %.1f ns a state\n", cars + finished, states, ns);

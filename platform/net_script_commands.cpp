@@ -67,8 +67,8 @@ std::string describe_connection() {
       mp->in_room() ? fmt::format("\"{}\" with {} players", mp->room().name, mp->room().players.size()) : "none";
   return fmt::format("connected={} hosting={} ping={:.1f}ms online={} rooms={} room={} master={} simulating \"{}\"",
                      mp->connected(), local_room_server() != nullptr, mp->ping_ms(), mp->players_online(),
-                     mp->rooms_on_server(), room,
-                     mp->is_master(), mp->conditions().active() ? protocol::to_string(mp->conditions()) : "nothing");
+                     mp->rooms_on_server(), room, mp->is_master(),
+                     mp->conditions().active() ? protocol::to_string(mp->conditions()) : "nothing");
 }
 
 // Runs frames at real time until `done` holds or `seconds` of real time pass.

@@ -10,18 +10,31 @@ namespace {
 // Routes 0 to 4 as the game lays them (see tests/online/route_lines_test.cpp).
 constexpr RouteLines kRoutes[kRouteCount] = {
     // halfway line, finish line, metres grid to halfway, metres halfway to finish
-    {{293.41f, 1.27f, 102.62f, 0.1047f, -0.9945f, 11.5f}, {0.00f, 0.00f, 72.72f, 0.0000f, 1.0000f, 11.5f}, 606.3f, 606.3f},
-    {{200.00f, 0.00f, 132.00f, 0.0000f, -1.0000f, 13.0f}, {0.00f, 0.00f, 111.00f, 0.0000f, 1.0000f, 13.0f}, 691.5f, 691.5f},
-    {{239.95f, 0.00f, 68.58f, 0.0264f, -0.9997f, 11.0f}, {0.00f, 0.00f, 56.00f, 0.0000f, 1.0000f, 11.0f}, 463.0f, 463.0f},
-    {{305.81f, 0.20f, 154.88f, -0.1644f, -0.9864f, 11.5f}, {0.00f, 1.34f, 88.55f, 0.0000f, 1.0000f, 11.5f}, 689.1f, 689.1f},
-    {{164.14f, 1.68f, 29.65f, 0.7474f, -0.6644f, 10.8f}, {0.00f, 1.23f, 25.14f, 0.0000f, 1.0000f, 10.8f}, 485.3f, 485.3f},
+    {{293.41f, 1.27f, 102.62f, 0.1047f, -0.9945f, 11.5f},
+     {0.00f, 0.00f, 72.72f, 0.0000f, 1.0000f, 11.5f},
+     606.3f,
+     606.3f},
+    {{200.00f, 0.00f, 132.00f, 0.0000f, -1.0000f, 13.0f},
+     {0.00f, 0.00f, 111.00f, 0.0000f, 1.0000f, 13.0f},
+     691.5f,
+     691.5f},
+    {{239.95f, 0.00f, 68.58f, 0.0264f, -0.9997f, 11.0f},
+     {0.00f, 0.00f, 56.00f, 0.0000f, 1.0000f, 11.0f},
+     463.0f,
+     463.0f},
+    {{305.81f, 0.20f, 154.88f, -0.1644f, -0.9864f, 11.5f},
+     {0.00f, 1.34f, 88.55f, 0.0000f, 1.0000f, 11.5f},
+     689.1f,
+     689.1f},
+    {{164.14f, 1.68f, 29.65f, 0.7474f, -0.6644f, 10.8f},
+     {0.00f, 1.23f, 25.14f, 0.0000f, 1.0000f, 10.8f},
+     485.3f,
+     485.3f},
 };
 
 }  // namespace
 
-const RouteLines* route_lines(int route) {
-  return route >= 0 && route < kRouteCount ? &kRoutes[route] : nullptr;
-}
+const RouteLines* route_lines(int route) { return route >= 0 && route < kRouteCount ? &kRoutes[route] : nullptr; }
 
 bool crosses_forward(const GroundLine& line, float x0, float z0, float x1, float z1) {
   // Signed distances ahead of the line, before and after: from behind to ahead.

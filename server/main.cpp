@@ -129,7 +129,8 @@ std::string apply_command_line(const CommandLine& line, server::HostSettings& se
     const double f = std::strtod(value.c_str(), &end);
     if (value.empty() || *end != '\0' || !(f >= 0.01 && f <= 10000))
       return "--call-rate-scale \"" + value + "\" is not a number from 0.01 to 10000";
-    limits.calls_per_second *= f, limits.call_burst *= f, limits.call_bytes_per_second *= f, limits.call_byte_burst *= f;
+    limits.calls_per_second *= f, limits.call_burst *= f, limits.call_bytes_per_second *= f,
+        limits.call_byte_burst *= f;
   }
   if (line.bind) settings.bind_address = *line.bind;
   if (line.version) settings.application_version = *line.version;
@@ -196,10 +197,11 @@ int main(int argc, char** argv) {
     server.stop();
     const server::ServerStats s = server.stats();
     const auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
-    std::printf("kerbside-server: stopped; %llu malformed packets dropped, %llu peers disconnected for them, "
-                "%llu for their call rate, %llu dropped before greeting, %llu connections refused\n",
-                n(s.malformed), n(s.disconnected_for_malformed), n(s.disconnected_for_rate), n(s.dropped_ungreeted),
-                n(s.refused_connections));
+    std::printf(
+        "kerbside-server: stopped; %llu malformed packets dropped, %llu peers disconnected for them, "
+        "%llu for their call rate, %llu dropped before greeting, %llu connections refused\n",
+        n(s.malformed), n(s.disconnected_for_malformed), n(s.disconnected_for_rate), n(s.dropped_ungreeted),
+        n(s.refused_connections));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kerbside-server: %s\n", e.what());
     return 1;

@@ -117,7 +117,8 @@ bool RoomServer::connected(PeerId peer, std::uint32_t address, std::size_t host_
   // Strangers never hold the slots kept for players: when they hold all the
   // others, the one that has waited longest makes way (a real game greets at
   // once, so only a peer that never does is ever the oldest for long).
-  const std::size_t strangers = limits_.max_peers > limits_.reserved_slots ? limits_.max_peers - limits_.reserved_slots : 0;
+  const std::size_t strangers =
+      limits_.max_peers > limits_.reserved_slots ? limits_.max_peers - limits_.reserved_slots : 0;
   if (host.ungreeted >= strangers && !drop_oldest_stranger(host)) {
     counted(stats_.refused_connections, "connection refused: the slots left are kept for greeted players");
     if (from_address == 0) per_address_.erase(address);

@@ -60,9 +60,9 @@ inline constexpr std::size_t kMaxObjectsPerRoom = 256;
 inline constexpr std::size_t kMaxRooms = 100000;
 
 struct ServerLimits {
-  std::size_t max_peers = 4000;     // slots of one host (one ENet host holds at most 4095)
-  std::size_t reserved_slots = 64;  // of max_peers, only for greeted players
-  std::size_t per_address = 32;     // connections from one address
+  std::size_t max_peers = 4000;                   // slots of one host (one ENet host holds at most 4095)
+  std::size_t reserved_slots = 64;                // of max_peers, only for greeted players
+  std::size_t per_address = 32;                   // connections from one address
   std::uint64_t greeting_timeout_us = 5'000'000;  // a crowd connecting at once may take a few resends
   // A token bucket per peer: calls a second and how many may come at once,
   // and the same for their bytes. A game sends a few calls a second, its card
@@ -88,14 +88,14 @@ struct ServerStats {
   std::uint64_t disconnected_for_malformed = 0;
   std::uint64_t calls = 0;
   std::uint64_t states = 0;
-  std::uint64_t wrong_channel = 0;         // packets on another channel or reliability than their kind's
-  std::uint64_t refused_options = 0;       // room options from a player who did not create the room
-  std::uint64_t dropped_ungreeted = 0;     // peers that did not greet in time
-  std::uint64_t refused_connections = 0;   // over the address's share or the slots left to strangers
-  std::uint64_t disconnected_for_rate = 0; // peers that called faster than allowed
-  std::uint64_t unbuffered_calls = 0;      // relayed but not kept: the server's buffer was full
-  std::uint64_t refused_finishes = 0;      // finishes of a car the server did not see drive to the line
-  std::size_t buffered_bytes = 0;          // of calls kept for later joiners, now
+  std::uint64_t wrong_channel = 0;          // packets on another channel or reliability than their kind's
+  std::uint64_t refused_options = 0;        // room options from a player who did not create the room
+  std::uint64_t dropped_ungreeted = 0;      // peers that did not greet in time
+  std::uint64_t refused_connections = 0;    // over the address's share or the slots left to strangers
+  std::uint64_t disconnected_for_rate = 0;  // peers that called faster than allowed
+  std::uint64_t unbuffered_calls = 0;       // relayed but not kept: the server's buffer was full
+  std::uint64_t refused_finishes = 0;       // finishes of a car the server did not see drive to the line
+  std::size_t buffered_bytes = 0;           // of calls kept for later joiners, now
 };
 
 // What a room can be in. A room is found by a random join only when waiting

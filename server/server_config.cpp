@@ -3,10 +3,10 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 
+#include <toml++/toml.h>
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <toml++/toml.h>
 
 #include "protocol/net_conditions.h"
 
@@ -24,8 +24,8 @@ std::string where(std::string_view source, const toml::node* node) {
   return node ? fmt::format("{}:{}", source, node->source().begin.line) : std::string(source);
 }
 
-std::optional<Refusal> read_integer(const toml::node& node, std::string_view key, std::int64_t low,
-                                    std::int64_t high, std::int64_t& out) {
+std::optional<Refusal> read_integer(const toml::node& node, std::string_view key, std::int64_t low, std::int64_t high,
+                                    std::int64_t& out) {
   const auto* value = node.as_integer();
   if (!value || value->get() < low || value->get() > high)
     return Refusal{&node, fmt::format("{} must be a whole number from {} to {}", key, low, high)};

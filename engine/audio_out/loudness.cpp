@@ -28,8 +28,8 @@ Biquad head_shelf(int rate) {
   const double vh = std::pow(10.0, 3.999843853973347 / 20);
   const double vb = std::pow(vh, 0.4996667741545416);
   const double a0 = 1 + k / q + k * k;
-  return {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-          2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
+  return {(vh + vb * k / q + k * k) / a0, 2 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0, 2 * (k * k - 1) / a0,
+          (1 - k / q + k * k) / a0};
 }
 
 Biquad low_cut(int rate) {

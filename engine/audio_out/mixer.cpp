@@ -90,9 +90,8 @@ void Mixer::reconcile(const std::vector<VoiceState>& snapshot) {
       next.push_back(std::move(kept));
       continue;
     }
-    MixVoice voice{wanted.clip,  wanted.position, wanted.volume, wanted.pitch,
-                   wanted.loop,  false,           wanted.volume, wanted.pan,
-                   wanted.pan};
+    MixVoice voice{wanted.clip, wanted.position, wanted.volume, wanted.pitch, wanted.loop,
+                   false,       wanted.volume,   wanted.pan,    wanted.pan};
     // Joining a clip part-way (a resumed pause) fades in instead of clicking.
     if (wanted.position > 0.01f) voice.current_volume = 0;
     next.push_back({wanted, std::move(voice), false});

@@ -59,8 +59,7 @@ ScriptResult cmd_until(ScriptContext& ctx) {
     };
     if (ctx.run_frames(within, shown)) return {};
     ResolvedTarget t = resolve_target(w, path);
-    return script_fail(fmt::format("{} active within {} s", path, within),
-                       t.object ? std::string("inactive") : t.why);
+    return script_fail(fmt::format("{} active within {} s", path, within), t.object ? std::string("inactive") : t.why);
   }
   auto index = parse_int32(ctx.arg(2));
   if (!index) return usage_error(ctx, in_quotes(ctx.arg(2)));

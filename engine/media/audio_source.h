@@ -49,8 +49,8 @@ class AudioSource : public Component {
   float pitch = 1;
   bool loop = false;
   bool play_on_awake = true;
-  float spatial_blend = 0;  // 0 at its own level in both ears, 1 placed in the world
-  float min_distance = 8;   // metres heard at full level
+  float spatial_blend = 0;   // 0 at its own level in both ears, 1 placed in the world
+  float min_distance = 8;    // metres heard at full level
   float max_distance = 200;  // metres past which it grows no quieter
 
   void play();

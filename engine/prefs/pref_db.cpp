@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 namespace eng {
@@ -178,9 +178,10 @@ std::string header_version_damage(const std::filesystem::path& file) {
   const bool read = std::fseek(in, header_versions_at, SEEK_SET) == 0 && std::fread(versions, 1, 2, in) == 2;
   std::fclose(in);
   if (!read || (versions[0] <= highest_format_version && versions[1] <= highest_format_version)) return {};
-  return fmt::format("its header gives file format versions {} (write) and {} (read), which no game writes (1 or 2): "
-                     "the header is damaged",
-                     versions[0], versions[1]);
+  return fmt::format(
+      "its header gives file format versions {} (write) and {} (read), which no game writes (1 or 2): "
+      "the header is damaged",
+      versions[0], versions[1]);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 // stores in one process apart, which a classic per-process POSIX lock would
 // not. The holder writes its process id into the file so a refused game can
 // name it.
+#include <sys/types.h>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 
 namespace eng {
 
@@ -24,9 +24,9 @@ class ProfileLock {
   ProfileLock& operator=(const ProfileLock&) = delete;
 
   enum class Outcome {
-    held,     // this process holds the profile now
-    in_use,   // another game holds it; holder() names its process id (0 when unknown)
-    failed,   // the lock file could not be made or locked; error() says why
+    held,    // this process holds the profile now
+    in_use,  // another game holds it; holder() names its process id (0 when unknown)
+    failed,  // the lock file could not be made or locked; error() says why
   };
   // Takes the lock of the profile directory `dir` without waiting.
   Outcome acquire(const std::filesystem::path& dir);

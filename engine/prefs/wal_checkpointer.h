@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <string_view>
-#include <vector>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace eng {
 

@@ -73,7 +73,8 @@ bool add_bound_operation(BoundOperations& list, const Component& source, std::st
 
 int run_bound_operations(const BoundOperations& bindings, const Component& source, std::string_view event,
                          const OpArg& event_value) {
-  const BoundOperations copy = bindings;  // NOLINT(performance-unnecessary-copy-initialization): a binding may change the list
+  const BoundOperations copy =
+      bindings;  // NOLINT(performance-unnecessary-copy-initialization): a binding may change the list
   int ran = 0;
   for (std::size_t i = 0; i < copy.size(); ++i) {
     std::string where = fmt::format("{} on \"{}\" {} #{} ({}.{})", source.type_name(), source.game_object().path(),

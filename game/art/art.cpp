@@ -51,7 +51,8 @@ std::shared_ptr<eng::Material> shared_material(const char* name, eng::Color colo
 void build_cars(const TexturePtr& blank) {
   for (const CarSpec& car : car_specs()) {
     CarMeshes meshes = build_car_meshes(car);
-    for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel, meshes.body_lod, meshes.wheel_lod}) eng::MeshLibrary::instance().add(mesh);
+    for (auto& mesh : {meshes.body, meshes.glass, meshes.lights, meshes.wheel, meshes.body_lod, meshes.wheel_lod})
+      eng::MeshLibrary::instance().add(mesh);
     auto body = build_body_material(car, blank);
     MaterialLibrary::instance().add(body->name, body);
     const std::string key(car.key);
@@ -62,8 +63,7 @@ void build_cars(const TexturePtr& blank) {
       const std::string n = key + "/" + std::to_string(d);
       TexturePtr picture =
           add_picture("decal/" + n, kDecalSize, kDecalSize, [&car, d] { return decal_picture(car, d); });
-      add_picture("icon/decal/" + n, kIconSize, kIconSize,
-                  [&car, d, picture] { return decal_icon(car, d, *picture); });
+      add_picture("icon/decal/" + n, kIconSize, kIconSize, [&car, d, picture] { return decal_icon(car, d, *picture); });
     }
   }
 }

@@ -30,8 +30,10 @@ void CarFarModel::late_update() {
   const eng::Camera* camera = eng::Camera::main();
   if (!camera || key_.empty()) return;
   const float d = eng::distance(camera->transform().position(), transform().position());
-  if (!far_ && d > far_distance) show(true);
-  else if (far_ && d < near_distance) show(false);
+  if (!far_ && d > far_distance)
+    show(true);
+  else if (far_ && d < near_distance)
+    show(false);
 }
 
 void CarFarModel::show(bool far) {

@@ -12,7 +12,7 @@ using eng::Vec3;
 
 namespace {
 
-constexpr eng::Color kTrim{0.13f, 0.13f, 0.14f, 1};     // bumpers, sills, seams: paint times this reads black
+constexpr eng::Color kTrim{0.13f, 0.13f, 0.14f, 1};  // bumpers, sills, seams: paint times this reads black
 constexpr eng::Color kChrome{0.80f, 0.81f, 0.84f, 1};
 constexpr eng::Color kGlassTint{0.16f, 0.20f, 0.26f, 1};  // the far model's windows, laid on the body
 
@@ -88,9 +88,9 @@ std::vector<Vec2> body_ring(const CarSpec& c, const Section& s) {
   const float y0 = c.ride, h = s.top - y0, w = s.half_width;
   auto at = [&](float f) { return std::max(s.bottom, y0 + f * h); };
   const float sill = std::max(s.bottom, y0);
-  return {{-0.88f * w, sill},   {0.88f * w, sill},    {w, at(0.30f)},       {w, at(0.52f)},
-          {w, at(0.60f)},       {0.98f * w, at(0.82f)}, {0.84f * w, s.top}, {-0.84f * w, s.top},
-          {-0.98f * w, at(0.82f)}, {-w, at(0.60f)},   {-w, at(0.52f)},      {-w, at(0.30f)}};
+  return {{-0.88f * w, sill},      {0.88f * w, sill},      {w, at(0.30f)},     {w, at(0.52f)},
+          {w, at(0.60f)},          {0.98f * w, at(0.82f)}, {0.84f * w, s.top}, {-0.84f * w, s.top},
+          {-0.98f * w, at(0.82f)}, {-w, at(0.60f)},        {-w, at(0.52f)},    {-w, at(0.30f)}};
 }
 // Zones of the bands of body_ring: the stripe between 0.52 and 0.60 of the side
 // height ("_ColIn"), the shoulders and top ("_ColOut"), the rest main.

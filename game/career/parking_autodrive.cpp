@@ -146,10 +146,10 @@ void AutoDrive::drive_like_a_person(bool on) {
 // code, as a player's do, so the game's keyboard handling steers.
 void AutoDrive::press_keys(const HeldKeys& now) {
   const std::pair<const char*, bool HeldKeys::*> keys[] = {{"Left", &HeldKeys::left},
-                                                            {"Right", &HeldKeys::right},
-                                                            {"Up", &HeldKeys::up},
-                                                            {"Down", &HeldKeys::down},
-                                                            {"Space", &HeldKeys::space}};
+                                                           {"Right", &HeldKeys::right},
+                                                           {"Up", &HeldKeys::up},
+                                                           {"Down", &HeldKeys::down},
+                                                           {"Space", &HeldKeys::space}};
   for (const auto& [name, held] : keys) {
     if (now.*held != keys_down_.*held) eng::post_key(name, now.*held, !(now.*held));
   }

@@ -29,7 +29,7 @@ namespace eng {
 class GameObject;
 class Material;
 class MeshRenderer;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -24,8 +24,8 @@ struct PersonStyle {
   float shortest_tap = 0.06f;     // seconds a key stays down, or up, at the least
   float pedal_press = 0.3f;       // throttle or brake asked that presses the pedal key
   float pedal_release = 0.1f;
-  float weave = 0.04f;            // steering error, share of full lock
-  float weave_period = 3.3f;      // seconds of one weave
+  float weave = 0.04f;        // steering error, share of full lock
+  float weave_period = 3.3f;  // seconds of one weave
 };
 
 struct HeldKeys {

@@ -73,7 +73,8 @@ void DayNightCycle::apply(int n) {
   if (BG1) BG1->set_main_texture(p.Image1);
   if (BG2) BG2->set_main_texture(p.Image2);
   if (eng::GameObject* g = Ground.get()) {
-    if (auto* r = g->get<eng::MeshRenderer>()) r->materials.assign(std::max<std::size_t>(1, r->materials.size()), p.GroundTex);
+    if (auto* r = g->get<eng::MeshRenderer>())
+      r->materials.assign(std::max<std::size_t>(1, r->materials.size()), p.GroundTex);
   }
   eng::Light* light = sun.get();
   if (light) light->color = p.LightingSun;

@@ -73,7 +73,7 @@ class DayNightCycle : public eng::Component {
   eng::Ref<eng::Slider> slider;
   std::shared_ptr<eng::Material> BG1, BG2;
   eng::Ref<eng::GameObject> Ground;
-  std::vector<eng::Ref<eng::Camera>> Cameras;  // not read
+  std::vector<eng::Ref<eng::Camera>> Cameras;    // not read
   std::array<LightingPreset, kPresets> presets;  // preset N at index N - 1
   eng::Ref<eng::Text> caption;                   // optional: the applied mood's name
   std::vector<eng::Ref<eng::Component>> sky_watchers;

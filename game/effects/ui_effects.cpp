@@ -31,10 +31,9 @@ void register_alpha_properties() {
   static const bool done = [] {
     eng::Animator::register_property(
         "graphic_alpha", alpha_of<eng::Graphic>("no graphic", [](eng::Graphic& g, float a) { g.color.a = a; }));
-    eng::Animator::register_property("group_alpha", alpha_of<eng::CanvasGroup>("no canvas group", [](eng::CanvasGroup& g,
-                                                                                                    float a) {
-                                       g.set_alpha(a);
-                                     }));
+    eng::Animator::register_property(
+        "group_alpha",
+        alpha_of<eng::CanvasGroup>("no canvas group", [](eng::CanvasGroup& g, float a) { g.set_alpha(a); }));
     return true;
   }();
   (void)done;

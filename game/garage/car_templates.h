@@ -33,8 +33,8 @@ struct CarTemplate {
   float power = 1;  // engine torque relative to the class
   float top = 1;    // top speed relative to the class
   eng::Drivetrain drivetrain;
-  float mass = 1;  // kerb weight relative to the class (the brakes and springs follow it)
-  float grip = 1;  // tyre grip relative to the class
+  float mass = 1;             // kerb weight relative to the class (the brakes and springs follow it)
+  float grip = 1;             // tyre grip relative to the class
   float front_weight = 0.5f;  // share of the weight on the front wheels
 };
 

@@ -45,7 +45,8 @@ void place_above(const eng::Ref<eng::GameObject>& popup, const eng::GameObject& 
   const float per_unit = std::fabs(theirs->space().scale.x);
   if (per_unit <= 0) return;
   if (r.x < kPopupMargin) theirs->anchored_position.x += (kPopupMargin - r.x) / per_unit;
-  if (r.x + r.width > screen - kPopupMargin) theirs->anchored_position.x -= (r.x + r.width - screen + kPopupMargin) / per_unit;
+  if (r.x + r.width > screen - kPopupMargin)
+    theirs->anchored_position.x -= (r.x + r.width - screen + kPopupMargin) / per_unit;
 }
 
 void PaintPurchase::register_operations(eng::OperationTable& ops) {

@@ -15,7 +15,7 @@ struct CartSide {
   eng::Ref<eng::Text> per_item_price, per_item_cost, total_per_item_cost;
   eng::Ref<eng::GameObject> add_to_cart;          // the shop's ADD TO CART pop-up
   eng::Ref<eng::Text> buy_btn_text, total_price;  // BUY's label, the cart's total
-  int charge = 0;  // this side's apply charge (150 paint, 60 decal)
+  int charge = 0;                                 // this side's apply charge (150 paint, 60 decal)
 
   bool buy_line_in_cart() const;
   bool charge_line_in_cart() const;

@@ -19,8 +19,10 @@ void Example::start() { on_answer(platform::look_up_country()); }
 void Example::on_answer(const platform::CountryAnswer& answer) {
   const std::string& code = answer.code;
   if (answer.network_error || code.empty()) {
-    if (answer.network_error) eng::log::error("You must be connected to internet");
-    else eng::log::info("no country for the player's card ({}); multiplayer.country can name one", answer.why_unknown);
+    if (answer.network_error)
+      eng::log::error("You must be connected to internet");
+    else
+      eng::log::info("no country for the player's card ({}); multiplayer.country can name one", answer.why_unknown);
     countryname.clear();
     countrycode.clear();
     return;

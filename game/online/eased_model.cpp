@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/vehicle/wheel_collider.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/wheel_collider.h"
 
 namespace game {
 namespace {

@@ -62,8 +62,8 @@ class EasedModel : public eng::Component {
   double lead_seconds() const;
 
   std::vector<Part> parts_;
-  eng::Vec3 offset_;  // the eased part, closing
-  eng::Vec3 lead_;    // this frame's lead over the last physics step
+  eng::Vec3 offset_;       // the eased part, closing
+  eng::Vec3 lead_;         // this frame's lead over the last physics step
   double body_ahead_ = 0;  // how far the body's time stands past the physics time (set by a state)
   eng::Quat turn_;
   bool found_ = false;

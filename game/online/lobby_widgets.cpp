@@ -37,7 +37,8 @@ void SetPlayerName::setname() {
 }
 
 void setname::on_enable() {
-  if (Net_Master* lobby = Net_Master::instance.get()) say_on(game_object(), i == 0 ? lobby->playername : lobby->playername1);
+  if (Net_Master* lobby = Net_Master::instance.get())
+    say_on(game_object(), i == 0 ? lobby->playername : lobby->playername1);
 }
 
 void connecting_check::update() {
@@ -87,7 +88,8 @@ void setbettext::on_enable() {
 }
 
 void setprize::start() {
-  if (Net_Master* lobby = Net_Master::instance.get(); lobby && setit) say_on(game_object(), std::to_string(lobby->prize));
+  if (Net_Master* lobby = Net_Master::instance.get(); lobby && setit)
+    say_on(game_object(), std::to_string(lobby->prize));
 }
 
 void setnocash::register_operations(eng::OperationTable& ops) { ops.add("setpos", &setnocash::setpos); }

@@ -112,9 +112,9 @@ void Net_Master::add_calls() {
   using S = std::string;
   using I = std::int32_t;
   calls_.add<I, S, S, S, S, S, protocol::Bytes, I, I, I, S, S>(
-      "setdataonjoin", [this](std::uint8_t sender, I i, const S& name, const S& xp, const S& country, const S& code,
-                              const S& streak, const protocol::Bytes& photos, I car, I played, I level,
-                              const S& rank, const S& lisc) {
+      "setdataonjoin",
+      [this](std::uint8_t sender, I i, const S& name, const S& xp, const S& country, const S& code, const S& streak,
+             const protocol::Bytes& photos, I car, I played, I level, const S& rank, const S& lisc) {
         setdataonjoin(sender, {i, name, xp, country, code, streak, photos, car, played, level, rank, lisc});
       });
 }
@@ -153,8 +153,10 @@ void Net_Master::setarena() {
 
 void Net_Master::update() {
   for (const platform::MultiplayerEvent& e : online::take_room_events()) on_event(e);
-  if (inroom) watch_room();
-  else if (!Internet::checkinternet()) set_active(offroompanel, true);
+  if (inroom)
+    watch_room();
+  else if (!Internet::checkinternet())
+    set_active(offroompanel, true);
   show_ping();
 }
 
@@ -286,8 +288,10 @@ void Net_Master::joinroom() {
     set_active(map, true);
   }
   set_active(betback, false);
-  if (ping() <= kPingLimit) room_client().join_random_room();
-  else highping();
+  if (ping() <= kPingLimit)
+    room_client().join_random_room();
+  else
+    highping();
   set_active(betpanel, false);
 }
 
@@ -307,8 +311,10 @@ int Net_Master::car_index() const { return driven_car(kDefaultGarageCar); }
 void Net_Master::on_room_joined() {
   cards_from_[0] = cards_from_[1] = 0;
   invoke(&Net_Master::infopanelshow, kCardPanelDelay);
-  if (room_client().is_master()) as_creator();
-  else as_joiner();
+  if (room_client().is_master())
+    as_creator();
+  else
+    as_joiner();
   inroom = true;
 }
 
@@ -363,7 +369,8 @@ void Net_Master::opponent_found() {
 void Net_Master::make_display_car(eng::GameObject& car) {
   if (auto* body = car.get<eng::Rigidbody>()) body->set_kinematic(true);
   if (auto* sync = car.get<eng::CarNetworkSync>()) sync->set_enabled(false);
-  if (auto* c = car.get<eng::CarController>()) c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
+  if (auto* c = car.get<eng::CarController>())
+    c->idle_engine_sound_volume = c->min_engine_sound_volume = c->max_engine_sound_volume = 0;
 }
 
 // Only the roster's own templates are made from a name the network sent.
@@ -526,8 +533,8 @@ void Net_Master::highping() {
     if (static_cast<std::size_t>(car_index()) < data->cars.size()) {
       const auto stand = stand_of(data, 0);
       eng::GameObject* car = world().instantiate(data->cars[static_cast<std::size_t>(car_index())],
-                                stand ? stand->transform().position() : eng::Vec3{},
-                                stand ? stand->transform().rotation() : eng::Quat{});
+                                                 stand ? stand->transform().position() : eng::Vec3{},
+                                                 stand ? stand->transform().rotation() : eng::Quat{});
       if (car) make_display_car(*car);
     }
     data->setplayerdata();

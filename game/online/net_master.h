@@ -90,8 +90,8 @@ class Net_Master : public eng::Component {
   static constexpr int kMaxCardsPerPlayer = 30;
   static constexpr int kOnlineCounterBase = 4000;
   static constexpr int kRoomNameDraw = 9999999;  // each of the four numbers, 0 to this
-  static constexpr float kPanelDelay = 2, kCardPanelDelay = 2, kRoomWaitOff = 3, kJoinerStart = 8,
-                         kSlowExitDelay = 5, kFallbackCheck = 13, kFallbackRace = 7, kSlowStep = 2;
+  static constexpr float kPanelDelay = 2, kCardPanelDelay = 2, kRoomWaitOff = 3, kJoinerStart = 8, kSlowExitDelay = 5,
+                         kFallbackCheck = 13, kFallbackRace = 7, kSlowStep = 2;
 
   eng::Ref<eng::GameObject> NoCash;
   eng::Ref<eng::GameObject> aispawn;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/media/png.h"
-#include "game/online/peer_values.h"
 #include "engine/prefs/prefs.h"
+#include "game/online/peer_values.h"
 #include "game/profile/pref_keys.h"
 
 namespace game::online {
@@ -26,8 +26,10 @@ eng::Texture scaled(const eng::Sprite& sprite, int side) {
   eng::Texture out = eng::Texture::solid(w, h, {0, 0, 0, 0});
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const int x0 = static_cast<int>(r.x) + x * sw / w, x1 = static_cast<int>(r.x) + std::max((x + 1) * sw / w, x * sw / w + 1);
-      const int y0 = static_cast<int>(r.y) + y * sh / h, y1 = static_cast<int>(r.y) + std::max((y + 1) * sh / h, y * sh / h + 1);
+      const int x0 = static_cast<int>(r.x) + x * sw / w,
+                x1 = static_cast<int>(r.x) + std::max((x + 1) * sw / w, x * sw / w + 1);
+      const int y0 = static_cast<int>(r.y) + y * sh / h,
+                y1 = static_cast<int>(r.y) + std::max((y + 1) * sh / h, y * sh / h + 1);
       eng::Color sum{0, 0, 0, 0};
       int n = 0;
       for (int yy = y0; yy < y1; ++yy) {

@@ -201,13 +201,16 @@ void PlayerData::setaidata() {
   const bool known = pick >= 0 && static_cast<std::size_t>(pick) < ainames.size();
   player2name = known ? ainames[static_cast<std::size_t>(pick)] : std::string("Computer");
   player2xp = std::to_string(stored_level);
-  if (pick >= 0 && static_cast<std::size_t>(pick) < aiavatars.size()) photo2player = aiavatars[static_cast<std::size_t>(pick)];
+  if (pick >= 0 && static_cast<std::size_t>(pick) < aiavatars.size())
+    photo2player = aiavatars[static_cast<std::size_t>(pick)];
   // The computer's record, made up to look like a player's a little ahead of this one.
   player2rank = eng::prefs().get_string(keys::rank);
   Liscene2player = eng::prefs().get_string(keys::liscence);
   Total2Played = std::to_string(eng::prefs().get_int(keys::gameplayed) + 7 + pick * 3);
   Winstreak2player = std::to_string(1 + pick);
-  country2code = pick >= 0 && static_cast<std::size_t>(pick) < aicountries.size() ? aicountries[static_cast<std::size_t>(pick)] : "";
+  country2code = pick >= 0 && static_cast<std::size_t>(pick) < aicountries.size()
+                     ? aicountries[static_cast<std::size_t>(pick)]
+                     : "";
   country2player = std::string(online::country_name(country2code));
   say(player2nametext, player2name);
   computer_in_slot2_ = true;
@@ -241,11 +244,11 @@ void PlayerData::setprofile(int i) {
 
 eng::GameObject* PlayerData::place_car(int car_index, int stand) {
   if (car_index < 0 || static_cast<std::size_t>(car_index) >= cars.size()) return nullptr;
-  if (static_cast<std::size_t>(stand) >= positioncar.size() || !positioncar[static_cast<std::size_t>(stand)]) return nullptr;
+  if (static_cast<std::size_t>(stand) >= positioncar.size() || !positioncar[static_cast<std::size_t>(stand)])
+    return nullptr;
   if (auto& old = copies_[static_cast<std::size_t>(stand)]; old) world().destroy(*old);
   const eng::Transform& at = positioncar[static_cast<std::size_t>(stand)]->transform();
-  eng::GameObject* car =
-      world().instantiate(cars[static_cast<std::size_t>(car_index)], at.position(), at.rotation());
+  eng::GameObject* car = world().instantiate(cars[static_cast<std::size_t>(car_index)], at.position(), at.rotation());
   if (!car) return nullptr;
   if (auto* body = car->get<eng::Rigidbody>()) body->set_kinematic(true);
   if (auto* sync = car->get<eng::CarNetworkSync>()) sync->set_enabled(false);

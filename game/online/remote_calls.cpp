@@ -9,8 +9,8 @@ bool RemoteCallTable::dispatch(const protocol::CallDelivered& delivered) {
   if (it == handlers_.end()) return false;
   if (accepted_ && !accepted_(delivered.sender)) {
     ++refused_;
-    log_.refuse("call " + delivered.call.name, "it came from seat " + std::to_string(delivered.sender) +
-                                                   ", which is not in this race");
+    log_.refuse("call " + delivered.call.name,
+                "it came from seat " + std::to_string(delivered.sender) + ", which is not in this race");
     return false;
   }
   if (it->second(delivered)) return true;

@@ -52,8 +52,8 @@ class RemoteCallTable {
 
  private:
   template <class... Args, std::size_t... I>
-  static bool apply(const std::function<void(std::uint8_t, const Args&...)>& handler,
-                    const protocol::CallDelivered& d, std::index_sequence<I...>) {
+  static bool apply(const std::function<void(std::uint8_t, const Args&...)>& handler, const protocol::CallDelivered& d,
+                    std::index_sequence<I...>) {
     const auto& args = d.call.args;
     if (args.size() != sizeof...(Args)) return false;
     if (!(std::holds_alternative<Args>(args[I]) && ...)) return false;

@@ -42,19 +42,13 @@ void COl::finale() {
 
 void COl::online_switches(int r) {
   switch (r) {
-    case 1:
-      switch_items(0, 1);
-      break;
+    case 1: switch_items(0, 1); break;
     case 2:
       switch_items(2, 3);
       switch_items(4, 5);
       break;
-    case 4:
-      switch_items(6, 7);
-      break;
-    case 5:
-      finale();
-      break;
+    case 4: switch_items(6, 7); break;
+    case 5: finale(); break;
     default:  // routes 0 and 3 have no scenery to switch
       break;
   }

@@ -27,7 +27,7 @@ class GamesServiceDemo : public eng::Component {
   KB_COMPONENT(GamesServiceDemo)
  public:
   bool loggedin = false;
-  std::string leaderboard;                                 // from "games_service.leaderboard" when configured
+  std::string leaderboard;  // from "games_service.leaderboard" when configured
   static inline std::shared_ptr<eng::Sprite>& icon_sprite =
       session_value<std::shared_ptr<eng::Sprite>>();  // the signed-in player's picture
   eng::Ref<eng::Image> xys;

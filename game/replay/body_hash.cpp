@@ -66,12 +66,12 @@ std::optional<Divergence> first_difference(const std::vector<BodyHashes>& record
       if (i < a.hashes.size() && i < b.hashes.size() && a.hashes[i] == b.hashes[i] && a.names[i] == b.names[i])
         continue;
       const std::string name = i < a.names.size() ? a.names[i] : b.names[i];
-      std::string what = i >= a.hashes.size()   ? fmt::format("step {}: body \"{}\" is not in the recorded run", s, name)
-                         : i >= b.hashes.size() ? fmt::format("step {}: body \"{}\" is missing in the playback", s, name)
-                         : a.names[i] != b.names[i]
-                             ? fmt::format("step {}: body \"{}\" stands where the recording had \"{}\"", s, b.names[i],
-                                           a.names[i])
-                             : fmt::format("step {}: body \"{}\" differs", s, name);
+      std::string what =
+          i >= a.hashes.size()   ? fmt::format("step {}: body \"{}\" is not in the recorded run", s, name)
+          : i >= b.hashes.size() ? fmt::format("step {}: body \"{}\" is missing in the playback", s, name)
+          : a.names[i] != b.names[i]
+              ? fmt::format("step {}: body \"{}\" stands where the recording had \"{}\"", s, b.names[i], a.names[i])
+              : fmt::format("step {}: body \"{}\" differs", s, name);
       return Divergence{s, name, std::move(what)};
     }
   }

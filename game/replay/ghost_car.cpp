@@ -11,8 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
-#include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/car_controller.h"
+#include "engine/vehicle/player_car_registry.h"
 #include "game/art/art.h"
 #include "game/art/car_far_model.h"
 #include "game/garage/car_appearance.h"
@@ -22,7 +22,7 @@ namespace game::replay {
 namespace {
 
 constexpr std::size_t kSearchBack = 20, kSearchAhead = 80;  // poses around the last match
-constexpr float kNearLine = 25;                              // metres: farther, no gap is shown
+constexpr float kNearLine = 25;                             // metres: farther, no gap is shown
 constexpr eng::Color kBehind = eng::ui::rgb(255, 96, 80), kAhead = eng::ui::rgb(110, 235, 120);
 
 float flat_distance(eng::Vec3 a, eng::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -38,7 +38,9 @@ std::shared_ptr<eng::Material> ghost_material() {
 
 }  // namespace
 
-std::string gap_text(float seconds) { return fmt::format("GHOST {}{:.2f} s", seconds >= 0 ? "+" : "-", std::fabs(seconds)); }
+std::string gap_text(float seconds) {
+  return fmt::format("GHOST {}{:.2f} s", seconds >= 0 ? "+" : "-", std::fabs(seconds));
+}
 
 void GhostCar::start() {
   eng::GameObject* canvas = world().find("Canvas");

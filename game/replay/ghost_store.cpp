@@ -116,10 +116,12 @@ std::variant<Ghost, ReadError> decode_ghost(std::span<const std::uint8_t> bytes,
   if (bytes.size() > kMaxGhostBytes) return damaged("larger than any ghost");
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    stored |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
   if (fnv1a(bytes.first(body)) != stored) return damaged("its check sum does not match");
   protocol::Reader r(bytes.first(body).subspan(kMagic.size()));
-  if (r.u16() != kGhostFormat) return ReadError{"the ghost file has another format than this version of Kerbside reads"};
+  if (r.u16() != kGhostFormat)
+    return ReadError{"the ghost file has another format than this version of Kerbside reads"};
   const std::size_t replay_bytes = r.u32();
   if (r.failed() || replay_bytes > r.remaining()) return damaged("its run is cut short");
   std::vector<std::uint8_t> replay(replay_bytes);

@@ -55,10 +55,9 @@ eng::DriverInput InputTrack::record(const eng::DriverInput& in) {
     ++held_;
     return unpack(p);
   }
-  const std::uint8_t mask = static_cast<std::uint8_t>((p.throttle != last_.throttle ? kThrottle : 0) |
-                                                      (p.brake != last_.brake ? kBrake : 0) |
-                                                      (p.steer != last_.steer ? kSteer : 0) |
-                                                      (p.handbrake != last_.handbrake ? kHandbrake : 0));
+  const std::uint8_t mask = static_cast<std::uint8_t>(
+      (p.throttle != last_.throttle ? kThrottle : 0) | (p.brake != last_.brake ? kBrake : 0) |
+      (p.steer != last_.steer ? kSteer : 0) | (p.handbrake != last_.handbrake ? kHandbrake : 0));
   flush_hold_into(mask);
   if (mask & kThrottle) bytes_.push_back(p.throttle);
   if (mask & kBrake) bytes_.push_back(p.brake);

@@ -90,26 +90,30 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view running_
   if (bytes.size() < kMagic.size() + 6) return damaged("it ends early");
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i) stored |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
+  for (int i = 0; i < 4; ++i)
+    stored |= static_cast<std::uint32_t>(bytes[body + static_cast<std::size_t>(i)]) << (8 * i);
   Replay out;
   out.game_version = r.str(kMaxVersionLength);
   if (r.failed()) return damaged("its version is unreadable");
   if (fnv1a(bytes.first(body)) != stored) return damaged("its check sum does not match");
   if (!running_version.empty() && out.game_version != running_version)
-    return ReadError{fmt::format("the replay was recorded on Kerbside {}, and this is Kerbside {}: it would not play "
-                                 "back the same",
-                                 out.game_version, running_version)};
+    return ReadError{
+        fmt::format("the replay was recorded on Kerbside {}, and this is Kerbside {}: it would not play "
+                    "back the same",
+                    out.game_version, running_version)};
   if (!read_setup(r, out.setup)) return damaged("its level and car are unreadable");
   out.finished = r.boolean();
   out.finish_ms = r.u32();
   out.steps = r.u32();
   if (r.failed() || out.steps > kMaxSteps) return damaged("its length is out of range");
   const std::size_t track_bytes = r.u32();
-  if (r.failed() || track_bytes > kMaxTrackBytes || track_bytes > r.remaining()) return damaged("its input is cut short");
+  if (r.failed() || track_bytes > kMaxTrackBytes || track_bytes > r.remaining())
+    return damaged("its input is cut short");
   out.track.resize(track_bytes);
   for (std::uint8_t& b : out.track) b = r.u8();
   const std::size_t points = r.u32();
-  if (r.failed() || points != checkpoint_count(out.steps) || points * 4 > r.remaining()) return damaged("its checkpoints do not match its length");
+  if (r.failed() || points != checkpoint_count(out.steps) || points * 4 > r.remaining())
+    return damaged("its checkpoints do not match its length");
   out.checkpoints.resize(points);
   for (std::uint32_t& h : out.checkpoints) h = r.u32();
   if (r.failed() || r.remaining() != 4) return damaged("its end is not where it should be");

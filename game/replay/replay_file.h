@@ -32,7 +32,8 @@ inline constexpr std::uint32_t kMaxSteps = kStepsPerSecond * 60 * 30;  // half a
 inline constexpr std::size_t kMaxTrackBytes = std::size_t{kMaxSteps} * 6;
 inline constexpr std::uint32_t kCheckpointSteps = kStepsPerSecond;
 inline constexpr std::size_t kMaxVersionLength = 16;
-inline constexpr std::size_t kMaxFileBytes = 64 + kMaxVersionLength + kMaxTrackBytes + 4 * (kMaxSteps / kCheckpointSteps + 1);
+inline constexpr std::size_t kMaxFileBytes =
+    64 + kMaxVersionLength + kMaxTrackBytes + 4 * (kMaxSteps / kCheckpointSteps + 1);
 
 enum class RunKind : std::uint8_t { career = 0, parking = 1, free_drive = 2, computer_race = 3 };
 inline constexpr std::uint8_t kRunKinds = 4;
@@ -56,7 +57,7 @@ struct Replay {
   bool finished = false;        // the run reached its end (won the level)
   std::uint32_t finish_ms = 0;  // its time then
   std::uint32_t steps = 0;
-  std::vector<std::uint8_t> track;  // InputTrack bytes
+  std::vector<std::uint8_t> track;         // InputTrack bytes
   std::vector<std::uint32_t> checkpoints;  // one per kCheckpointSteps steps, from step kCheckpointSteps - 1
 
   float seconds() const { return static_cast<float>(steps) / static_cast<float>(kStepsPerSecond); }

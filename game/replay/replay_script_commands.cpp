@@ -13,9 +13,11 @@
 namespace game::replay {
 namespace {
 
-constexpr const char* kUsage = "replay trace on|off | replay play [FILE] | replay finish [within SECONDS] | replay save FILE";
+constexpr const char* kUsage =
+    "replay trace on|off | replay play [FILE] | replay finish [within SECONDS] | replay save FILE";
 constexpr const char* kExpectUsage =
-    "expect replay same | expect replay steps [above] N | expect replay won | expect replay ghost none|shown|of-last-run";
+    "expect replay same | expect replay steps [above] N | expect replay won | expect replay ghost "
+    "none|shown|of-last-run";
 
 // The run that a save, a playback or an expect takes: the one in progress ends first.
 const LastRun* run_to_take() {
@@ -85,13 +87,15 @@ eng::ScriptResult expect_ghost(eng::ScriptContext& ctx) {
   const std::string& want = ctx.arg(3);
   if (want == "none") {
     if (!ghost) return {};
-    return eng::script_fail("no ghost", fmt::format("the ghost of a {:.2f} s run", ghost->ghost->replay.finish_ms / 1000.0));
+    return eng::script_fail("no ghost",
+                            fmt::format("the ghost of a {:.2f} s run", ghost->ghost->replay.finish_ms / 1000.0));
   }
   if (!ghost || !ghost->ghost) return eng::script_fail("a ghost on the level", "none");
   const Replay& shown = ghost->ghost->replay;
   const auto* tag = ghost->game_object().get<NameTag>();
   const std::string label = fmt::format("BEST {:.2f} s", shown.finish_ms / 1000.0);
-  if (!tag || tag->label != label) return eng::script_fail(fmt::format("the label \"{}\"", label), tag ? tag->label : "none");
+  if (!tag || tag->label != label)
+    return eng::script_fail(fmt::format("the label \"{}\"", label), tag ? tag->label : "none");
   if (want == "shown") return {};
   if (want == "of-last-run") {
     const LastRun* before = last_run();

@@ -40,9 +40,21 @@ struct SessionCopy {
 
   static SessionCopy now() {
     using S = SessionState;
-    return {S::mode_num,      S::scene_num,     S::level_num,   S::ai_level_no,     S::ai_car_textute,
-            S::isaimode,      S::ismultiplayer, S::isofflinemode, S::setcaroff,     S::dohide,
-            S::frommultiplayer, S::level_time, S::ai_difficluty, driven_car_detail::index, driven_car_detail::chosen};
+    return {S::mode_num,
+            S::scene_num,
+            S::level_num,
+            S::ai_level_no,
+            S::ai_car_textute,
+            S::isaimode,
+            S::ismultiplayer,
+            S::isofflinemode,
+            S::setcaroff,
+            S::dohide,
+            S::frommultiplayer,
+            S::level_time,
+            S::ai_difficluty,
+            driven_car_detail::index,
+            driven_car_detail::chosen};
   }
   void apply() const {
     using S = SessionState;
@@ -187,8 +199,8 @@ void finish_recording() {
   if (!s.current) return;
   s.current->replay.steps = s.track.steps();
   s.current->replay.track = s.track.bytes();
-  s.current->replay.checkpoints.resize(std::min<std::size_t>(s.current->replay.checkpoints.size(),
-                                                             s.current->replay.steps / kCheckpointSteps));
+  s.current->replay.checkpoints.resize(
+      std::min<std::size_t>(s.current->replay.checkpoints.size(), s.current->replay.steps / kCheckpointSteps));
   s.last = std::move(s.current);
   s.last_start = std::move(s.current_start);
   s.current.reset();
@@ -204,8 +216,8 @@ void arm_recording(RunKind kind, int scene) {
   r.game_version = std::string(game_version());
   r.setup.kind = kind;
   r.setup.scene = static_cast<std::uint8_t>(scene);
-  r.setup.level = static_cast<std::int16_t>(kind == RunKind::parking ? SessionState::level_num
-                                                                      : SessionState::ai_level_no);
+  r.setup.level =
+      static_cast<std::int16_t>(kind == RunKind::parking ? SessionState::level_num : SessionState::ai_level_no);
   r.setup.car = static_cast<std::uint8_t>(driven_car(kDefaultGarageCar));  // the fallback of every driving scene
   r.setup.paint = static_cast<std::int16_t>(look_of(pref_keys::gariclor));
   r.setup.decal = static_cast<std::int16_t>(look_of(pref_keys::garidecal));

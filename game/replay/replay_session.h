@@ -33,7 +33,7 @@
 namespace eng {
 class GameObject;
 class World;
-}
+}  // namespace eng
 
 namespace game::replay {
 

@@ -14,8 +14,8 @@
 #include "game/garage/camera_switcher.h"
 #include "game/garage/hold_button.h"
 #include "game/replay/replay_session.h"
-#include "game/session/build_index.h"
 #include "game/scenes/gear_lever.h"
+#include "game/session/build_index.h"
 
 namespace game::replay {
 namespace {
@@ -24,7 +24,7 @@ using A = eng::ui::Anchors;
 constexpr eng::Color kBar = eng::ui::rgb(18, 22, 30, 0.88f);
 constexpr eng::Color kOff = eng::ui::rgb(90, 100, 120);
 constexpr eng::Color kOn = eng::ui::rgb(240, 150, 30);
-constexpr int kOverResults = 2;  // canvas order: the result canvas is 1
+constexpr int kOverResults = 2;                     // canvas order: the result canvas is 1
 constexpr eng::Vec3 kSideOffset{5.5f, 1.6f, 0.8f};  // right, up, forward of the car
 
 // Where a result panel's WATCH goes: inside a parking panel's card, or on a career panel.
@@ -79,13 +79,16 @@ void build_watch_bar(eng::World& world) {
   eng::Image& strip = eng::ui::image(canvas, "watch_bar", A::bottom(), {0, 80}, {1560, 120}, kBar);
   eng::GameObject& bar = strip.game_object();
   auto& w = bar.add<WatchBar>();
-  const std::pair<const char*, const char*> views[] = {{"chase_btn", "CHASE"}, {"side_btn", "SIDE"}, {"orbit_btn", "ORBIT"}};
+  const std::pair<const char*, const char*> views[] = {
+      {"chase_btn", "CHASE"}, {"side_btn", "SIDE"}, {"orbit_btn", "ORBIT"}};
   for (int i = 0; i < 3; ++i)
-    w.view_buttons.emplace_back(*bar_button(bar, w, views[i].first, views[i].second, -640.0f + 200.0f * static_cast<float>(i), 180, &WatchBar::camera, i));
+    w.view_buttons.emplace_back(*bar_button(bar, w, views[i].first, views[i].second,
+                                            -640.0f + 200.0f * static_cast<float>(i), 180, &WatchBar::camera, i));
   const std::pair<const char*, const char*> speeds[] = {
       {"pause_btn", "PAUSE"}, {"half_btn", "1/2x"}, {"normal_btn", "1x"}, {"double_btn", "2x"}};
   for (int i = 0; i < 4; ++i)
-    w.speed_buttons.emplace_back(*bar_button(bar, w, speeds[i].first, speeds[i].second, 20.0f + 150.0f * static_cast<float>(i), 140, &WatchBar::speed, i));
+    w.speed_buttons.emplace_back(*bar_button(bar, w, speeds[i].first, speeds[i].second,
+                                             20.0f + 150.0f * static_cast<float>(i), 140, &WatchBar::speed, i));
   eng::Button& exit = eng::ui::button(bar, "exit_btn", "EXIT", A::center(), {660, 0}, {180, 84}, kOff);
   eng::ui::bind(exit, w, &WatchBar::exit);
   w.clock = eng::ui::text(bar, "clock", "", A::top(), {0, 36}, {700, 50}, 36, eng::TextAlignment::middle_center,

@@ -147,8 +147,8 @@ DayNightCycle& add_day_night_cycle(eng::World& world, const DayNightSite& site) 
 eng::GameObject& mood_slider_row(eng::GameObject& parent, DayNightCycle& cycle, eng::Vec2 at) {
   constexpr float kTrack = 340;
   eng::GameObject& row = eng::ui::rect(parent, "mood", A::center(), at, {800, 70});
-  eng::ui::text(row, "caption", "TIME & WEATHER", A::left(), {120, 0}, {240, 60}, 26,
-                eng::TextAlignment::middle_left, eng::ui::rgb(200, 205, 215));
+  eng::ui::text(row, "caption", "TIME & WEATHER", A::left(), {120, 0}, {240, 60}, 26, eng::TextAlignment::middle_left,
+                eng::ui::rgb(200, 205, 215));
   eng::Image& track = eng::ui::image(row, "slider", A::center(), {40, 0}, {kTrack, 22}, eng::ui::rgb(50, 54, 66));
   eng::Slider& s = track.game_object().add<eng::Slider>();
   eng::Image& fill = eng::ui::image(track.game_object(), "fill", A::stretch(), {}, {}, eng::ui::rgb(245, 160, 30));

@@ -25,8 +25,8 @@ namespace game {
 class DayNightCycle;
 
 struct DayNightSite {
-  eng::Light* sun = nullptr;           // the scene's directional light
-  eng::GameObject* ground = nullptr;   // the object whose renderer's material each mood replaces
+  eng::Light* sun = nullptr;          // the scene's directional light
+  eng::GameObject* ground = nullptr;  // the object whose renderer's material each mood replaces
   art::Backdrop backdrop = art::Backdrop::hills;
 };
 

@@ -57,11 +57,11 @@ eng::GameObject& pedal(eng::GameObject& parent, const std::string& name, const s
   auto& held = hold_button(parent, name, steering ? std::string() : label, at, pos, size, color);
   eng::GameObject& o = held.game_object();
   if (auto* image = o.get<eng::Image>()) {
-    const art::ControlShape shape =
-        kind == eng::DriveButtonKind::accelerator || kind == eng::DriveButtonKind::brake ? art::ControlShape::pedal
-        : kind == eng::DriveButtonKind::left                                              ? art::ControlShape::left
-        : kind == eng::DriveButtonKind::right                                             ? art::ControlShape::right
-                                                                                          : art::ControlShape::pad;
+    const art::ControlShape shape = kind == eng::DriveButtonKind::accelerator || kind == eng::DriveButtonKind::brake
+                                        ? art::ControlShape::pedal
+                                    : kind == eng::DriveButtonKind::left  ? art::ControlShape::left
+                                    : kind == eng::DriveButtonKind::right ? art::ControlShape::right
+                                                                          : art::ControlShape::pad;
     if (auto picture = art::texture(art::control_picture_name(shape))) {
       image->sprite = eng::Sprite::whole(picture);
       image->color = {1, 1, 1, std::max(color.a, 0.9f)};

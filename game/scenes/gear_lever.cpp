@@ -47,8 +47,8 @@ void GearLeverLook::late_update() {
 }
 
 sliderlogic& gear_lever(eng::GameObject& parent, A at, eng::Vec2 pos, float value) {
-  eng::GameObject& root = eng::ui::image(parent, "gear_lever", at, pos, kGearLeverSize, eng::ui::rgb(16, 20, 30, 0.85f))
-                              .game_object();
+  eng::GameObject& root =
+      eng::ui::image(parent, "gear_lever", at, pos, kGearLeverSize, eng::ui::rgb(16, 20, 30, 0.85f)).game_object();
   auto& lever = root.add<sliderlogic>();
   const char* names[] = {"D", "R", "P"};
   for (int z = 0; z < 3; ++z) {
@@ -56,15 +56,16 @@ sliderlogic& gear_lever(eng::GameObject& parent, A at, eng::Vec2 pos, float valu
     lever.img[static_cast<std::size_t>(z)] =
         eng::ui::text(root, std::string("label_") + names[z], names[z], A::center(), {-42, y}, {60, 70}, 46);
   }
-  eng::Image& slot = eng::ui::image(root, "lever", A::center(), {28, 0}, {64, kSlotHeight}, eng::ui::rgb(0, 0, 0, 0.55f));
+  eng::Image& slot =
+      eng::ui::image(root, "lever", A::center(), {28, 0}, {64, kSlotHeight}, eng::ui::rgb(0, 0, 0, 0.55f));
   auto& bar = slot.game_object().add<eng::Scrollbar>();
   bar.direction = eng::SliderDirection::bottom_to_top;
   bar.set_size(kKnobHeight / kSlotHeight);
   bar.set_value_without_notify(value);
   eng::ui::bind(bar, lever, &sliderlogic::colorchange);
   lever.sb = bar;
-  eng::Image& knob = eng::ui::image(slot.game_object(), "knob", A::center(), {}, {kKnobHeight, kKnobHeight},
-                                    eng::Color::white());
+  eng::Image& knob =
+      eng::ui::image(slot.game_object(), "knob", A::center(), {}, {kKnobHeight, kKnobHeight}, eng::Color::white());
   knob.sprite = knob_picture();
   knob.raycast_target = false;
   auto& look = root.add<GearLeverLook>();

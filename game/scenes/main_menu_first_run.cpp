@@ -108,8 +108,8 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
   eng::ui::bind(next, panel_switch, &FirstRunPanel::refresh);
   next.game_object().set_active(false);
   p.helper.next_to_load_guest_btn = &next.game_object();
-  eng::Text& needed = text(form, "name_needed", "TYPE YOUR NAME TO CONTINUE", Anchors::center(), {-270, 200},
-                           {500, 44}, 30, TextAlignment::middle_right, rgb(255, 110, 90));
+  eng::Text& needed = text(form, "name_needed", "TYPE YOUR NAME TO CONTINUE", Anchors::center(), {-270, 200}, {500, 44},
+                           30, TextAlignment::middle_right, rgb(255, 110, 90));
   needed.game_object().set_active(false);
   p.helper.name_needed = &needed.game_object();
   return form;
@@ -119,14 +119,10 @@ eng::GameObject& build_form(Parts& p, eng::GameObject& card, FirstRunPanel& pane
 // 5 if the player steps past it, 6 and 7 after it.
 const std::vector<std::string>& instructor_lines() {
   static const std::vector<std::string> lines = {
-      "I'm Jess, and I teach every new driver here.",
-      "Before the keys are yours, let's take a drive.",
-      "The lever picks the gear: P, R or D.",
-      "GAS drives, BRAKE stops, the arrows steer.",
-      "Ready? Hop in, I'll be right beside you.",
-      "Take your time: you can skip this at any time.",
-      "Nice driving! You've earned your first car.",
-      "Here are the keys to a PIPPO, and 500 to spend.",
+      "I'm Jess, and I teach every new driver here.", "Before the keys are yours, let's take a drive.",
+      "The lever picks the gear: P, R or D.",         "GAS drives, BRAKE stops, the arrows steer.",
+      "Ready? Hop in, I'll be right beside you.",     "Take your time: you can skip this at any time.",
+      "Nice driving! You've earned your first car.",  "Here are the keys to a PIPPO, and 500 to spend.",
   };
   return lines;
 }
@@ -151,8 +147,8 @@ eng::GameObject& build_first_drive(eng::GameObject& card) {
   eng::GameObject& bubble = panel(step, "bubble", Anchors::center(), {210, 40}, {1100, 400}, kPanelLight).game_object();
   tutorialwork& talk = step.add<tutorialwork>();
   talk.dialouges = instructor_lines();
-  talk.hey = &text(bubble, "hey", "HEY,", Anchors::center(), {0, 130}, {1000, 50}, 36, TextAlignment::middle_left,
-                   kSubtle);
+  talk.hey =
+      &text(bubble, "hey", "HEY,", Anchors::center(), {0, 130}, {1000, 50}, 36, TextAlignment::middle_left, kSubtle);
   talk.avatar_name =
       &text(bubble, "avatar_name", "", Anchors::center(), {0, 70}, {1000, 70}, 56, TextAlignment::middle_left, kGold);
   talk.dialouge =

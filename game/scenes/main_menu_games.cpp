@@ -49,7 +49,8 @@ eng::Button& games_buttons(eng::GameObject& root, GamesServiceDemo& games) {
     eng::Button& b = big_button(root, r.name, r.label, Anchors::center(), {r.x, -70}, {310, 90}, r.color, 32);
     eng::ui::bind(b, games, r.op);
   }
-  eng::Button& out = big_button(root, "sign_out_btn", "SIGN OUT", Anchors::center(), {-170, -185}, {310, 90}, kGrey, 32);
+  eng::Button& out =
+      big_button(root, "sign_out_btn", "SIGN OUT", Anchors::center(), {-170, -185}, {310, 90}, kGrey, 32);
   eng::ui::bind(out, games, &GamesServiceDemo::OnLogOut);
   return big_button(root, "close_btn", "CLOSE", Anchors::center(), {170, -185}, {310, 90}, kGrey, 32);
 }
@@ -65,12 +66,12 @@ GamesPanel games_service_panel(eng::GameObject& canvas) {
   auto& games = card.add<GamesServiceDemo>();
   games.dummy_sprite = guest_picture();
   games.xys = &picture(card, "picture", nullptr, Anchors::center(), {-400, 80}, {140, 140});
-  games.username = &text(card, "username", "", Anchors::center(), {30, 110}, {620, 64}, 48,
-                         TextAlignment::middle_left, kText);
-  games.status = &text(card, "status", "", Anchors::center(), {-100, 50}, {360, 44}, 32, TextAlignment::middle_left,
-                       kSubtle);
-  games.driving_license_type = &text(card, "licence_type", "", Anchors::center(), {200, 50}, {300, 44}, 32,
-                                     TextAlignment::middle_left, kSubtle);
+  games.username =
+      &text(card, "username", "", Anchors::center(), {30, 110}, {620, 64}, 48, TextAlignment::middle_left, kText);
+  games.status =
+      &text(card, "status", "", Anchors::center(), {-100, 50}, {360, 44}, 32, TextAlignment::middle_left, kSubtle);
+  games.driving_license_type =
+      &text(card, "licence_type", "", Anchors::center(), {200, 50}, {300, 44}, 32, TextAlignment::middle_left, kSubtle);
   eng::Button& close = games_buttons(card, games);
   root.set_active(false);
   return {root, close};

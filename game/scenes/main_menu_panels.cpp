@@ -62,7 +62,8 @@ eng::Text& counter(eng::GameObject& bar, const std::string& name, std::shared_pt
   eng::GameObject& box = eng::ui::rect(bar, name + "_box", Anchors::top_right(), {x, -66}, {260, 84});
   panel(box, "back", Anchors::center(), {}, {260, 76}, rgb(8, 10, 16, 0.75f), 38);
   picture(box, "icon", std::move(icon), Anchors::left(), {40, 0}, {56, 56}, tint);
-  eng::Text& figure = text(box, name, "0", Anchors::center(), {45, 0}, {150, 70}, 44, TextAlignment::middle_left, kText);
+  eng::Text& figure =
+      text(box, name, "0", Anchors::center(), {45, 0}, {150, 70}, 44, TextAlignment::middle_left, kText);
   figure.shrink_to_fit = true;  // six figures and more still fit the box
   return figure;
 }
@@ -135,8 +136,8 @@ eng::GameObject& build_main_panel(Parts& p) {
   eng::ui::bind(cash, p.menu, &MenuManager::free_cash_ad_click);
 
   // The small row along the bottom.
-  eng::Button& games = big_button(root, "leaderboard_btn", "LEADERBOARD", Anchors::bottom_left(), {1160, 80}, {230, 90},
-                                 kGrey, 28);
+  eng::Button& games =
+      big_button(root, "leaderboard_btn", "LEADERBOARD", Anchors::bottom_left(), {1160, 80}, {230, 90}, kGrey, 28);
   eng::ui::bind(games, p.menu, &MenuManager::games_panel_on);
   const char* labels[] = {"SETTINGS", "RATE", "PRIVACY", "QUIT"};
   void (MenuManager::*ops[])() = {&MenuManager::setting_panel_on, &MenuManager::rate_us, &MenuManager::app_open_privacy,
@@ -153,9 +154,9 @@ eng::GameObject& build_main_panel(Parts& p) {
 
 eng::GameObject& build_garage_panel(Parts& p) {
   // The colour of the garage's own buttons (BACK, PAINT, DECALS).
-constexpr eng::Color kGarageButton = rgb(44, 50, 68, 0.92f);
+  constexpr eng::Color kGarageButton = rgb(44, 50, 68, 0.92f);
 
-// The garage's own screen over the stand the backdrop built; BACK returns to
+  // The garage's own screen over the stand the backdrop built; BACK returns to
   // the main panel and DRIVE goes on to the mode panel, as the menu decides.
   eng::GameObject& root = game::build_garage_panel(p.world, p.canvas, p.world.find_required("garage_stand"));
   p.menu.garage_panel = &root;

@@ -16,7 +16,7 @@ using eng::TextAlignment;
 using eng::ui::text;
 
 constexpr eng::Vec2 kCardSize{600, 420};
-constexpr float kCardX = 480, kCardY = 300;  // centre, from the bottom of the screen
+constexpr float kCardX = 480, kCardY = 300;       // centre, from the bottom of the screen
 const eng::Color kCardFace = rgb(18, 22, 32, 1);  // opaque: the waiting notice lies under slot 2's card
 
 struct CardRefs {
@@ -142,8 +142,7 @@ eng::GameObject& banner(eng::GameObject& parent, const std::string& name, const 
 }  // namespace
 
 void build_notices(Parts& p) {
-  eng::GameObject& no_cash =
-      notice(p.canvas, "NoCash", "NOT ENOUGH CASH", "Your cash does not cover this stake.");
+  eng::GameObject& no_cash = notice(p.canvas, "NoCash", "NOT ENOUGH CASH", "Your cash does not cover this stake.");
   eng::ui::bind(notice_button(no_cash, "ok_btn", "OK", -190, kGrey), no_cash.add<noti_destroyer>(),
                 &noti_destroyer::Destruct);
   eng::Button& free = notice_button(no_cash, "free_cash_btn", "FREE CASH", 190, kGreen);
@@ -151,8 +150,8 @@ void build_notices(Parts& p) {
   eng::ui::bind(free, *no_cash.get<noti_destroyer>(), &noti_destroyer::Destruct);
   p.lobby.NoCash = eng::Ref<eng::GameObject>(no_cash);
 
-  eng::GameObject& back = notice(p.canvas, "betreward", "YOU LOST THE LAST RACE",
-                                 "Watch a video to get your stake back.");
+  eng::GameObject& back =
+      notice(p.canvas, "betreward", "YOU LOST THE LAST RACE", "Watch a video to get your stake back.");
   auto& close = back.add<noti_destroyer>();
   eng::Button& watch = notice_button(back, "watch_btn", "STAKE BACK", 190, kGreen);
   eng::ui::bind(watch, p.lobby, &Net_Master::watchadbet);
@@ -163,8 +162,8 @@ void build_notices(Parts& p) {
   p.lobby.inroompanel = eng::Ref<eng::GameObject>(banner(p.canvas, "inroompanel", "NO INTERNET CONNECTION"));
   p.lobby.offroompanel = eng::Ref<eng::GameObject>(banner(p.canvas, "offroompanel", "NO INTERNET CONNECTION"));
 
-  eng::GameObject& loading = eng::ui::image(p.canvas, "Loading", Anchors::stretch(), {}, {}, rgb(8, 10, 16, 0.96f))
-                                 .game_object();
+  eng::GameObject& loading =
+      eng::ui::image(p.canvas, "Loading", Anchors::stretch(), {}, {}, rgb(8, 10, 16, 0.96f)).game_object();
   text(loading, "label", "LOADING THE RACE...", Anchors::center(), {}, {1200, 100}, 72, TextAlignment::middle_center,
        kGold);
   loading.set_active(false);

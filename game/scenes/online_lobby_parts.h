@@ -22,6 +22,6 @@ eng::GameObject& build_searching(Parts& p);
 // Both cards side by side, the computer's banner and the profile panel.
 eng::GameObject& build_cards(Parts& p);
 void build_games_service(Parts& p);  // LEADERBOARD and the games-service panel
-void build_notices(Parts& p);  // not enough cash, the stake back, no network, loading
+void build_notices(Parts& p);        // not enough cash, the stake back, no network, loading
 
 }  // namespace game::online_lobby

@@ -4,23 +4,23 @@
 #include <fmt/format.h>
 
 #include "engine/media/camera.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "game/art/art.h"
 #include "game/art/mesh_builder.h"
+#include "game/effects/ui_switches.h"
 #include "game/garage/car_templates.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
-#include "game/effects/ui_switches.h"
+#include "game/profile/pref_keys.h"
 #include "game/scenes/games_panel.h"
 #include "game/scenes/main_menu_style.h"
 #include "game/scenes/main_menu_widgets.h"
 #include "game/scenes/online_lobby_parts.h"
 #include "game/scenes/scene_light.h"
 #include "game/scenes/scenes.h"
-#include "engine/prefs/prefs.h"
-#include "game/profile/pref_keys.h"
 
 namespace game {
 namespace online_lobby {
@@ -67,7 +67,8 @@ void build_stands(eng::World& world, PlayerData& cards) {
     mesh.box({x, kStandTop - 0.06f, 0}, {5.2f, 0.12f, 5.2f});
   }
   auto& floor = world.create("lobby_floor");
-  floor.add<eng::MeshRenderer>(mesh.finish("lobby/floor"), std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
+  floor.add<eng::MeshRenderer>(mesh.finish("lobby/floor"),
+                               std::vector<std::shared_ptr<eng::Material>>{art::material("kit")});
   for (auto [name, x] : {std::pair{"stand_1", -kStandX}, std::pair{"stand_2", kStandX}}) {
     auto& stand = world.create(name);
     stand.transform().set_position({x, kStandTop + kCarAboveStand, 0});
@@ -103,8 +104,8 @@ void computer_opponents(PlayerData& cards) {
 }  // namespace
 
 eng::GameObject& build_top_bar(Parts& p) {
-  auto& bar = eng::ui::image(p.canvas, "top_bar", {{0, 1}, {1, 1}}, {0, -60}, {0, 120}, rgb(8, 10, 16, 0.72f))
-                  .game_object();
+  auto& bar =
+      eng::ui::image(p.canvas, "top_bar", {{0, 1}, {1, 1}}, {0, -60}, {0, 120}, rgb(8, 10, 16, 0.72f)).game_object();
   panel(bar, "avatar_frame", Anchors::left(), {80, 0}, {100, 100}, kOrange, 22);
   eng::Image& icon = picture(bar, "avatar_icon", p.lobby.sp, Anchors::left(), {80, 0}, {88, 88});
   p.cards.top_bar_player_icon = eng::Ref<eng::Image>(icon);
@@ -132,8 +133,8 @@ eng::GameObject& build_top_bar(Parts& p) {
 // its panel, CLOSE hides it.
 void build_games_service(Parts& p) {
   // The button first, so the open panel's veil lies over it.
-  eng::Button& open = big_button(p.canvas, "games_btn", "LEADERBOARD", Anchors::bottom_left(), {190, 120},
-                                 {330, 80}, kBlue, 30);
+  eng::Button& open =
+      big_button(p.canvas, "games_btn", "LEADERBOARD", Anchors::bottom_left(), {190, 120}, {330, 80}, kBlue, 30);
   GamesPanel games = games_service_panel(p.canvas);
   openit& shown = p.world.create("games_service", &p.canvas).add<openit>();
   shown.childs = eng::Ref<eng::GameObject>(games.root);
@@ -154,11 +155,11 @@ eng::GameObject& build_connecting(Parts& p) {
   dots.lit = kOrange;
   dots.dim = kGrey;
   for (int i = 0; i < 5; ++i) {
-    dots.dots.emplace_back(panel(row, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 0}, {36, 36}, kGrey, 18));
+    dots.dots.emplace_back(
+        panel(row, fmt::format("dot_{}", i), Anchors::center(), {-120.0f + 60 * i, 0}, {36, 36}, kGrey, 18));
   }
-  p.lobby.connection_status =
-      text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 165}, {840, 50}, 32,
-           TextAlignment::middle_center, kSubtle);
+  p.lobby.connection_status = text(card, "status", "Connecting to the room server...", Anchors::bottom(), {0, 165},
+                                   {840, 50}, 32, TextAlignment::middle_center, kSubtle);
   eng::Button& retry = big_button(card, "retry_btn", "RETRY", Anchors::bottom(), {150, 60}, {260, 84}, kBlue, 36);
   eng::ui::bind(retry, p.lobby, &Net_Master::setarena);
   eng::Button& back = big_button(card, "back_btn", "BACK", Anchors::bottom(), {-150, 60}, {260, 84}, kGrey, 36);
@@ -175,8 +176,8 @@ void build_nickname(eng::GameObject& bets, Net_Master& lobby) {
   eng::Image& field_box = panel(box, "field", Anchors::right(), {-165, 0}, {300, 66}, rgb(12, 14, 22), 18);
   auto& field = field_box.game_object().add<eng::InputField>();
   field.character_limit = 16;
-  auto& shown = text(field_box.game_object(), "text", "", Anchors::stretch(), {}, {}, 34, TextAlignment::middle_center,
-                     kText);
+  auto& shown =
+      text(field_box.game_object(), "text", "", Anchors::stretch(), {}, {}, 34, TextAlignment::middle_center, kText);
   auto& look = field_box.game_object().add<FieldText>();
   look.field = eng::Ref<eng::InputField>(field);
   look.shown = eng::Ref<eng::Text>(shown);
@@ -192,13 +193,13 @@ eng::GameObject& build_stakes(Parts& p) {
   auto& bets = panel(root, "betpanel", Anchors::center(), {0, -40}, {1500, 560}).game_object();
   text(bets, "title", "CHOOSE YOUR STAKE", Anchors::top(), {0, -70}, {1200, 80}, 60, TextAlignment::middle_center,
        kText);
-  text(bets, "rule", "The stake is paid now. Win the race to take the prize.", Anchors::top(), {0, -140},
-       {1300, 50}, 32, TextAlignment::middle_center, kSubtle);
+  text(bets, "rule", "The stake is paid now. Win the race to take the prize.", Anchors::top(), {0, -140}, {1300, 50},
+       32, TextAlignment::middle_center, kSubtle);
   const eng::Color colours[] = {kGreen, kBlue, kPurple, kOrange};
   for (int i = 0; i < 4; ++i) {
     const StakeRow row = kStakes[i];
-    eng::Button& b = big_button(bets, fmt::format("bet_{}", row.stake), "", Anchors::center(),
-                                {-525.0f + 350 * i, -60}, {310, 250}, colours[i]);
+    eng::Button& b = big_button(bets, fmt::format("bet_{}", row.stake), "", Anchors::center(), {-525.0f + 350 * i, -60},
+                                {310, 250}, colours[i]);
     picture(b.game_object(), "coin", coin_picture(), Anchors::top(), {0, -55}, {60, 60});
     text(b.game_object(), "amount", std::to_string(row.stake), Anchors::center(), {0, 0}, {290, 80}, 72,
          TextAlignment::middle_center, kText);
@@ -215,8 +216,8 @@ eng::GameObject& build_stakes(Parts& p) {
   }
   eng::Button& back = big_button(root, "roomback", "BACK", Anchors::top_left(), {150, -190}, {240, 90}, kGrey, 38);
   eng::ui::bind(back, p.lobby, &Net_Master::exitlobby);
-  eng::Button& cash = big_button(root, "betback", "FREE CASH", Anchors::bottom_right(), {-200, 150}, {330, 90},
-                                 kGreen, 36);
+  eng::Button& cash =
+      big_button(root, "betback", "FREE CASH", Anchors::bottom_right(), {-200, 150}, {330, 90}, kGreen, 36);
   eng::ui::bind(cash, p.lobby, &Net_Master::free_cash_ad_click);
   build_nickname(bets, p.lobby);
   p.lobby.betpanel = eng::Ref<eng::GameObject>(bets);
@@ -244,7 +245,8 @@ eng::GameObject& build_searching(Parts& p) {
   dots.lit = kOrange;
   dots.dim = kGrey;
   for (int i = 0; i < 6; ++i) {
-    dots.dots.emplace_back(panel(connect, fmt::format("dot_{}", i), Anchors::left(), {20.0f + 48 * i, 0}, {28, 28}, kGrey, 14));
+    dots.dots.emplace_back(
+        panel(connect, fmt::format("dot_{}", i), Anchors::left(), {20.0f + 48 * i, 0}, {28, 28}, kGrey, 14));
   }
   auto& found = panel(wait, "found", Anchors::top(), {0, -230}, {900, 150}).game_object();
   text(found, "title", "OPPONENT FOUND", Anchors::top(), {0, -50}, {860, 60}, 46, TextAlignment::middle_center, kGold);

@@ -58,7 +58,6 @@ void ready_panel(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   m.readypanel = eng::Ref<eng::GameObject>(p);
 }
 
-
 // The opponent ran away: its name on the notice until the result loads.
 void ran_away_notice(eng::GameObject& canvas, MultiPlayer_Manager& m) {
   eng::GameObject& p = panel(canvas, "userLeft", {900, 200}, {0, 160});
@@ -99,8 +98,7 @@ void internet_panels(eng::GameObject& canvas, MultiPlayer_Manager& m) {
 // Over the race, never pausing it: the scene puts its TIME & WEATHER row here.
 eng::GameObject& weather_panel(eng::GameObject& canvas, eng::GameObject& race) {
   eng::GameObject& p = panel(canvas, "weather_panel", {900, 360}, {0, 40});
-  eng::ui::text(p, "title", "WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center,
-                kGold);
+  eng::ui::text(p, "title", "WEATHER", A::top(), {0, -60}, {800, 80}, 56, eng::TextAlignment::middle_center, kGold);
   eng::ui::text(p, "note", "The race goes on while this is open", A::top(), {0, -115}, {800, 40}, 28,
                 eng::TextAlignment::middle_center, kSoft);
   auto& back = eng::ui::button(p, "back_btn", "BACK TO THE RACE", A::bottom(), {0, 70}, {380, 90}, kGreen);

@@ -17,9 +17,9 @@ namespace game {
 class MultiPlayer_Manager;
 
 struct OnlineRaceHud {
-  eng::GameObject* driving_screen = nullptr;  // what shows while driving; hidden at the finish
-  eng::GameObject* weather_panel = nullptr;   // hidden until WEATHER is pressed
-  eng::GameObject* controlbuttons = nullptr;  // the on-screen pedals and steering
+  eng::GameObject* driving_screen = nullptr;   // what shows while driving; hidden at the finish
+  eng::GameObject* weather_panel = nullptr;    // hidden until WEATHER is pressed
+  eng::GameObject* controlbuttons = nullptr;   // the on-screen pedals and steering
   eng::CanvasGroup* controls_group = nullptr;  // holds the driving controls
 };
 

@@ -14,10 +14,10 @@
 #include "engine/vehicle/player_car_registry.h"
 #include "engine/vehicle/touch_controls.h"
 #include "game/art/art.h"
+#include "game/effects/day_night_cycle.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/driven_car.h"
 #include "game/menu/garage_interface.h"
-#include "game/effects/day_night_cycle.h"
 #include "game/online/finish_cinematic.h"
 #include "game/online/multiplayer_manager.h"
 #include "game/online/name_tag.h"
@@ -118,9 +118,9 @@ void build_online_race(eng::World& world, bool active) {
   m.rsscamera = eng::Ref<eng::GameObject>(cam);
   const OnlineRaceHud hud = build_online_race_hud(world, m);
   dress_race_billboards(world, built);
-  DayNightCycle& cycle = add_day_night(
-      world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(kRouteTracks[route])}, nullptr,
-      hud.weather_panel, kWeatherRowAt);
+  DayNightCycle& cycle =
+      add_day_night(world, {scene_sun(world), built.root->find("ground"), backdrop_of_track(kRouteTracks[route])},
+                    nullptr, hud.weather_panel, kWeatherRowAt);
   dress_cars(world, *m.spawner, cycle);
   dress_route_for(world, m, built, cam, hud);
   add_finish_notice(world, built, *hud.driving_screen);

@@ -73,8 +73,8 @@ void stands(eng::World& world, MultiPlayer_Manager& m) {
 // Confetti drifting down over the podium: five colours, each its own
 // emitter spread along the steps, small square pieces that fade as they fall.
 void confetti(eng::World& world) {
-  const eng::Color colours[] = {kGold, {0.95f, 0.30f, 0.35f, 1}, {0.30f, 0.75f, 1.0f, 1}, {0.45f, 0.90f, 0.45f, 1},
-                                {1.0f, 1.0f, 1.0f, 1}};
+  const eng::Color colours[] = {
+      kGold, {0.95f, 0.30f, 0.35f, 1}, {0.30f, 0.75f, 1.0f, 1}, {0.45f, 0.90f, 0.45f, 1}, {1.0f, 1.0f, 1.0f, 1}};
   static const auto piece = std::make_shared<eng::Texture>(eng::Texture::solid(4, 4, eng::Color::white(), "confetti"));
   auto& fall = world.create("confetti");
   for (int i = 0; i < 5; ++i) {

@@ -34,8 +34,8 @@ constexpr float kThrowReach = 26;     // metres before the crates where the thro
 // The throw's trigger (5 m deep) stays this far down the route at least, clear of
 // the car waiting at the start, so crates near the start fly only once it drives.
 constexpr float kThrowClearOfStart = 8;
-constexpr float kThrowGap = 7;        // metres either side of the crates left free of cones
-constexpr float kHazardGap = 2.5f;    // and either side of a hazard
+constexpr float kThrowGap = 7;      // metres either side of the crates left free of cones
+constexpr float kHazardGap = 2.5f;  // and either side of a hazard
 
 Vec3 rotate_yaw(Vec3 v, float yaw_deg) {
   const float a = yaw_deg * eng::kDegToRad;

@@ -130,8 +130,8 @@ void build_promotions(eng::GameObject& canvas, AiManager& m) {
 // How to drive, on two pages: "?" opens it, NEXT turns the page, GOT IT closes it.
 void build_help(eng::GameObject& canvas) {
   eng::GameObject& help = panel(canvas, "help_panel", {900, 460});
-  auto page = [&](const std::string& name, const std::string& title, const std::string& body,
-                  const std::string& button, bool last) -> eng::GameObject& {
+  auto page = [&](const std::string& name, const std::string& title, const std::string& body, const std::string& button,
+                  bool last) -> eng::GameObject& {
     auto& p = eng::ui::rect(help, name, A::stretch(), {}, {});
     eng::ui::text(p, "title", title, A::top(), {0, -70}, {800, 80}, 56, eng::TextAlignment::middle_center, kGold);
     eng::ui::text(p, "body", body, A::center(), {0, 10}, {820, 200}, 36);
@@ -141,12 +141,12 @@ void build_help(eng::GameObject& canvas) {
     eng::ui::bind(b, turn, &setgamebobjecton::Onme);
     return p;
   };
-  eng::GameObject& first = page("page_1", "DRIVING",
-                                "GAS and BRAKE on the right, the arrows on the left,\nHAND for the handbrake.",
-                                "NEXT", false);
-  eng::GameObject& second = page("page_2", "RACING",
-                                 "Arrows at the top warn of the next corner.\nCross the finish gate first to win.",
-                                 "GOT IT", true);
+  eng::GameObject& first =
+      page("page_1", "DRIVING", "GAS and BRAKE on the right, the arrows on the left,\nHAND for the handbrake.", "NEXT",
+           false);
+  eng::GameObject& second =
+      page("page_2", "RACING", "Arrows at the top warn of the next corner.\nCross the finish gate first to win.",
+           "GOT IT", true);
   second.set_active(false);
   first.get<setgamebobjecton>()->nextobj = eng::Ref<eng::GameObject>(second);
   second.get<setgamebobjecton>()->slider = eng::Ref<eng::GameObject>(first);  // the next visit starts at page 1
@@ -155,7 +155,6 @@ void build_help(eng::GameObject& canvas) {
   show_help.gc = eng::Ref<eng::GameObject>(help);
   eng::ui::bind(open, show_help, &setmeactive::activegc);
 }
-
 
 // A HUD element grows in from nothing.
 std::shared_ptr<const eng::AnimatorController> grow_in() {
@@ -178,9 +177,8 @@ std::shared_ptr<const eng::AnimatorController> countdown_opening() {
 
 // Under the track's name: the career level, or what the race is played for.
 eng::GameObject& race_caption(eng::GameObject& canvas) {
-  const std::string caption = SessionState::isofflinemode
-                                  ? "CAREER LEVEL " + std::to_string(SessionState::ai_level_no)
-                                  : std::string("RACE FOR THE STAKE");
+  const std::string caption = SessionState::isofflinemode ? "CAREER LEVEL " + std::to_string(SessionState::ai_level_no)
+                                                          : std::string("RACE FOR THE STAKE");
   return eng::ui::text(canvas, "race_caption", caption, A::top_left(), {250, -105}, {460, 36}, 26,
                        eng::TextAlignment::middle_left, kGold)
       .game_object();

@@ -137,7 +137,8 @@ void build_ai_result_scene(eng::World& world) {
   m.win_scene = true;
   m.ai_player_names = {"Rocket Ray", "Lina Turbo", "Max Drift", "Sunny Apex"};
   // The four opponents' faces, from the drivers' pictures: a man, a woman, a man, a woman.
-  for (const auto& [gender, n] : {std::pair{"male", 3}, std::pair{"female", 1}, std::pair{"male", 5}, std::pair{"female", 4}})
+  for (const auto& [gender, n] :
+       {std::pair{"male", 3}, std::pair{"female", 1}, std::pair{"male", 5}, std::pair{"female", 4}})
     m.ai_player_avatars.push_back(eng::Sprite::whole(art::driver_picture(gender, n)));
   m.player_picture = driver_picture();
   podium(world, m);

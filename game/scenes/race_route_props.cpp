@@ -220,8 +220,9 @@ void lay_finish(eng::World& world, eng::GameObject& props, const BuiltTrack& tra
   auto& marker = trigger_box(world, props, "finish_marker", line.at(gate - 60), {road_span(line), kTriggerHeight, 2})
                      .add<triggerend>();
   if (labels.finish_label) marker.finish = eng::Ref<eng::GameObject>(*labels.finish_label);
-  out.particle_zones.insert(out.particle_zones.begin(), &particle_zone(world, props, "finish_confetti", line, gate, 8, false,
-                                              {1, 0.85f, 0.2f, 1}, {0.9f, 0.2f, 0.6f, 0}));
+  out.particle_zones.insert(out.particle_zones.begin(),
+                            &particle_zone(world, props, "finish_confetti", line, gate, 8, false, {1, 0.85f, 0.2f, 1},
+                                           {0.9f, 0.2f, 0.6f, 0}));
   out.cinematic_camera = &cinematic_camera(world);
   if (!track.finish_line) return;
   auto& finish = track.finish_line->add<finishCinematic>();
@@ -329,8 +330,7 @@ setchildcollidertag& equip_racing_car(eng::World& world, eng::GameObject& car) {
   auto marker_mesh = m.finish("props/map_marker");
   eng::GameObject& sphere = world.create("map_marker", &car);
   sphere.transform().set_local_position({0, kMarkerHeight, 0});
-  auto& own = sphere.add<eng::MeshRenderer>(marker_mesh, std::vector<std::shared_ptr<eng::Material>>{
-                                                             rival_marker()});
+  auto& own = sphere.add<eng::MeshRenderer>(marker_mesh, std::vector<std::shared_ptr<eng::Material>>{rival_marker()});
   own.cast_shadows = false;
   eng::GameObject& map = world.create("minimap_camera", &car);
   map.transform().set_local_position({0, kMapHeight, 0});

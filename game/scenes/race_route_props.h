@@ -38,9 +38,9 @@ class setchildcollidertag;
 
 // What of the race's screen the props show.
 struct RouteLabels {
-  eng::GameObject* canvas = nullptr;          // drawn by the gameplay camera
-  std::vector<eng::Image*> turn_arrows;       // left, right, and the blank past a corner
-  eng::GameObject* finish_label = nullptr;    // "FINISH", hidden until the local car is near the gate
+  eng::GameObject* canvas = nullptr;        // drawn by the gameplay camera
+  std::vector<eng::Image*> turn_arrows;     // left, right, and the blank past a corner
+  eng::GameObject* finish_label = nullptr;  // "FINISH", hidden until the local car is near the gate
 };
 
 // The labels canvas, bound to the gameplay camera by setcam.

@@ -66,7 +66,7 @@ void skyline(art::MeshBuilder& m) {
 void add_result_backdrop(art::MeshBuilder& m) {
   m.color = {0.30f, 0.52f, 0.26f, 1};
   m.box({0, -0.06f, 20}, {160, 0.1f, 140});
-  m.color = {0.34f, 0.35f, 0.39f, 1};  // the plaza the podium stands on
+  m.color = {0.34f, 0.35f, 0.39f, 1};        // the plaza the podium stands on
   m.box({0, -0.005f, -6}, {50, 0.01f, 32});  // from under the camera to the grandstand
   grandstand(m);
   skyline(m);

@@ -26,7 +26,7 @@ struct SceneLight {
   std::string sky_name;  // the skybox material's name
   eng::Color sky_tint;   // overhead
   eng::Color horizon;
-  eng::Color ground;     // below the horizon
+  eng::Color ground;  // below the horizon
   eng::Color ambient;
   eng::Vec3 sun_angles;  // Euler angles in degrees: pitch down, heading
   float sun_intensity = 1;

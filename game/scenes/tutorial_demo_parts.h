@@ -22,9 +22,9 @@ struct DemoRoad {
   eng::GameObject* steering_point = nullptr;
   eng::GameObject* finish = nullptr;
   eng::GameObject* chevrons[2] = {nullptr, nullptr};  // the bend's signs
-  eng::GameObject* showcase_spot = nullptr;    // where the result shows the car off
-  eng::GameObject* showcase_camera = nullptr;  // looks at the spot, off until the result
-  eng::GameObject* intro_camera = nullptr;     // the car seen from the front while the welcome is read
+  eng::GameObject* showcase_spot = nullptr;           // where the result shows the car off
+  eng::GameObject* showcase_camera = nullptr;         // looks at the spot, off until the result
+  eng::GameObject* intro_camera = nullptr;            // the car seen from the front while the welcome is read
 };
 
 DemoRoad lay_demo_road(eng::World& world, eng::GameObject& root);

@@ -33,8 +33,8 @@ constexpr float kRoadWidth = 9;
 constexpr float kBrakingAt = 55;   // metres from the start line
 constexpr float kSteeringAt = 90;  // just before the bend
 constexpr float kFinishBeforeEnd = 18;
-constexpr float kStartHeight = 0.9f;  // the car's body centre above the road
-const Vec3 kShowcaseFromFinish{9, 0, 13};  // on the grass beside the road's end
+constexpr float kStartHeight = 0.9f;          // the car's body centre above the road
+const Vec3 kShowcaseFromFinish{9, 0, 13};     // on the grass beside the road's end
 const Vec3 kShowcaseCamera{3, 2.6f, -10.5f};  // on the road, clear of the finish gate
 constexpr float kShowcaseYaw = 235;           // the car's nose towards the camera's right
 
@@ -170,11 +170,11 @@ eng::GameObject& trigger(eng::World& world, eng::GameObject& root, const std::st
 void lay_showcase(eng::World& world, eng::GameObject& root, Vec3 finish, DemoRoad& road) {
   const Vec3 spot = finish + kShowcaseFromFinish;
   art::MeshBuilder m;
-  m.color = {0.62f, 0.64f, 0.70f, 1};  // brushed metal, bright under the sun
+  m.color = {0.62f, 0.64f, 0.70f, 1};              // brushed metal, bright under the sun
   m.cylinder_y({0, 0.002f, 0}, 3.6f, 0.045f, 48);  // flush with the ground the car stands on
   m.color = {1.0f, 0.78f, 0.25f, 1};
   m.cylinder_y({0, 0, 0}, 3.8f, 0.03f, 48);  // a lit rim round the top
-  m.color = {0.80f, 0.82f, 0.86f, 1};  // a paved apron round it
+  m.color = {0.80f, 0.82f, 0.86f, 1};        // a paved apron round it
   m.cylinder_y({0, -0.01f, 0}, 5.0f, 0.025f, 48);
   // Two lamp stands aimed at the car, their heads lit.
   for (float side : {-1.0f, 1.0f}) {

@@ -87,13 +87,13 @@ void build_driving_screen(Screens& s, steerevent& steering_point) {
   tutorialdemo& d = s.demo;
   eng::GameObject& canvas = eng::ui::canvas(s.world, "Canvas");
   eng::GameObject& controls = eng::ui::rect(canvas, "driving_controls", A::stretch(), {}, {});
-  d.race = pulsing_pedal(controls, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, {-120, 160},
-                         {150, 240}, &d.raceanim);
-  eng::GameObject& reverse =
-      pulsing_pedal(controls, "reverse_btn", "REV", eng::DriveButtonKind::accelerator, {-120, 160}, {150, 240}, nullptr);
+  d.race = pulsing_pedal(controls, "accelerator_btn", "GAS", eng::DriveButtonKind::accelerator, {-120, 160}, {150, 240},
+                         &d.raceanim);
+  eng::GameObject& reverse = pulsing_pedal(controls, "reverse_btn", "REV", eng::DriveButtonKind::accelerator,
+                                           {-120, 160}, {150, 240}, nullptr);
   reverse.set_active(false);
-  d.breaks = pulsing_pedal(controls, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, {-300, 130}, {150, 180},
-                           &d.breakanim);
+  d.breaks =
+      pulsing_pedal(controls, "brake_btn", "BRAKE", eng::DriveButtonKind::brake, {-300, 130}, {150, 180}, &d.breakanim);
   d.handbrake = pulsing_pedal(controls, "handbrake_btn", "HAND", eng::DriveButtonKind::handbrake, {-480, 110},
                               {140, 140}, nullptr);
 
@@ -131,8 +131,8 @@ void build_hints(Screens& s, breakevent& braking_point) {
   tutorialdemo& d = s.demo;
   eng::GameObject& canvas = eng::ui::canvas(s.world, "TutorialCanvas", 1);
   d.parentpanel = canvas;
-  eng::Button& skip = big_button(canvas, "skip_typing", "SHOW ALL TEXT", A::top_left(), {190, -60}, {320, 80}, kGrey,
-                                 30);
+  eng::Button& skip =
+      big_button(canvas, "skip_typing", "SHOW ALL TEXT", A::top_left(), {190, -60}, {320, 80}, kGrey, 30);
   s.full = &skip.game_object().add<TextFull>();
   eng::ui::bind(skip, *s.full, &TextFull::filltext);
 
@@ -141,8 +141,8 @@ void build_hints(Screens& s, breakevent& braking_point) {
   canvas.add<SetFirstAnimation>().firstanimation = welcome;
   eng::ui::text(welcome, "title", "YOUR FIRST DRIVE", A::top(), {0, -80}, {1000, 90}, 64,
                 eng::TextAlignment::middle_center, kHintInk);
-  d.seattext = typed(s, welcome, "seattext", "Belt on? The car stands in P, parked.", A::center(), {0, 30},
-                     {1000, 60}, 42);
+  d.seattext =
+      typed(s, welcome, "seattext", "Belt on? The car stands in P, parked.", A::center(), {0, 30}, {1000, 60}, 42);
   eng::ui::text(welcome, "line2", "Do what the yellow hints say, one step at a time.", A::center(), {0, -40},
                 {1000, 50}, 34, eng::TextAlignment::middle_center, kSubtle);
   eng::Button& ok = big_button(welcome, "ok_btn", "GOT IT", A::bottom(), {0, 90}, {340, 110}, kGreen, 44);
@@ -159,20 +159,20 @@ void build_hints(Screens& s, breakevent& braking_point) {
   if (s.lever) eng::ui::bind(ok, d, &tutorialdemo::turnon, s.lever->imageslide);
 
   d.BrakePanel = popup(s, canvas, "brake_hint", A::center(), {0, 200}, {860, 260}, false);
-  d.breaktext = typed(s, *d.BrakePanel, "breaktext", "BRAKE slows you down and stops the car", A::bottom(),
-                      {0, 60}, {800, 60}, 36);
+  d.breaktext = typed(s, *d.BrakePanel, "breaktext", "BRAKE slows you down and stops the car", A::bottom(), {0, 60},
+                      {800, 60}, 36);
   braking_point.TEXTOFBRAKE = eng::ui::text(*d.BrakePanel, "stop", "STOP!", A::top(), {0, -80}, {800, 110}, 96,
                                             eng::TextAlignment::middle_center, rgb(235, 70, 60))
                                   .game_object();
   braking_point.TEXTOFBRAKE->set_active(false);
 
   d.lastPanel = popup(s, canvas, "lesson_bar", A::top(), {0, -60}, {900, 80}, true);
-  eng::ui::text(*d.lastPanel, "steps", "GEAR   >   GAS   >   BRAKE   >   STEER   >   FINISH", A::stretch(), {}, {},
-                30, eng::TextAlignment::middle_center, kSubtle);
+  eng::ui::text(*d.lastPanel, "steps", "GEAR   >   GAS   >   BRAKE   >   STEER   >   FINISH", A::stretch(), {}, {}, 30,
+                eng::TextAlignment::middle_center, kSubtle);
 
   d.steerPanel = popup(s, canvas, "steer_hint", A::bottom_left(), {560, 430}, {700, 130}, false);
-  d.steertext = typed(s, *d.steerPanel, "steertext", "Steer round the bend with < and >", A::stretch(), {}, {}, 40,
-                      kHintInk);
+  d.steertext =
+      typed(s, *d.steerPanel, "steertext", "Steer round the bend with < and >", A::stretch(), {}, {}, 40, kHintInk);
 }
 
 // The brake hint lets the car go again 3 s after it comes up.
@@ -261,10 +261,10 @@ void build_result(Screens& s, const DemoRoad& road, int car_index) {
   lines.isline = true;
   lines.AnimationEventson =
       eng::ui::text(card, "rewards", "+8000 CASH      +1000 XP", A::top(), {0, -170}, {820, 70}, 48).game_object();
-  lines.AnimationEventson1 = eng::ui::text(card, "car", std::string("You drove the ") + car_display_name(car_index),
-                                           A::top(), {0, -240}, {820, 50}, 32, eng::TextAlignment::middle_center,
-                                           kSubtle)
-                                 .game_object();
+  lines.AnimationEventson1 =
+      eng::ui::text(card, "car", std::string("You drove the ") + car_display_name(car_index), A::top(), {0, -240},
+                    {820, 50}, 32, eng::TextAlignment::middle_center, kSubtle)
+          .game_object();
   lines.AnimationEventson->set_active(false);
   lines.AnimationEventson1->set_active(false);
   eng::ui::text(card, "next", "Jess is waiting for you with your first car.", A::center(), {0, -20}, {820, 50}, 32);
@@ -319,7 +319,7 @@ void hint_places(tutorialdemo& d, const DemoRoad& road) {
     eng::GameObject& place = start.world().create(point->name() + "_place", road.root);
     const eng::Vec3 at = point->transform().position();
     place.transform().set_position_and_rotation({at.x, start.transform().position().y, at.z},
-                                               start.transform().rotation());
+                                                start.transform().rotation());
     d.hint_places.emplace_back(place);
   }
 }

@@ -38,25 +38,25 @@ eng::GameObject& build_xp_bar_panel(eng::GameObject& parent, Vec2 position) {
   auto& panel = root.add<XpLevel>();
   eng::ui::text(root, "caption", "LV", A::Anchors::left(), {40, 0}, {60, 40}, 28, eng::TextAlignment::middle_left,
                 kCaption);
-  panel.xplevel = eng::ui::text(root, "level", "01", A::Anchors::left(), {95, 0}, {70, 50}, 40,
-                                eng::TextAlignment::middle_left);
+  panel.xplevel =
+      eng::ui::text(root, "level", "01", A::Anchors::left(), {95, 0}, {70, 50}, 40, eng::TextAlignment::middle_left);
   eng::GameObject& track = bar_track(root);
   panel.achievedxp = fill_bar(track, "gained", kGained);
   panel.fillcurrentxp = fill_bar(track, "filled", kFilled);
-  panel.totaxptext = eng::ui::text(root, "total", "", A::Anchors::right(), {-60, 24}, {120, 36}, 28,
-                                   eng::TextAlignment::middle_right);
+  panel.totaxptext =
+      eng::ui::text(root, "total", "", A::Anchors::right(), {-60, 24}, {120, 36}, 28, eng::TextAlignment::middle_right);
   panel.Userxptext = eng::ui::text(root, "awarded", "", A::Anchors::right(), {-60, -20}, {120, 32}, 24,
                                    eng::TextAlignment::middle_right, kGained);
   return root;
 }
 
 eng::GameObject& build_xp_award_panel(eng::GameObject& parent, Vec2 position) {
-  eng::GameObject& root =
-      eng::ui::image(parent, "xp_award_panel", A::Anchors::center(), position, {760, 140}, eng::ui::rgb(14, 18, 30, 0.9f))
-          .game_object();
+  eng::GameObject& root = eng::ui::image(parent, "xp_award_panel", A::Anchors::center(), position, {760, 140},
+                                         eng::ui::rgb(14, 18, 30, 0.9f))
+                              .game_object();
   eng::GameObject& level = eng::ui::rect(root, "level_box", A::Anchors::top(), {0, -45}, {760, 90});
-  eng::ui::text(level, "caption", "LEVEL", A::Anchors::left(), {70, 22}, {120, 36}, 26, eng::TextAlignment::middle_center,
-                kCaption);
+  eng::ui::text(level, "caption", "LEVEL", A::Anchors::left(), {70, 22}, {120, 36}, 26,
+                eng::TextAlignment::middle_center, kCaption);
   eng::Text& number = eng::ui::text(level, "level", "1", A::Anchors::left(), {70, -18}, {120, 56}, 48,
                                     eng::TextAlignment::middle_center);
   eng::GameObject& track = bar_track(level);

@@ -8,8 +8,8 @@
 //                         level, a bar filling to the total after the award, and
 //                         the new rank when it changed; it closes by itself.
 // Each returns the widget's root object.
-#include "engine/core/object.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace game {
 

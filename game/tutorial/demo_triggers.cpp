@@ -56,9 +56,7 @@ void breakevent::on_trigger_enter(const eng::Contact& c) {
 
 // --- the brake hint's end ---
 
-void setevent::register_operations(eng::OperationTable& ops) {
-  ops.add("setsteeringanim", &setevent::setsteeringanim);
-}
+void setevent::register_operations(eng::OperationTable& ops) { ops.add("setsteeringanim", &setevent::setsteeringanim); }
 
 void setevent::setsteeringanim() {
   if (tutorialdemo* demo = tutorialdemo::instance.get()) set_shown(demo->BrakePanel, false);

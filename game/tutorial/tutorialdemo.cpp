@@ -26,16 +26,16 @@ constexpr float kPopOutSeconds = 0.25f;
 void register_popup_properties() {
   register_alpha_properties();
   static const bool done = [] {
-    eng::Animator::register_property("shown", [](eng::GameObject& target, const eng::PropertyValue& value,
-                                                 std::string& error) {
-      const float* on = std::get_if<float>(&value);
-      if (!on) {
-        error = "not a float";
-        return false;
-      }
-      if ((*on > 0.5f) != target.active_self()) target.set_active(*on > 0.5f);
-      return true;
-    });
+    eng::Animator::register_property("shown",
+                                     [](eng::GameObject& target, const eng::PropertyValue& value, std::string& error) {
+                                       const float* on = std::get_if<float>(&value);
+                                       if (!on) {
+                                         error = "not a float";
+                                         return false;
+                                       }
+                                       if ((*on > 0.5f) != target.active_self()) target.set_active(*on > 0.5f);
+                                       return true;
+                                     });
     return true;
   }();
   (void)done;
@@ -79,19 +79,19 @@ std::shared_ptr<const eng::AnimatorController> hint_popup_moves() {
 }
 
 std::shared_ptr<const eng::AnimatorController> hint_popup_moves(float hold, std::string_view type,
-                                                                 const eng::Operation* hold_event) {
+                                                                const eng::Operation* hold_event) {
   return popup_controller(hold, type, hold_event);
 }
 
 std::shared_ptr<const eng::AnimatorController> press_me_pulse() {
   static const auto pulse = [] {
     auto c = std::make_shared<eng::AnimatorController>();
-    c->add_state({.name = "pulse",
-                  .length = 0.9f,
-                  .loop = true,
-                  .tracks = {track("scale", {{0, eng::Vec3::one()},
-                                             {0.45f, eng::Vec3{1.12f, 1.12f, 1}},
-                                             {0.9f, eng::Vec3::one()}})}});
+    c->add_state(
+        {.name = "pulse",
+         .length = 0.9f,
+         .loop = true,
+         .tracks = {
+             track("scale", {{0, eng::Vec3::one()}, {0.45f, eng::Vec3{1.12f, 1.12f, 1}}, {0.9f, eng::Vec3::one()}})}});
     return c;
   }();
   return pulse;
@@ -187,7 +187,8 @@ void tutorialdemo::load_menu() {
 }
 
 void tutorialdemo::reached_hint(int place) {
-  if (place >= 0 && static_cast<std::size_t>(place) < hint_places.size()) hint_reached_ = std::max(hint_reached_, place);
+  if (place >= 0 && static_cast<std::size_t>(place) < hint_places.size())
+    hint_reached_ = std::max(hint_reached_, place);
 }
 
 void tutorialdemo::back_to_road() {

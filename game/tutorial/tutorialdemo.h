@@ -103,7 +103,7 @@ bool demo_running();
 // component on the pop-up's object called `hold` seconds after it is shown.
 std::shared_ptr<const eng::AnimatorController> hint_popup_moves();
 std::shared_ptr<const eng::AnimatorController> hint_popup_moves(float hold, std::string_view type,
-                                                                 const eng::Operation* hold_event);
+                                                                const eng::Operation* hold_event);
 // A control that pulses to be pressed.
 std::shared_ptr<const eng::AnimatorController> press_me_pulse();
 

@@ -41,9 +41,9 @@ class tutorialwork : public eng::Component {
   KB_COMPONENT(tutorialwork)
  public:
   static constexpr int kLastLineBeforeDrive = 5;
-  static constexpr int kDriveLine = 4;        // button 1 replaces button 0 here
-  static constexpr int kClosingLine = 6;      // after the drive
-  static constexpr int kHandOverLine = 7;     // after the first press of button 2
+  static constexpr int kDriveLine = 4;     // button 1 replaces button 0 here
+  static constexpr int kClosingLine = 6;   // after the drive
+  static constexpr int kHandOverLine = 7;  // after the first press of button 2
   enum Button { next_line = 0, enter_demo = 1, after_demo = 2 };
 
   eng::Ref<eng::Text> avatar_name, dialouge, hey;

@@ -216,11 +216,12 @@ TEST_P(CareerFinish, AnArrivalThatIsNotTheEndOfALapDecidesNothingAndTheLapStillC
 
 INSTANTIATE_TEST_SUITE_P(
     PineRidge, CareerFinish,
-    ::testing::Values(WrongArrival{"rolled_back_off_the_grid", {{false, 8}, {false, 2.5f}}},
-                      WrongArrival{"driven_on_before_halfway", {{false, -8}, {false, -2.5f}}},
-                      WrongArrival{"reversed_on_after_halfway", {{true, -8}, {true, 0}, {true, 8}, {false, 8}, {false, 2.5f}}},
-                      WrongArrival{"halfway_and_back_again",
-                                   {{true, -8}, {true, 0}, {true, 8}, {true, 0}, {true, -8}, {false, -8}, {false, -2.5f}}}),
+    ::testing::Values(
+        WrongArrival{"rolled_back_off_the_grid", {{false, 8}, {false, 2.5f}}},
+        WrongArrival{"driven_on_before_halfway", {{false, -8}, {false, -2.5f}}},
+        WrongArrival{"reversed_on_after_halfway", {{true, -8}, {true, 0}, {true, 8}, {false, 8}, {false, 2.5f}}},
+        WrongArrival{"halfway_and_back_again",
+                     {{true, -8}, {true, 0}, {true, 8}, {true, 0}, {true, -8}, {false, -8}, {false, -2.5f}}}),
     [](const ::testing::TestParamInfo<WrongArrival>& info) { return std::string(info.param.name); });
 
 TEST_F(CareerRace, TheFirstWinOfLevelFiveShowsAnInterstitialAndSwitchesOnTheEveryThirdRule) {

@@ -41,10 +41,8 @@ struct FullDiskCase {
 
 const FullDiskCase full_disk_cases[] = {
     {"FreedWhileTheGameRuns", End::disk_freed, 0, "prefs: saving disk/p/prefs.sqlite works again after ", true},
-    {"FullUntilTheScriptEnds", End::script_ends_full, 3,
-     "kerbside: the profile is NOT saved: ", false},
-    {"StoppedWhileFull", End::stopped_full, 143,
-     "stopped by signal 15; the profile is NOT saved: ", false},
+    {"FullUntilTheScriptEnds", End::script_ends_full, 3, "kerbside: the profile is NOT saved: ", false},
+    {"StoppedWhileFull", End::stopped_full, 143, "stopped by signal 15; the profile is NOT saved: ", false},
 };
 
 // The script: a first payment that is saved, then (once the test has filled
@@ -99,8 +97,8 @@ TEST_P(FullDiskTest, ShowsTheNoticeRetriesAndEndsTruthfully) {
   if (!mount_disk()) GTEST_SKIP() << "cannot mount a small tmpfs here (" << why_ << "); the full-disk rows need one";
   std::ofstream(root / "full.txt") << script_for(c.end);
   RunningGame game({"--headless", "--profile", "disk/p", "--script", "full.txt"}, root, false);
-  ASSERT_TRUE(game.read_until([](const std::string& out) { return has(out, "cash int 77"); },
-                              std::chrono::seconds(60)));
+  ASSERT_TRUE(
+      game.read_until([](const std::string& out) { return has(out, "cash int 77"); }, std::chrono::seconds(60)));
   fill();
   ASSERT_TRUE(game.read_until([](const std::string& out) { return count_of(out, "cash int 77") == 2; },
                               std::chrono::seconds(60)))
@@ -112,8 +110,9 @@ TEST_P(FullDiskTest, ShowsTheNoticeRetriesAndEndsTruthfully) {
   EXPECT_TRUE(has(run.err, c.err_has)) << run.err;
   EXPECT_EQ(has(run.err, "the profile is saved"), false) << run.err;
   if (!c.keys_saved) {
-    EXPECT_TRUE(has(run.err, "changed preferences could not be written (the disk is full: commit: database or disk "
-                             "is full (code 13)); the progress they hold is lost"))
+    EXPECT_TRUE(has(run.err,
+                    "changed preferences could not be written (the disk is full: commit: database or disk "
+                    "is full (code 13)); the progress they hold is lost"))
         << run.err;
   }
   // Repeats are counted, not printed: one line when the failures start.

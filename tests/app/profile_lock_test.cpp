@@ -64,8 +64,8 @@ TEST_P(SecondOnAProfileTest, LeavesTheFirstGamesProgressWhole) {
   std::ofstream(root / "pay.txt") << "pref cash int 200\n";
   std::ofstream(root / "in.toml") << "cash = { type = \"int\", value = 5 }\n";
   RunningGame first({"--headless", "--profile", "p", "--script", "first.txt"}, root, false);
-  ASSERT_TRUE(first.read_until([](const std::string& out) { return has(out, "cash int 100"); },
-                               std::chrono::seconds(60)));
+  ASSERT_TRUE(
+      first.read_until([](const std::string& out) { return has(out, "cash int 100"); }, std::chrono::seconds(60)));
 
   GameRun second = app_test::run_game(c.args, root);
   EXPECT_EQ(second.status, c.status) << second.err;
@@ -96,8 +96,8 @@ TEST_F(ProfileLockTest, AKilledGameLeavesNoLockBehind) {
   std::ofstream(root / "first.txt") << first_game_script;
   {
     RunningGame first({"--headless", "--profile", "p", "--script", "first.txt"}, root, false);
-    ASSERT_TRUE(first.read_until([](const std::string& out) { return has(out, "cash int 100"); },
-                                 std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        first.read_until([](const std::string& out) { return has(out, "cash int 100"); }, std::chrono::seconds(60)));
     first.signal(SIGKILL);
     EXPECT_EQ(first.finish().status, 128 + SIGKILL);
   }
@@ -114,8 +114,8 @@ TEST_F(ProfileLockTest, TwoGamesOnTwoProfilesBothKeepTheirProgress) {
   RunningGame a({"--headless", "--profile", "a", "--script", "first.txt"}, root, false);
   RunningGame b({"--headless", "--profile", "b", "--script", "first.txt"}, root, false);
   for (RunningGame* game : {&a, &b}) {
-    ASSERT_TRUE(game->read_until([](const std::string& out) { return has(out, "cash int 100"); },
-                                 std::chrono::seconds(60)));
+    ASSERT_TRUE(
+        game->read_until([](const std::string& out) { return has(out, "cash int 100"); }, std::chrono::seconds(60)));
     game->signal(SIGTERM);
     EXPECT_EQ(game->finish().status, 143);
   }

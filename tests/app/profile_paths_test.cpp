@@ -228,8 +228,7 @@ const ProfileCase profile_cases[] = {
     {"ImportReplacesAndKeepsTheOldProfile",
      [](const fs::path& r) {
        make_profile(r / "p");
-       write_file(r / "in.toml",
-                  "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\ngamesound = { type = \"float\", value = 2 }\n");
      },
      {"--import-profile", "in.toml", "--profile", "p"},
      false,
@@ -343,8 +342,7 @@ const ProfileCase profile_cases[] = {
     {"ImportRefusesAKeyTheGameDoesNotStore",
      [](const fs::path& r) {
        make_profile(r / "p");
-       write_file(r / "in.toml",
-                  "cash = { type = \"int\", value = 5 }\nlevelstar31 = { type = \"int\", value = 3 }\n");
+       write_file(r / "in.toml", "cash = { type = \"int\", value = 5 }\nlevelstar31 = { type = \"int\", value = 3 }\n");
      },
      {"--import-profile", "in.toml", "--profile", "p"},
      false,

@@ -11,12 +11,12 @@
 #include <tuple>
 
 #include "engine/core/world.h"
+#include "engine/media/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/mesh_slot.h"
 #include "game/art/art.h"
 #include "game/art/canvas.h"
 #include "game/art/car_far_model.h"
-#include "engine/media/camera.h"
 #include "game/art/car_meshes.h"
 #include "game/art/synth.h"
 #include "tests/support/expected_errors.h"

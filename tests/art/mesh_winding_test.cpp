@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/render/mesh.h"
-#include "game/art/track_kit.h"
 #include "game/art/mesh_builder.h"
+#include "game/art/track_kit.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio_out/mix.h"
-#include "engine/core/math.h"
 #include "engine/audio_out/mixer.h"
+#include "engine/core/math.h"
 
 using eng::AudioClip;
 using eng::audio_out::mix_voice;

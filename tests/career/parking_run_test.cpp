@@ -9,8 +9,8 @@
 #include "engine/media/animator.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "game/career/parking_collisions.h"
 #include "game/career/parking_game_controller.h"
@@ -307,9 +307,7 @@ class Flash : public ParkingLevel {
     c.other_root = p.root;
     car->get<game::Collision_Check>()->on_collision_enter(c);
   }
-  bool red(const eng::MeshRenderer& r) const {
-    return !r.materials.empty() && r.materials[0] == gc->colliderred;
-  }
+  bool red(const eng::MeshRenderer& r) const { return !r.materials.empty() && r.materials[0] == gc->colliderred; }
   bool own_paint(const eng::MeshRenderer& r) const {
     return r.materials == std::vector<std::shared_ptr<eng::Material>>{own, own};
   }

@@ -52,8 +52,8 @@ TEST(PersonHands, TapsTheWheelToWhatTheBendAsks) {
     float asked;
     float kmh;
   };
-  const Case cases[] = {{"a gentle bend", 0.25f, 40}, {"a fair bend", 0.5f, 30}, {"a hairpin", 0.95f, 15},
-                        {"the other way", -0.4f, 50}};
+  const Case cases[] = {
+      {"a gentle bend", 0.25f, 40}, {"a fair bend", 0.5f, 30}, {"a hairpin", 0.95f, 15}, {"the other way", -0.4f, 50}};
   for (const Case& c : cases) {
     PersonStyle style = steady();
     PersonHands hands(style);

@@ -348,8 +348,8 @@ TEST_F(Lifecycle, StepBeginHooksRunBeforeEveryComponentsFixedUpdate) {
   world.add_hook(eng::Hook::fixed_step, [&] { journal.push_back("end"); });
   take();
   world.tick(0.04);
-  EXPECT_EQ(take(), (Journal{"car:start", "begin", "car:fixed", "end", "begin", "car:fixed", "end", "car:update",
-                             "car:late"}));
+  EXPECT_EQ(take(),
+            (Journal{"car:start", "begin", "car:fixed", "end", "begin", "car:fixed", "end", "car:update", "car:late"}));
 }
 
 TEST_F(Lifecycle, SceneBuildingHooksSeeTheNewIndexBeforeItsObjects) {

@@ -46,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"float_two_tenths", 0.2f, 4}, SliderCase{"quarter", 0.25f, 4},
                       SliderCase{"float_three_tenths", 0.3f, 5}, SliderCase{"float_four_tenths", 0.4f, 6},
                       // 0.5 is compared as a float and is exact either way.
-                      SliderCase{"half", 0.5f, 6},
-                      SliderCase{"just_above_half", std::nextafter(0.5f, 1.0f), 7},
+                      SliderCase{"half", 0.5f, 6}, SliderCase{"just_above_half", std::nextafter(0.5f, 1.0f), 7},
                       SliderCase{"float_six_tenths", 0.6f, 8},
                       // The float nearest 0.7 is below the double 0.7.
                       SliderCase{"float_seven_tenths", 0.7f, 8}, SliderCase{"three_quarters", 0.75f, 9},
@@ -72,7 +71,8 @@ class Cycle : public ::testing::Test {
     eng::RenderSettings::skybox = own_sky;
     sun = &world.create("Sun").add<eng::Light>();
     auto& g = world.create("ground");
-    ground = &g.add<eng::MeshRenderer>(nullptr, std::vector<std::shared_ptr<eng::Material>>{eng::Material::make("own")});
+    ground =
+        &g.add<eng::MeshRenderer>(nullptr, std::vector<std::shared_ptr<eng::Material>>{eng::Material::make("own")});
     auto& canvas = eng::ui::canvas(world);
     slider = &eng::ui::image(canvas, "slider", eng::ui::Anchors::center(), {}, {400, 20}, eng::Color::white())
                   .game_object()
@@ -216,8 +216,8 @@ TEST_F(Cycle, TheInstanceIsTheLiveCycle) {
 
 TEST(Moods, TenNamedMoodsWithTheirSkiesNamedByNumber) {
   const auto presets = game::mood_presets(game::art::Backdrop::hills, *eng::Material::make("ground"));
-  const char* names[] = {"AFTERNOON", "DAWN", "DUSK", "FOG", "MIDNIGHT", "MORNING", "NIGHT", "NOON", "OVERCAST",
-                         "STORM"};
+  const char* names[] = {"AFTERNOON", "DAWN",  "DUSK", "FOG",      "MIDNIGHT",
+                         "MORNING",   "NIGHT", "NOON", "OVERCAST", "STORM"};
   std::set<std::string> got;
   for (std::size_t i = 0; i < presets.size(); ++i) {
     const game::LightingPreset& p = presets[i];

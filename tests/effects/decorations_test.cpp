@@ -352,9 +352,10 @@ TEST_F(Decorations, LoadingLineIsOneOfTheFirstTenInBothTexts) {
 TEST_F(Decorations, FadeTracksSetAGraphicsAndACanvasGroupsOpacity) {
   game::register_alpha_properties();
   auto c = std::make_shared<eng::AnimatorController>();
-  c->add_state({.name = "fade",
-                .length = 1,
-                .tracks = {{"", "group_alpha", {{0, 1.0f}, {1, 0.0f}}}, {"label", "graphic_alpha", {{0, 0.0f}, {1, 1.0f}}}}});
+  c->add_state(
+      {.name = "fade",
+       .length = 1,
+       .tracks = {{"", "group_alpha", {{0, 1.0f}, {1, 0.0f}}}, {"label", "graphic_alpha", {{0, 0.0f}, {1, 1.0f}}}}});
   auto& panel = world.create("panel");
   auto& group = panel.add<eng::CanvasGroup>();
   auto& label = world.create("label", &panel).add<eng::Text>();

@@ -73,7 +73,7 @@ struct Stage {
   eng::PrefStore store;
   eng::World world;
   test::FakeRoom* room = nullptr;  // owned by the room link until the stage goes
-  eng::Ref<eng::GameObject> car;    // the opponent's copy; gone with the lobby's scene
+  eng::Ref<eng::GameObject> car;   // the opponent's copy; gone with the lobby's scene
 
   explicit Stage(bool race) {
     platform::add_platform_config(schema);

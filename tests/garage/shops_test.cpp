@@ -239,7 +239,7 @@ TEST_F(Shops, HalloweenDecalsOpenWithCarFiveForTheRestOfTheVisit) {
   EXPECT_EQ(decal_on(5), "decal/mustang/10");
   EXPECT_EQ(get(pref_keys::garidecal), 10) << "free to use, stored at once";
   set(pref_keys::car_n(4), 1);  // the shops open only on an owned car
-  garage().pervs_car();  // car 4
+  garage().pervs_car();         // car 4
   EXPECT_TRUE(pumpkin.is_interactable());
 }
 

@@ -239,7 +239,8 @@ TEST_F(Harness, EveryBadLineIsAScriptLineError) {
       {"expect scene 0 please\n", "script line 1: expect scene N / an extra word \"please\""},
       {"expect active Canvas/over false now\n", "script line 1: expect active PATH true|false / an extra word \"now\""},
       {"print pref cash gold\n", "script line 1: print pref KEY / an extra word \"gold\""},
-      {"until scene 1 within 0.1 s\n", "script line 1: until scene N | active PATH [within SECONDS] / an extra word \"s\""},
+      {"until scene 1 within 0.1 s\n",
+       "script line 1: until scene N | active PATH [within SECONDS] / an extra word \"s\""},
       {"key Escape down up\n", "script line 1: key NAME down|up / an extra word \"up\""},
       {std::string("pref ca\0sh int 5\n", 17), "script line 1: text / a NUL byte at column 8"},
       {"\xEF\xBB\xBFwait 0.1\nexpect scene 1\n", "script line 2: scene 1 / scene 0"},  // the BOM is skipped

@@ -52,7 +52,9 @@ struct Inspect : ::testing::Test {
 
 TEST_F(Inspect, ControlsAreTheOnesAPlayerCanUseNow) {
   eng::ui::button(*canvas, "play", "PLAY", Anchors::center(), {0, 200}, {300, 100});
-  eng::ui::button(*canvas, "hidden", "HIDDEN", Anchors::center(), {0, -200}, {300, 100}).game_object().set_active(false);
+  eng::ui::button(*canvas, "hidden", "HIDDEN", Anchors::center(), {0, -200}, {300, 100})
+      .game_object()
+      .set_active(false);
   eng::ui::button(*canvas, "locked", "LOCKED", Anchors::center(), {400, 0}, {300, 100}).interactable = false;
   eng::ui::button(*canvas, "under", "UNDER", Anchors::center(), {-400, 0}, {300, 100});
   eng::ui::button(*canvas, "over", "OVER", Anchors::center(), {-400, 0}, {300, 100});
@@ -72,10 +74,15 @@ TEST_F(Inspect, ProblemsAreWhatATesterWouldPointAt) {
     const char* problem;  // a line `print problems` must show, or "" for none
   };
   const Case cases[] = {
-      {"a label that fits", [](Inspect& t) { eng::ui::text(*t.canvas, "ok", "CASH", Anchors::center(), {}, {300, 60}, 40); },
+      {"a label that fits",
+       [](Inspect& t) {
+         eng::ui::text(*t.canvas, "ok", "CASH", Anchors::center(), {}, {300, 60}, 40);
+       },
        ""},
       {"a one-line label too long for its box",
-       [](Inspect& t) { eng::ui::text(*t.canvas, "long", "HARBOUR HAUL", Anchors::center(), {}, {120, 60}, 40); },
+       [](Inspect& t) {
+         eng::ui::text(*t.canvas, "long", "HARBOUR HAUL", Anchors::center(), {}, {120, 60}, 40);
+       },
        "problem text-overflow \"Canvas/long\" \"HARBOUR HAUL\""},
       {"the same label shrunk to fit",
        [](Inspect& t) {
@@ -83,10 +90,14 @@ TEST_F(Inspect, ProblemsAreWhatATesterWouldPointAt) {
        },
        ""},
       {"a tall box lets a text wrap",
-       [](Inspect& t) { eng::ui::text(*t.canvas, "wrap", "HARBOUR HAUL", Anchors::center(), {}, {200, 200}, 40); },
+       [](Inspect& t) {
+         eng::ui::text(*t.canvas, "wrap", "HARBOUR HAUL", Anchors::center(), {}, {200, 200}, 40);
+       },
        ""},
       {"a button half off the screen",
-       [](Inspect& t) { eng::ui::button(*t.canvas, "edge", "GO", Anchors::left(), {0, 0}, {200, 80}); },
+       [](Inspect& t) {
+         eng::ui::button(*t.canvas, "edge", "GO", Anchors::left(), {0, 0}, {200, 80});
+       },
        "problem control-off-screen \"Canvas/edge\""},
       {"one modal card", [](Inspect& t) { t.modal_card("quit"); }, ""},
       {"two modal cards over each other",

@@ -199,8 +199,8 @@ TEST_F(AudioTest, PlacedSourcesPanByTheListenersSideAndFadeWithDistance) {
   source.loop = true;
   source.play();
   for (const Case c : {Case{{0, 0, 4}, 1, 1, 0}, Case{{16, 0, 0}, 1, 0.5f, 1}, Case{{-16, 0, 0}, 1, 0.5f, -1},
-                       Case{{0, 0, -32}, 1, 0.25f, 0}, Case{{0, 0, 800}, 1, 0.04f, 0},
-                       Case{{16, 0, 0}, 0, 1, 0}, Case{{16, 0, 0}, 0.5f, 0.75f, 0.5f}}) {
+                       Case{{0, 0, -32}, 1, 0.25f, 0}, Case{{0, 0, 800}, 1, 0.04f, 0}, Case{{16, 0, 0}, 0, 1, 0},
+                       Case{{16, 0, 0}, 0.5f, 0.75f, 0.5f}}) {
     car.transform().set_position(c.at);
     source.spatial_blend = c.blend;
     tick();

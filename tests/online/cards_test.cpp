@@ -1,11 +1,11 @@
 // The player cards: what a received card changes and what it must not, the
 // confirmation round, the computer's card and the country on the card.
 #include "engine/core/log.h"
+#include "engine/ui/canvas_group.h"
 #include "game/art/pictures.h"
 #include "game/online/countries.h"
 #include "game/online/country_lookup.h"
 #include "game/online/lobby_widgets.h"
-#include "engine/ui/canvas_group.h"
 #include "tests/online/lobby_fixture.h"
 #include "tests/support/expected_errors.h"
 
@@ -133,23 +133,26 @@ TEST_P(CountryAnswers, LogTheTruthAndLeaveTheCardEmptyWithoutACountry) {
   lookup.on_answer(GetParam().answer);
   EXPECT_EQ(lookup.countryname, GetParam().country);
   EXPECT_EQ(lookup.countrycode, GetParam().answer.code);
-  const std::vector<std::string> expected_errors =
-      GetParam().connection_error ? std::vector<std::string>{"You must be connected to internet"}
-                                  : std::vector<std::string>{};
+  const std::vector<std::string> expected_errors = GetParam().connection_error
+                                                       ? std::vector<std::string>{"You must be connected to internet"}
+                                                       : std::vector<std::string>{};
   EXPECT_EQ(log.errors, expected_errors);
   const bool explained = std::any_of(log.others.begin(), log.others.end(), [&](const std::string& line) {
-    return line.find(GetParam().explained_as) != std::string::npos && line.find("multiplayer.country") != std::string::npos;
+    return line.find(GetParam().explained_as) != std::string::npos &&
+           line.find("multiplayer.country") != std::string::npos;
   });
   EXPECT_EQ(explained, !GetParam().explained_as.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, CountryAnswers,
-    ::testing::Values(AnswerCase{"known", {false, "GB", ""}, "United Kingdom", false, ""},
-                      AnswerCase{"no_network", {true, "", ""}, "", true, ""},
-                      AnswerCase{"locale_names_none", {false, "", "LANG \"C.UTF-8\" names no country"}, "", false,
-                                 "LANG \"C.UTF-8\" names no country"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lookup, CountryAnswers,
+                         ::testing::Values(AnswerCase{"known", {false, "GB", ""}, "United Kingdom", false, ""},
+                                           AnswerCase{"no_network", {true, "", ""}, "", true, ""},
+                                           AnswerCase{"locale_names_none",
+                                                      {false, "", "LANG \"C.UTF-8\" names no country"},
+                                                      "",
+                                                      false,
+                                                      "LANG \"C.UTF-8\" names no country"}),
+                         [](const auto& info) { return info.param.name; });
 
 struct CountryCase {
   std::string name, code, country;
@@ -163,12 +166,13 @@ TEST_P(Countries, NameTheCodesTheArtHasFlagsFor) {
 
 INSTANTIATE_TEST_SUITE_P(Card, Countries,
                          ::testing::Values(CountryCase{"britain", "GB", "United Kingdom"},
-                                           CountryCase{"lower_case", "br", "Brazil"},
-                                           CountryCase{"no_flag", "LU", ""}, CountryCase{"empty", "", ""}),
+                                           CountryCase{"lower_case", "br", "Brazil"}, CountryCase{"no_flag", "LU", ""},
+                                           CountryCase{"empty", "", ""}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Card, EveryFlagHasAName) {
-  for (const std::string& code : game::art::flag_codes()) EXPECT_FALSE(game::online::country_name(code).empty()) << code;
+  for (const std::string& code : game::art::flag_codes())
+    EXPECT_FALSE(game::online::country_name(code).empty()) << code;
 }
 
 TEST_F(Lobby, CardsAreExchangedAndConfirmedThroughTheServer) {

@@ -133,8 +133,7 @@ TEST_P(OnlineFinish, TheLocalCarReportsItsOwnArrivalTwoSecondsLater) {
   run(1.9);
   EXPECT_TRUE(controller->calls.empty());
   run(0.2);
-  EXPECT_EQ(controller->calls,
-            (std::vector<std::string>{"won_rpc " + std::to_string(c.local_player), "setofffinish"}));
+  EXPECT_EQ(controller->calls, (std::vector<std::string>{"won_rpc " + std::to_string(c.local_player), "setofffinish"}));
   EXPECT_FLOAT_EQ(group->alpha, 1);  // online the controller hides the race interface
 }
 

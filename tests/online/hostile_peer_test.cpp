@@ -65,9 +65,9 @@ void send_card(Peer& peer, const game::online::PlayerCard& card) {
 INSTANTIATE_TEST_SUITE_P(
     Lobby, HostilePeer,
     ::testing::Values(
-        HostileCase{"route_out_of_range", true,
-                    [](Peer& p) { p.client->call(0, "setlevelpref", {std::int32_t{99}}); },
-                    [](eng::PrefStore& s, const Peer&) { EXPECT_EQ(s.get_int(keys::path), 2) << "route 99 has no track"; }},
+        HostileCase{
+            "route_out_of_range", true, [](Peer& p) { p.client->call(0, "setlevelpref", {std::int32_t{99}}); },
+            [](eng::PrefStore& s, const Peer&) { EXPECT_EQ(s.get_int(keys::path), 2) << "route 99 has no track"; }},
         HostileCase{"route_from_the_joiner", false,
                     [](Peer& p) { p.client->call(0, "setlevelpref", {std::int32_t{4}}); },
                     [](eng::PrefStore& s, const Peer& p) {
@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
                           << "only the creator draws the route";
                     }},
         HostileCase{"car_outside_the_roster", true,
-                    [](Peer& p) { p.client->call(0, "setcars", {std::int32_t{99}, std::int32_t{0}}); },
+                    [](Peer& p) {
+                      p.client->call(0, "setcars", {std::int32_t{99}, std::int32_t{0}});
+                    },
                     [](eng::PrefStore&, const Peer&) { EXPECT_LT(PlayerData::player1car, game::kRosterSize); }},
         HostileCase{"card_text_with_controls_and_too_long", true,
                     [](Peer& p) {

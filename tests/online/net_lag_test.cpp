@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <vector>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/world.h"

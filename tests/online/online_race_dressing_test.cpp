@@ -82,8 +82,8 @@ class OnlineRaceScene : public ::testing::Test {
   // The opponent's car, as the room announces it.
   eng::GameObject& opponent(int me) {
     const std::string& model = spawner().selectableVehicles[3];
-    room->deliver_event(protocol::Message{protocol::ObjectCreated{5, static_cast<std::uint8_t>(1 - me), model,
-                                                                  {{0, 1, 20}, {0, 0, 0, 1}}}});
+    room->deliver_event(protocol::Message{
+        protocol::ObjectCreated{5, static_cast<std::uint8_t>(1 - me), model, {{0, 1, 20}, {0, 0, 0, 1}}}});
     run(0.1);
     return *spawner().opponent_car();
   }
@@ -156,7 +156,8 @@ TEST_P(OnlineRace, TheMiniMapShowsTheRoutesOutlineUnderBothMarkers) {
   const eng::Vec3 at = mine.transform().position();
   for (const eng::Vertex& v : mesh.vertices) {
     EXPECT_GT(v.normal.y, 0.99f) << "faces up only";
-    for (eng::GameObject* car : {&mine, &theirs}) EXPECT_LT(v.position.y, car->find("map_marker")->transform().position().y);
+    for (eng::GameObject* car : {&mine, &theirs})
+      EXPECT_LT(v.position.y, car->find("map_marker")->transform().position().y);
     EXPECT_LT(v.position.y, map_y);
     nearest = std::min(nearest, std::hypot(v.position.x - at.x, v.position.z - at.z));
   }

@@ -24,19 +24,28 @@ TEST_P(CleanText, KeepsOnlyWhatABoxCanShow) {
   EXPECT_EQ(clean_text(c.in, c.max_chars), c.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cards, CleanText,
-    ::testing::Values(TextCase{"plain", "Robin", 16, "Robin"},
-                      TextCase{"clipped", std::string(128, 'W'), 16, std::string(16, 'W')},
-                      TextCase{"controls_and_escapes", "Ro\x1b[2Jb\tin\x7f\n", 16, "Ro[2Jbin"},
-                      TextCase{"c1_control", "a\xc2\x85" "b", 16, "ab"},
-                      TextCase{"accents_counted_as_characters", "\xc3\xa9t\xc3\xa9", 2, "\xc3\xa9t"},
-                      TextCase{"never_half_a_character", "ab\xe2\x82", 16, "ab"},
-                      TextCase{"overlong_form", "a\xc0\xaf" "b", 16, "ab"},
-                      TextCase{"stray_continuation", "\x80x", 16, "x"},
-                      TextCase{"surrogate", "a\xed\xa0\x80" "b", 16, "ab"},
-                      TextCase{"emoji", "\xf0\x9f\x9a\x97!", 16, "\xf0\x9f\x9a\x97!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cards, CleanText,
+                         ::testing::Values(TextCase{"plain", "Robin", 16, "Robin"},
+                                           TextCase{"clipped", std::string(128, 'W'), 16, std::string(16, 'W')},
+                                           TextCase{"controls_and_escapes", "Ro\x1b[2Jb\tin\x7f\n", 16, "Ro[2Jbin"},
+                                           TextCase{"c1_control",
+                                                    "a\xc2\x85"
+                                                    "b",
+                                                    16, "ab"},
+                                           TextCase{"accents_counted_as_characters", "\xc3\xa9t\xc3\xa9", 2,
+                                                    "\xc3\xa9t"},
+                                           TextCase{"never_half_a_character", "ab\xe2\x82", 16, "ab"},
+                                           TextCase{"overlong_form",
+                                                    "a\xc0\xaf"
+                                                    "b",
+                                                    16, "ab"},
+                                           TextCase{"stray_continuation", "\x80x", 16, "x"},
+                                           TextCase{"surrogate",
+                                                    "a\xed\xa0\x80"
+                                                    "b",
+                                                    16, "ab"},
+                                           TextCase{"emoji", "\xf0\x9f\x9a\x97!", 16, "\xf0\x9f\x9a\x97!"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CardValues, NumbersCodesAndCountsOutOfTheirRangesBecomeHarmless) {
   PeerValueLog log;

@@ -63,8 +63,8 @@ class DressedRace : public ::testing::Test {
     EXPECT_GT(size.x, line.width + 20) << "over the verges either side";
     for (const game::LinePoint& p : line.points) {
       const eng::Vec3 d = p.position - t.position();
-      const bool inside = std::abs(eng::dot(d, t.right())) < size.x / 2 + 2 &&
-                          std::abs(eng::dot(d, t.forward())) < size.z / 2 + 2;
+      const bool inside =
+          std::abs(eng::dot(d, t.right())) < size.x / 2 + 2 && std::abs(eng::dot(d, t.forward())) < size.z / 2 + 2;
       const float from_halfway = std::abs(p.s - line.length / 2);
       if (inside) {
         EXPECT_LT(from_halfway, 10) << "track " << track << " at " << p.s << " m";

@@ -20,7 +20,7 @@ protocol::RouteLines game_lines(int route) {
   const auto ground = [&](float s) {
     const game::LinePoint p = line.at(s);
     const float f = std::hypot(p.forward.x, p.forward.z);
-    return protocol::GroundLine{p.position.x, p.position.y, p.position.z,
+    return protocol::GroundLine{p.position.x,    p.position.y,    p.position.z,
                                 p.forward.x / f, p.forward.z / f, line.width / 2 + 6};
   };
   return {ground(race / 2), ground(race), race / 2, race / 2};

@@ -49,22 +49,22 @@ TEST_P(SceneryCase, SwitchesTheRoutesItemsForTheCarsItCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Routes, SceneryCase,
-    ::testing::Values(
-        SwitchCase{"online_route1_local_car", false, 1, 1, 0, "Untagged", "Player0", "01101010101010"},
-        SwitchCase{"online_route2_two_switches", false, 1, 2, 1, "Untagged", "Player1", "10010110101010"},
-        SwitchCase{"online_route4", false, 1, 4, 0, "Untagged", "Player0", "10101001101010"},
-        SwitchCase{"online_route5_finale", false, 1, 5, 0, "Untagged", "Player0", "10101010100010"},
-        SwitchCase{"online_route0_has_no_switch", false, 1, 0, 0, "Untagged", "Player0", kUntouched},
-        SwitchCase{"online_route3_has_no_switch", false, 1, 3, 0, "Untagged", "Player0", kUntouched},
-        SwitchCase{"online_other_players_car_ignored", false, 1, 1, 1, "Untagged", "Player0", kUntouched},
-        SwitchCase{"online_computer_root_counts", false, 1, 1, 0, "AI", "Untagged", "01101010101010"},
-        SwitchCase{"online_player_root_counts", false, 1, 4, 1, "Player", "Untagged", "10101001101010"},
-        SwitchCase{"computer_level3", true, 3, 0, 0, "AI", "Untagged", "01101010101010"},
-        SwitchCase{"computer_level5_and_route1_both", true, 5, 1, 0, "Player", "Untagged", "01010110101010"},
-        SwitchCase{"computer_level1", true, 1, 0, 0, "Player", "Untagged", "10101001101010"},
-        SwitchCase{"computer_level6_finale", true, 6, 0, 0, "AI", "Untagged", "10101010100010"},
-        SwitchCase{"computer_level2_nothing", true, 2, 0, 0, "Player", "Untagged", kUntouched},
-        SwitchCase{"computer_ignores_a_body_tag", true, 3, 0, 0, "Untagged", "Player0", kUntouched}),
+    ::testing::Values(SwitchCase{"online_route1_local_car", false, 1, 1, 0, "Untagged", "Player0", "01101010101010"},
+                      SwitchCase{"online_route2_two_switches", false, 1, 2, 1, "Untagged", "Player1", "10010110101010"},
+                      SwitchCase{"online_route4", false, 1, 4, 0, "Untagged", "Player0", "10101001101010"},
+                      SwitchCase{"online_route5_finale", false, 1, 5, 0, "Untagged", "Player0", "10101010100010"},
+                      SwitchCase{"online_route0_has_no_switch", false, 1, 0, 0, "Untagged", "Player0", kUntouched},
+                      SwitchCase{"online_route3_has_no_switch", false, 1, 3, 0, "Untagged", "Player0", kUntouched},
+                      SwitchCase{"online_other_players_car_ignored", false, 1, 1, 1, "Untagged", "Player0", kUntouched},
+                      SwitchCase{"online_computer_root_counts", false, 1, 1, 0, "AI", "Untagged", "01101010101010"},
+                      SwitchCase{"online_player_root_counts", false, 1, 4, 1, "Player", "Untagged", "10101001101010"},
+                      SwitchCase{"computer_level3", true, 3, 0, 0, "AI", "Untagged", "01101010101010"},
+                      SwitchCase{"computer_level5_and_route1_both", true, 5, 1, 0, "Player", "Untagged",
+                                 "01010110101010"},
+                      SwitchCase{"computer_level1", true, 1, 0, 0, "Player", "Untagged", "10101001101010"},
+                      SwitchCase{"computer_level6_finale", true, 6, 0, 0, "AI", "Untagged", "10101010100010"},
+                      SwitchCase{"computer_level2_nothing", true, 2, 0, 0, "Player", "Untagged", kUntouched},
+                      SwitchCase{"computer_ignores_a_body_tag", true, 3, 0, 0, "Untagged", "Player0", kUntouched}),
     [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
 
 // --- turn arrows -----------------------------------------------------------
@@ -97,15 +97,14 @@ TEST_P(ArrowCaseTest, ShowsOnlyItsOwnArrowForTheScenesCar) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, ArrowCaseTest,
-    ::testing::Values(ArrowCase{"online_local_car", 4, 1, "Untagged", "Player1", 1},
-                      ArrowCase{"online_other_car", 4, 1, "Untagged", "Player0", -1},
-                      ArrowCase{"online_root_tag_is_not_enough", 4, 0, "Player0", "Untagged", -1},
-                      ArrowCase{"computer_race_player", 5, 0, "Player", "Untagged", 1},
-                      ArrowCase{"computer_race_computer", 5, 0, "AI", "Untagged", -1},
-                      ArrowCase{"result_scene_nothing", 6, 0, "Player", "Player0", -1}),
-    [](const ::testing::TestParamInfo<ArrowCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Scenes, ArrowCaseTest,
+                         ::testing::Values(ArrowCase{"online_local_car", 4, 1, "Untagged", "Player1", 1},
+                                           ArrowCase{"online_other_car", 4, 1, "Untagged", "Player0", -1},
+                                           ArrowCase{"online_root_tag_is_not_enough", 4, 0, "Player0", "Untagged", -1},
+                                           ArrowCase{"computer_race_player", 5, 0, "Player", "Untagged", 1},
+                                           ArrowCase{"computer_race_computer", 5, 0, "AI", "Untagged", -1},
+                                           ArrowCase{"result_scene_nothing", 6, 0, "Player", "Player0", -1}),
+                         [](const ::testing::TestParamInfo<ArrowCase>& info) { return info.param.name; });
 
 // --- particle zones ----------------------------------------------------------
 
@@ -116,7 +115,8 @@ class ParticleZone : public test::PropsFixture {
     auto& z = o.add<game::Particlestrigger>();
     z.timeslow = slow;
     for (int i = 0; i < 2; ++i) {
-      auto& p = world.create("sparks", &o).add<eng::ParticleSystem>([](eng::ParticleSystem& s) { s.play_on_awake = false; });
+      auto& p =
+          world.create("sparks", &o).add<eng::ParticleSystem>([](eng::ParticleSystem& s) { s.play_on_awake = false; });
       z.myparticles.emplace_back(p);
     }
     return z;

@@ -48,7 +48,7 @@ TEST_F(Ghost, AgainstTheComputerTheOtherCarMakesItAGhostUntilItLeaves) {
   in_scene(5);
   Rig computer = ghost_car("AI");
   Car player = car("Player", "Untagged");
-  frames(1);  // the meshes start and remember their materials
+  frames(1);                                              // the meshes start and remember their materials
   computer.volume->on_trigger_stay(touch(computer.car));  // its own body
   EXPECT_FALSE(ghostly(computer));
   computer.volume->on_trigger_stay(touch(car("Untagged", "Untagged")));  // a sliding block

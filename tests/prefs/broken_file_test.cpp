@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <functional>
 #include <random>
 #include <regex>
 #include <set>
-#include <unistd.h>
 #include "tests/support/expected_errors.h"
 
 namespace eng {
@@ -278,8 +278,9 @@ TEST_F(TempDirTest, AKeyStoredTwiceIsDamageAndReadsOnce) {
     for (int i = 0; i < 300; ++i) store.set_string(fmt::format("key{:03}", i), std::string(40, 'x'));
   }
   ASSERT_TRUE(prefs_test::swap_leaf_pages(file()));
-  raw_sql(file(), "PRAGMA writable_schema=ON; INSERT INTO prefs VALUES('key000', 'string', 'again'),"
-                  "('key299', 'string', 'again') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  raw_sql(file(),
+          "PRAGMA writable_schema=ON; INSERT INTO prefs VALUES('key000', 'string', 'again'),"
+          "('key299', 'string', 'again') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   const ReadOnlyProfile look = PrefDb::read_only(file());
   EXPECT_EQ(look.status, ReadOnlyProfile::Status::damaged);
   std::set<std::string> keys;

@@ -140,7 +140,8 @@ TEST_F(TempDirTest, KilledWriterLosesAtMostTheFrameInProgress) {
   for (; done < plan.runs && Clock::now() < deadline; ++done) {
     Child child = prefs_test::spawn_child(PREFS_KILL_CHILD, dir);
     ASSERT_GT(child.pid, 0);
-    largest_wal = std::max(largest_wal, watch_wal(wal, std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng))));
+    largest_wal =
+        std::max(largest_wal, watch_wal(wal, std::chrono::microseconds(done % 2 ? late_us(rng) : early_us(rng))));
     const int status = prefs_test::kill_and_wait(child);
     largest_wal = std::max(largest_wal, size_or_zero(wal));
     ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited by itself with status " << status;

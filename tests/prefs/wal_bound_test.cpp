@@ -32,7 +32,8 @@ TEST_F(TempDirTest, AWalLeftByACrashIsFoldedInAndTruncatedAtTheNextStart) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   for (int i = 1; i <= 2000; ++i) {
     const std::string sql = fmt::format("UPDATE prefs SET value = {} WHERE key = 'cash'", i);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);

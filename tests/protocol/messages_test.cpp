@@ -89,7 +89,8 @@ struct BadCase {
 // A player card is the largest call the game sends: twelve arguments, its
 // picture the largest byte array allowed.
 TEST(Protocol, APlayerCardFitsOneCall) {
-  const Message card = Call{0, "setdataonjoin",
+  const Message card = Call{0,
+                            "setdataonjoin",
                             {std::int32_t{1}, std::string("Sam"), std::string("1800"), std::string("United Kingdom"),
                              std::string("GB"), std::string("3"), Bytes(kMaxBytesArg, 0x89), std::int32_t{4},
                              std::int32_t{12}, std::int32_t{6}, std::string("Pro"), std::string("Silver")}};

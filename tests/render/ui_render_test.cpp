@@ -217,7 +217,8 @@ TEST_F(UiRender, CameraCanvasIsDrawnInItsCamerasViewAtItsPlaneDistance) {
   // A red cube 1 m in front of the camera (nearer than the plane), seen in the middle of its half.
   add_mesh(cube_mesh(0.3f), unlit({1, 0, 0, 1}), {0, 0, -2});
   draw();
-  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), {1, 0, 0, 1}, 8)) << describe(at(kWidth * 3 / 4, kHeight / 2));
+  EXPECT_TRUE(near_color(at(kWidth * 3 / 4, kHeight / 2), {1, 0, 0, 1}, 8))
+      << describe(at(kWidth * 3 / 4, kHeight / 2));
   EXPECT_TRUE(near_color(at(kWidth - 10, 10), green, 4)) << describe(at(kWidth - 10, 10));
   EXPECT_TRUE(near_color(at(kWidth / 4, kHeight / 2), Color::black(), 2)) << describe(at(kWidth / 4, kHeight / 2));
   // Behind the cube the plane is covered; past the plane the cube would be covered.

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, TrackRoundTrip,
     testing::Values(TrackCase{"nothing_pressed", {{{}, 3000}}, 0},
                     TrackCase{"a_long_hold_after_a_press", {{{1, 0, 0, 0}, 1}, {{}, 100000}}, 8},
-                    TrackCase{"keyboard_taps", {{{1, 0, 0, 0}, 40}, {{1, 0, -1, 0}, 14}, {{0, 1, 0, 1}, 30}, {{}, 3}}, 16},
+                    TrackCase{
+                        "keyboard_taps", {{{1, 0, 0, 0}, 40}, {{1, 0, -1, 0}, 14}, {{0, 1, 0, 1}, 30}, {{}, 3}}, 16},
                     TrackCase{"eased_steering", easing_steer(), 50},
                     TrackCase{"out_of_range_and_nan", {{{2, -1, 5, NAN}, 10}, {{NAN, 0, -7, 3}, 10}}, 12}),
     [](const testing::TestParamInfo<TrackCase>& info) { return info.param.name; });

@@ -65,20 +65,32 @@ void reseal(std::vector<std::uint8_t>& b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReplayRefused,
-    testing::Values(
-        Refusal{"not_a_replay", [](auto& b) { b[0] = 'P'; }, "1.1", "not a Kerbside replay"},
-        Refusal{"empty", [](auto& b) { b.clear(); }, "1.1", "not a Kerbside replay"},
-        Refusal{"another_format", [](auto& b) { b[4] = 2; }, "1.1", "format 2"},
-        Refusal{"another_game_version", [](auto&) {}, "1.2", "recorded on Kerbside 1.1, and this is Kerbside 1.2"},
-        Refusal{"one_bit_flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "1.1", "check sum"},
-        Refusal{"cut_short", [](auto& b) { b.resize(b.size() - 9); }, "1.1", "damaged"},
-        Refusal{"bytes_added", [](auto& b) { b.insert(b.end() - 4, 7); reseal(b); }, "1.1", "end is not where"},
-        Refusal{"unknown_kind", [](auto& b) { b[4 + 2 + 2 + 3] = 9; reseal(b); }, "1.1", "level and car"},
-        Refusal{"steps_out_of_range", [](auto& b) {
-                  const std::size_t at = 4 + 2 + 2 + 3 + 18 + 1 + 4;
-                  b[at + 3] = 0x7F;
-                  reseal(b);
-                }, "1.1", "length"}),
+    testing::Values(Refusal{"not_a_replay", [](auto& b) { b[0] = 'P'; }, "1.1", "not a Kerbside replay"},
+                    Refusal{"empty", [](auto& b) { b.clear(); }, "1.1", "not a Kerbside replay"},
+                    Refusal{"another_format", [](auto& b) { b[4] = 2; }, "1.1", "format 2"},
+                    Refusal{"another_game_version", [](auto&) {}, "1.2",
+                            "recorded on Kerbside 1.1, and this is Kerbside 1.2"},
+                    Refusal{"one_bit_flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }, "1.1", "check sum"},
+                    Refusal{"cut_short", [](auto& b) { b.resize(b.size() - 9); }, "1.1", "damaged"},
+                    Refusal{"bytes_added",
+                            [](auto& b) {
+                              b.insert(b.end() - 4, 7);
+                              reseal(b);
+                            },
+                            "1.1", "end is not where"},
+                    Refusal{"unknown_kind",
+                            [](auto& b) {
+                              b[4 + 2 + 2 + 3] = 9;
+                              reseal(b);
+                            },
+                            "1.1", "level and car"},
+                    Refusal{"steps_out_of_range",
+                            [](auto& b) {
+                              const std::size_t at = 4 + 2 + 2 + 3 + 18 + 1 + 4;
+                              b[at + 3] = 0x7F;
+                              reseal(b);
+                            },
+                            "1.1", "length"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST(ReplayFile, IsWrittenWholeAndReadFromDisk) {

@@ -36,9 +36,7 @@ class SceneRecorder {
   void clear() { samples_.clear(); }
 
   const std::vector<float>& samples() const { return samples_; }
-  eng::audio_out::Loudness loudness() const {
-    return eng::audio_out::measure_loudness(samples_, kChannels, kRate);
-  }
+  eng::audio_out::Loudness loudness() const { return eng::audio_out::measure_loudness(samples_, kChannels, kRate); }
   // Mean square of one channel (0 left, 1 right).
   double energy(int channel) const {
     double sum = 0;

@@ -14,11 +14,11 @@
 #include "engine/input/input.h"
 #include "engine/media/audio_listener.h"
 #include "engine/media/camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/vehicle/car_controller.h"
 #include "engine/vehicle/player_car_registry.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "game/art/art.h"
 #include "game/career/parking_collisions.h"
 #include "game/career/parking_game_controller.h"
@@ -209,8 +209,7 @@ TEST_F(SceneSound, TheThirdCrashWithTheFailureSoundStaysUnderFullScale) {
   wall.add<eng::BoxCollider>().size = {8, 3, 1};
   bool failure_heard = false;
   for (int crash = 1; crash <= game::kFailingCollision; ++crash) {
-    wall.transform().set_position(car.transform().position() + car.transform().forward() * 4 +
-                                  eng::Vec3{0, 1, 0});
+    wall.transform().set_position(car.transform().position() + car.transform().forward() * 4 + eng::Vec3{0, 1, 0});
     wall.transform().set_rotation(car.transform().rotation());
     car.get<eng::Rigidbody>()->set_velocity(car.transform().forward() * (50 / 3.6f));
     rec.clear();
@@ -222,8 +221,7 @@ TEST_F(SceneSound, TheThirdCrashWithTheFailureSoundStaysUnderFullScale) {
     ASSERT_EQ(gc->countcollision, crash) << "each run into the wall is one counted crash";
   }
   const auto heard = rec.loudness();
-  std::printf("third crash: loudest moment %.1f LUFS, peak %.1f dBFS\n", heard.momentary_max_lufs,
-              heard.peak_dbfs());
+  std::printf("third crash: loudest moment %.1f LUFS, peak %.1f dBFS\n", heard.momentary_max_lufs, heard.peak_dbfs());
   EXPECT_TRUE(failure_heard) << "the failure sting sounds with the third crash";
   EXPECT_TRUE(gc->GameFinished);
   EXPECT_GT(heard.momentary_max_lufs, -20) << "a crash is loud";
@@ -242,8 +240,8 @@ TEST_F(SceneSound, TheOnlineOpponentsCarIsHeardFromWhereItIs) {
   ASSERT_TRUE(spawner && spawner->player_car());
   const eng::Transform& mine = spawner->player_car()->transform();
   const eng::Vec3 beside = mine.position() + mine.right() * 5;
-  room->deliver_event(protocol::Message{protocol::ObjectCreated{
-      5, 1, spawner->selectableVehicles[3], {{beside.x, beside.y, beside.z}, {0, 0, 0, 1}}}});
+  room->deliver_event(protocol::Message{
+      protocol::ObjectCreated{5, 1, spawner->selectableVehicles[3], {{beside.x, beside.y, beside.z}, {0, 0, 0, 1}}}});
   test::SceneRecorder rec;
   rec.run(world, 0.5);
   eng::GameObject* opponent = spawner->opponent_car();

@@ -101,63 +101,63 @@ TEST_P(Witness, RelaysOnlyAFinishTheCarWasSeenToDrive) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, Witness,
-    ::testing::Values(
-        FinishCase{"a_lap_driven", [](Race& r) { r.lap(1, 1); }, true},
-        FinishCase{"never_drove", [](Race&) {}, false},
-        FinishCase{"stood_on_the_grid", [](Race& r) { r.on_grid(1, 1); }, false},
-        FinishCase{"skipped_halfway",
-                   [](Race& r) {
-                     r.on_grid(1, 1);
-                     r.seen(1, 1, r.lines.finish, -8, 0, 20);
-                     r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
-                   },
-                   false},
-        FinishCase{"halfway_sooner_than_a_car_gets_there",
-                   [](Race& r) {
-                     r.on_grid(1, 1);
-                     r.seen(1, 1, r.lines.halfway, -6, 0, 1);
-                     r.seen(1, 1, r.lines.halfway, 6, 0, 1.05);
-                     r.seen(1, 1, r.lines.finish, -8, 0, 20);
-                     r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
-                   },
-                   false},
-        FinishCase{"second_half_sooner_than_a_car_drives_it",
-                   [](Race& r) {
-                     r.on_grid(1, 1);
-                     r.seen(1, 1, r.lines.halfway, -6, 0, 10);
-                     r.seen(1, 1, r.lines.halfway, 6, 0, 10.05);
-                     r.seen(1, 1, r.lines.finish, -8, 0, 11);
-                     r.seen(1, 1, r.lines.finish, 8, 0, 11.05);
-                   },
-                   false},
-        FinishCase{"halfway_the_wrong_way",
-                   [](Race& r) {
-                     r.on_grid(1, 1);
-                     r.seen(1, 1, r.lines.halfway, 6, 0, 10);
-                     r.seen(1, 1, r.lines.halfway, -6, 0, 10.05);
-                     r.seen(1, 1, r.lines.finish, -8, 0, 20);
-                     r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
-                   },
-                   false},
-        FinishCase{"past_the_end_of_the_lines",
-                   [](Race& r) {
-                     r.on_grid(1, 1);
-                     r.seen(1, 1, r.lines.halfway, -6, 60, 10);
-                     r.seen(1, 1, r.lines.halfway, 6, 60, 10.05);
-                     r.seen(1, 1, r.lines.finish, -8, 60, 20);
-                     r.seen(1, 1, r.lines.finish, 8, 60, 20.05);
-                   },
-                   false},
-        FinishCase{"the_opponents_car_drove", [](Race& r) { r.lap(2, 2); }, false},
-        FinishCase{"an_earlier_races_car",
-                   [](Race& r) {
-                     r.lap(1, 1);
-                     r.send(1, CreateObject{"car", {}});  // this race's car, object 3, never driven
-                   },
-                   false},
-        FinishCase{"a_state_sent_for_the_opponents_car",
-                   [](Race& r) { r.lap(1, 2); },  // object 2 is not the creator's: the server relays none of it
-                   false}),
+    ::testing::Values(FinishCase{"a_lap_driven", [](Race& r) { r.lap(1, 1); }, true},
+                      FinishCase{"never_drove", [](Race&) {}, false},
+                      FinishCase{"stood_on_the_grid", [](Race& r) { r.on_grid(1, 1); }, false},
+                      FinishCase{"skipped_halfway",
+                                 [](Race& r) {
+                                   r.on_grid(1, 1);
+                                   r.seen(1, 1, r.lines.finish, -8, 0, 20);
+                                   r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
+                                 },
+                                 false},
+                      FinishCase{"halfway_sooner_than_a_car_gets_there",
+                                 [](Race& r) {
+                                   r.on_grid(1, 1);
+                                   r.seen(1, 1, r.lines.halfway, -6, 0, 1);
+                                   r.seen(1, 1, r.lines.halfway, 6, 0, 1.05);
+                                   r.seen(1, 1, r.lines.finish, -8, 0, 20);
+                                   r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
+                                 },
+                                 false},
+                      FinishCase{"second_half_sooner_than_a_car_drives_it",
+                                 [](Race& r) {
+                                   r.on_grid(1, 1);
+                                   r.seen(1, 1, r.lines.halfway, -6, 0, 10);
+                                   r.seen(1, 1, r.lines.halfway, 6, 0, 10.05);
+                                   r.seen(1, 1, r.lines.finish, -8, 0, 11);
+                                   r.seen(1, 1, r.lines.finish, 8, 0, 11.05);
+                                 },
+                                 false},
+                      FinishCase{"halfway_the_wrong_way",
+                                 [](Race& r) {
+                                   r.on_grid(1, 1);
+                                   r.seen(1, 1, r.lines.halfway, 6, 0, 10);
+                                   r.seen(1, 1, r.lines.halfway, -6, 0, 10.05);
+                                   r.seen(1, 1, r.lines.finish, -8, 0, 20);
+                                   r.seen(1, 1, r.lines.finish, 8, 0, 20.05);
+                                 },
+                                 false},
+                      FinishCase{"past_the_end_of_the_lines",
+                                 [](Race& r) {
+                                   r.on_grid(1, 1);
+                                   r.seen(1, 1, r.lines.halfway, -6, 60, 10);
+                                   r.seen(1, 1, r.lines.halfway, 6, 60, 10.05);
+                                   r.seen(1, 1, r.lines.finish, -8, 60, 20);
+                                   r.seen(1, 1, r.lines.finish, 8, 60, 20.05);
+                                 },
+                                 false},
+                      FinishCase{"the_opponents_car_drove", [](Race& r) { r.lap(2, 2); }, false},
+                      FinishCase{"an_earlier_races_car",
+                                 [](Race& r) {
+                                   r.lap(1, 1);
+                                   r.send(1, CreateObject{"car", {}});  // this race's car, object 3, never driven
+                                 },
+                                 false},
+                      FinishCase{
+                          "a_state_sent_for_the_opponents_car",
+                          [](Race& r) { r.lap(1, 2); },  // object 2 is not the creator's: the server relays none of it
+                          false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Witness, TheRouteIsOnlyTheCreatorsAndOnlyARoute) {

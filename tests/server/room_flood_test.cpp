@@ -96,14 +96,17 @@ TEST(RoomFlood, StrangersThatNeverGreetAreDroppedAndARealPlayerStillGetsIn) {
     }
   };
   // While the strangers hold every slot they may, a player greets in one of the kept ones.
-  ASSERT_TRUE(pump_until({}, [&] { return connected >= 500; }, std::chrono::seconds(8), drain)) << connected;
+  ASSERT_TRUE(pump_until(
+      {}, [&] { return connected >= 500; }, std::chrono::seconds(8), drain))
+      << connected;
   Player real;
   ASSERT_TRUE(real.mp->connect("127.0.0.1", server.port(), kApplicationVersion, "real"));
-  EXPECT_TRUE(pump_until({&real}, [&] { return real.mp->connected(); }, std::chrono::seconds(5), drain))
+  EXPECT_TRUE(pump_until(
+      {&real}, [&] { return real.mp->connected(); }, std::chrono::seconds(5), drain))
       << "the slots kept for greeted players were taken";
   // Every stranger that got in is gone a few seconds later; the player stays.
-  EXPECT_TRUE(pump_until({&real}, [&] { return dropped >= connected && connected > 0; }, std::chrono::seconds(12),
-                         drain))
+  EXPECT_TRUE(pump_until(
+      {&real}, [&] { return dropped >= connected && connected > 0; }, std::chrono::seconds(12), drain))
       << dropped << " of " << connected << " dropped";
   EXPECT_TRUE(real.mp->connected() && !real.lost);
   for (std::size_t i = 0; i < host->peerCount; ++i) enet_peer_reset(&host->peers[i]);
@@ -123,8 +126,8 @@ TEST(RoomFlood, ACallFlooderIsDisconnectedTheMemoryStaysBoundedAndAPairBesideItP
   std::size_t peak_kb = before_kb;
   int honest_sent = 0;
   const bool cut_off = pump_until(
-      {&a, &b, &flooder, &partner}, [&] { return flooder.lost || !flooder.mp->connected(); },
-      std::chrono::seconds(10), [&] {
+      {&a, &b, &flooder, &partner}, [&] { return flooder.lost || !flooder.mp->connected(); }, std::chrono::seconds(10),
+      [&] {
         peak_kb = std::max(peak_kb, resident_kb(server.pid()));
         if (honest_sent < 20) a.mp->call(0, "nowready", {std::int32_t{honest_sent++}});
       });
@@ -165,11 +168,13 @@ TEST(RoomFlood, AForgedFinishNeverReachesTheOtherGameAndADrivenOneDoes) {
     return n == 2;
   }));
   forger.mp->call(0, "loadwinscene", {std::int32_t{0}});
-  pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(300));
+  pump_until(
+      {&forger, &driver}, [] { return false; }, std::chrono::milliseconds(300));
   EXPECT_FALSE(got_finish(driver)) << "the forged finish was relayed";
   std::uint32_t car = 0;
   for (const Message& m : driver.got) {
-    if (const auto* o = std::get_if<ObjectCreated>(&m); o && o->owner == driver.mp->room().your_number) car = o->object_id;
+    if (const auto* o = std::get_if<ObjectCreated>(&m); o && o->owner == driver.mp->room().your_number)
+      car = o->object_id;
   }
   // The driver's car: the grid, halfway at 4.5 s, the finish 4.5 s later.
   const struct {
@@ -177,10 +182,12 @@ TEST(RoomFlood, AForgedFinishNeverReachesTheOtherGameAndADrivenOneDoes) {
     int after_ms;
   } path[] = {{0, 70, 0}, {239.8f, 74.6f, 4500}, {240.1f, 62.6f, 50}, {0, 48, 4500}, {0, 64, 50}};
   for (const auto& p : path) {
-    pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(p.after_ms));
+    pump_until(
+        {&forger, &driver}, [] { return false; }, std::chrono::milliseconds(p.after_ms));
     driver.mp->send_state(car, car_record(p.x, p.z));
   }
-  pump_until({&forger, &driver}, [] { return false; }, std::chrono::milliseconds(100));
+  pump_until(
+      {&forger, &driver}, [] { return false; }, std::chrono::milliseconds(100));
   driver.mp->call(0, "loadwinscene", {std::int32_t{1}});
   EXPECT_TRUE(pump_until({&forger, &driver}, [&] { return got_finish(forger); })) << "the driven finish was refused";
 }
@@ -208,7 +215,8 @@ TEST(RoomFlood, CallsOffTheirOwnChannelGetAPeerDisconnected) {
   const auto drain = [&] {
     ENetEvent e;
     while (enet_host_service(host, &e, 0) > 0) {
-      if (e.type == ENET_EVENT_TYPE_CONNECT) send(Hello{std::string(kApplicationVersion), "raw"}, kReliableChannel, true);
+      if (e.type == ENET_EVENT_TYPE_CONNECT)
+        send(Hello{std::string(kApplicationVersion), "raw"}, kReliableChannel, true);
       if (e.type == ENET_EVENT_TYPE_RECEIVE) {
         const auto m = decode({e.packet->data, e.packet->dataLength});
         welcomed |= m && std::holds_alternative<Welcome>(*m);
@@ -217,10 +225,12 @@ TEST(RoomFlood, CallsOffTheirOwnChannelGetAPeerDisconnected) {
       dropped |= e.type == ENET_EVENT_TYPE_DISCONNECT;
     }
   };
-  ASSERT_TRUE(pump_until({}, [&] { return welcomed; }, std::chrono::seconds(5), drain));
+  ASSERT_TRUE(pump_until(
+      {}, [&] { return welcomed; }, std::chrono::seconds(5), drain));
   send(CreateRoom{"raw", {2, true, true}, {}}, kReliableChannel, true);
   for (int i = 0; i < 12; ++i) send(Call{0, "nowready", {std::int32_t{0}}}, kStateChannel, false);
-  EXPECT_TRUE(pump_until({}, [&] { return dropped; }, std::chrono::seconds(5), drain))
+  EXPECT_TRUE(pump_until(
+      {}, [&] { return dropped; }, std::chrono::seconds(5), drain))
       << "a peer sending calls on the state channel kept its connection";
   enet_host_destroy(host);
   enet_deinitialize();

@@ -23,7 +23,8 @@ struct Service {
   RoomServer rooms;
 
   explicit Service(ServerLimits limits = {})
-      : rooms(std::string(kApplicationVersion), [this] { return now; }, 1, limits) {
+      : rooms(
+            std::string(kApplicationVersion), [this] { return now; }, 1, limits) {
     rooms.set_log([this](const std::string& line) { log.push_back(line); });
   }
   bool greet(PeerId p, std::uint32_t address = kHome) {

@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ServerConfigFile, AFileThatIsMissingOrAFolderIsRefusedByName) {
-  for (const std::filesystem::path& file : {std::filesystem::path("/nonexistent/server.toml"),
-                                            std::filesystem::temp_directory_path()}) {
+  for (const std::filesystem::path& file :
+       {std::filesystem::path("/nonexistent/server.toml"), std::filesystem::temp_directory_path()}) {
     const auto result = server::apply_config_file(file, defaults());
     EXPECT_FALSE(result.settings);
     EXPECT_EQ(result.error, file.string() + ": no such file");
@@ -115,7 +115,8 @@ TEST(ServerConfigFile, AFileThatIsMissingOrAFolderIsRefusedByName) {
 }
 
 TEST(ServerConfigFile, AFileIsReadWhole) {
-  const auto file = std::filesystem::temp_directory_path() / ("kerbside-server-" + std::to_string(::getpid()) + ".toml");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("kerbside-server-" + std::to_string(::getpid()) + ".toml");
   std::ofstream(file) << "port = 7801\nhosts = 3\n[limits]\nmax_peers = 12\n";
   const auto result = server::apply_config_file(file, defaults());
   std::filesystem::remove(file);

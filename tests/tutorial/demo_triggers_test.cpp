@@ -32,15 +32,27 @@ class Demo : public TutorialWorld {
     eng::GameObject& o = world.create("tutorialdemo");
     demo = &o.add<tutorialdemo>();
     tutorialdemo& d = *demo;
-    for (auto [field, name] :
-         {std::pair{&d.race, "race"}, {&d.breaks, "breaks"}, {&d.steer, "steer"}, {&d.gearparent, "gearparent"},
-          {&d.steering, "steering"}, {&d.handbrake, "handbrake"}, {&d.seattext, "seattext"},
-          {&d.racetext, "racetext"}, {&d.breaktext, "breaktext"}, {&d.steertext, "steertext"},
-          {&d.steeringobj1, "chevron1"}, {&d.steeringobj2, "chevron2"}})
+    for (auto [field, name] : {std::pair{&d.race, "race"},
+                               {&d.breaks, "breaks"},
+                               {&d.steer, "steer"},
+                               {&d.gearparent, "gearparent"},
+                               {&d.steering, "steering"},
+                               {&d.handbrake, "handbrake"},
+                               {&d.seattext, "seattext"},
+                               {&d.racetext, "racetext"},
+                               {&d.breaktext, "breaktext"},
+                               {&d.steertext, "steertext"},
+                               {&d.steeringobj1, "chevron1"},
+                               {&d.steeringobj2, "chevron2"}})
       *field = object(name, true);
-    for (auto [field, name] : {std::pair{&d.gear, "gear"}, {&d.parentpanel, "parentpanel"}, {&d.RacePanel, "race_hint"},
-                               {&d.BrakePanel, "brake_hint"}, {&d.steerPanel, "steer_hint"}, {&d.lastPanel, "lesson"},
-                               {&d.result, "result"}, {&d.geartext, "gear_hint"}})
+    for (auto [field, name] : {std::pair{&d.gear, "gear"},
+                               {&d.parentpanel, "parentpanel"},
+                               {&d.RacePanel, "race_hint"},
+                               {&d.BrakePanel, "brake_hint"},
+                               {&d.steerPanel, "steer_hint"},
+                               {&d.lastPanel, "lesson"},
+                               {&d.result, "result"},
+                               {&d.geartext, "gear_hint"}})
       *field = object(name, false);
     d.RacePanel->set_active(false);
     eng::GameObject& lever_object = world.create("gear_lever");

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ui/slider.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "tests/tutorial/tutorial_fixture.h"
 
 namespace tutorial_test {
@@ -41,8 +41,10 @@ class Lever : public TutorialWorld {
     frame();
   }
   bool frozen() const { return (body->constraints() & kHorizontal) == kHorizontal; }
-  bool lit(int zone) const { return lever->img[static_cast<std::size_t>(zone)]->color.g > 0.8f &&
-                                    lever->img[static_cast<std::size_t>(zone)]->color.r < 0.5f; }
+  bool lit(int zone) const {
+    return lever->img[static_cast<std::size_t>(zone)]->color.g > 0.8f &&
+           lever->img[static_cast<std::size_t>(zone)]->color.r < 0.5f;
+  }
 
   eng::Scrollbar* bar = nullptr;
   sliderlogic* lever = nullptr;
@@ -73,18 +75,19 @@ TEST_P(LeverZones, MoveSetsTheGearAndControls) {
 
 // From R (counter -1, free, REV shown) or from P (0, held, GAS shown); a
 // limit value leaves everything as it was.
-INSTANTIATE_TEST_SUITE_P(Tutorial, LeverZones,
-                         ::testing::Values(ZoneCase{"r_to_exactly_0_8_changes_nothing", 0.5f, 0.8f, -1, false, false, true},
-                                           ZoneCase{"r_to_exactly_0_15_changes_nothing", 0.5f, 0.15f, -1, false, false, true},
-                                           ZoneCase{"p_to_exactly_0_8_changes_nothing", 1, 0.8f, 0, true, true, false},
-                                           ZoneCase{"p_to_exactly_0_15_changes_nothing", 1, 0.15f, 0, true, true, false},
-                                           ZoneCase{"r_to_just_above_0_8_parks", 0.5f, 0.81f, 0, true, true, false},
-                                           ZoneCase{"r_to_top_parks", 0.5f, 1, 0, true, true, false},
-                                           ZoneCase{"p_to_just_below_0_8_reverses", 1, 0.79f, -1, false, false, true},
-                                           ZoneCase{"p_to_just_above_0_15_reverses", 1, 0.16f, -1, false, false, true},
-                                           ZoneCase{"p_to_just_below_0_15_drives", 1, 0.14f, 1, false, true, false},
-                                           ZoneCase{"r_to_bottom_drives", 0.5f, 0, 1, false, true, false}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Tutorial, LeverZones,
+    ::testing::Values(ZoneCase{"r_to_exactly_0_8_changes_nothing", 0.5f, 0.8f, -1, false, false, true},
+                      ZoneCase{"r_to_exactly_0_15_changes_nothing", 0.5f, 0.15f, -1, false, false, true},
+                      ZoneCase{"p_to_exactly_0_8_changes_nothing", 1, 0.8f, 0, true, true, false},
+                      ZoneCase{"p_to_exactly_0_15_changes_nothing", 1, 0.15f, 0, true, true, false},
+                      ZoneCase{"r_to_just_above_0_8_parks", 0.5f, 0.81f, 0, true, true, false},
+                      ZoneCase{"r_to_top_parks", 0.5f, 1, 0, true, true, false},
+                      ZoneCase{"p_to_just_below_0_8_reverses", 1, 0.79f, -1, false, false, true},
+                      ZoneCase{"p_to_just_above_0_15_reverses", 1, 0.16f, -1, false, false, true},
+                      ZoneCase{"p_to_just_below_0_15_drives", 1, 0.14f, 1, false, true, false},
+                      ZoneCase{"r_to_bottom_drives", 0.5f, 0, 1, false, true, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(Lever, LabelOfTheZoneIsLitAndTheOthersWhite) {
   build(0);
@@ -112,13 +115,12 @@ TEST_F(Lever, ParkHoldsTheCarWhereItIsAndDriveLetsItGo) {
 TEST_F(Lever, ShiftSoundOnlyOnEachZonesFirstEntry) {
   build(0, true);
   const std::vector<std::pair<float, int>> moves = {
-      {0.5f, 1},  // into R
+      {0.5f, 1},                          // into R
       {0.6f, 1},  {0.3f, 1},  {0.7f, 1},  // about inside R
-      {0.9f, 2},  // into P
-      {0.95f, 2}, {0.85f, 2},
-      {0.8f, 2},  // a limit: no zone
-      {0.5f, 3},  // R again, after P
-      {0.05f, 4}, {0.1f, 4},  // into D and about inside it
+      {0.9f, 2},                          // into P
+      {0.95f, 2}, {0.85f, 2}, {0.8f, 2},  // a limit: no zone
+      {0.5f, 3},                          // R again, after P
+      {0.05f, 4}, {0.1f, 4},              // into D and about inside it
   };
   for (auto [value, sounds] : moves) {
     move(value);

@@ -51,9 +51,8 @@ class Tutorial : public TutorialWorld {
   std::string line(const game::tutorialwork& t) const { return t.dialouge->text; }
   // The end of the tutorial, however it was reached: car 1, 500 cash, 1 XP.
   static std::map<std::string, int> handed_over() {
-    return {{"cash", 500},     {"xp", 1},   {"xplevel", 1},  {"racedemo", 2},
-            {"tutorial", 1},   {"carmodels", 1}, {"car1", 1}, {"car_index", 1},
-            {"rank is Learner", 1}};
+    return {{"cash", 500},    {"xp", 1},   {"xplevel", 1},   {"racedemo", 2},       {"tutorial", 1},
+            {"carmodels", 1}, {"car1", 1}, {"car_index", 1}, {"rank is Learner", 1}};
   }
   // Everything the tutorial's end decides.
   std::map<std::string, int> end_state() const {

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CameraCanvasLayout : public ::testing::Test {
  protected:
   void SetUp() override {
-      auto& cam_object = world.create("cam");
+    auto& cam_object = world.create("cam");
     camera = &cam_object.add<eng::Camera>();
     camera->rect = {0.5f, 0, 0.5f, 0.5f};  // the bottom-right quarter
     canvas_object = &eng::ui::canvas(world, "labels");

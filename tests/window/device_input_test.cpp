@@ -174,7 +174,8 @@ TEST_F(DeviceInputTest, ArrowsAndWasdDriveTheKeyAxesAndNamedKeysAreHeld) {
 TEST_F(DeviceInputTest, TypingGoesToTheClickedFieldAndNotToTheHeldKeys) {
   eng::GameObject& canvas = eng::ui::canvas(*world_);
   eng::GameObject& box =
-      eng::ui::image(canvas, "name_field", eng::ui::Anchors::center(), {}, {400, 80}, eng::Color::white()).game_object();
+      eng::ui::image(canvas, "name_field", eng::ui::Anchors::center(), {}, {400, 80}, eng::Color::white())
+          .game_object();
   eng::InputField& field = box.add<eng::InputField>();
   field.character_limit = 16;
   devices_->set_clipboard([] { return std::string(" Lovelace of the Analytical Engine"); });

@@ -14,8 +14,9 @@ namespace {
 // Words on (or in the path of) a control whose press may change cash, gold or
 // XP: it buys something, collects a reward, or hands over a prize or gift (the
 // first-run screen's name field writes the starting cash as the name is entered).
-constexpr const char* kPayingWords[] = {"buy",   "free",   "video", "watch", "continue", "skip",  "claim",
-                                        "collect", "reward", "double", "bonus", "+",       "unlock", "race_again", "name_field"};
+constexpr const char* kPayingWords[] = {"buy",   "free",  "video",   "watch",      "continue",
+                                        "skip",  "claim", "collect", "reward",     "double",
+                                        "bonus", "+",     "unlock",  "race_again", "name_field"};
 // An advert on screen pays when it has been watched, whatever is pressed then.
 constexpr const char* kAdvertPath = "AdvertScreen";
 
@@ -173,8 +174,8 @@ StartReport Crawler::crawl_from(const Start& start, Report& report) {
 std::string format_report(const Report& report, double settle_seconds) {
   std::string out = "Kerbside crawl\n\n";
   for (const StartReport& s : report.starts) {
-    out += fmt::format("start {}: {} probes, {} screens, deepest {} actions, {} probes could not be replayed\n",
-                       s.name, s.probes, s.states, s.deepest, s.diverged);
+    out += fmt::format("start {}: {} probes, {} screens, deepest {} actions, {} probes could not be replayed\n", s.name,
+                       s.probes, s.states, s.deepest, s.diverged);
   }
   out += fmt::format("\n{} problems\n", report.findings.size());
   for (const Finding& f : report.findings) {

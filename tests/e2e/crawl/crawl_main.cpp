@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
   std::string text = crawl::format_report(report, crawl::ProbeSetup{}.settle_seconds);
   std::ofstream(o->out / "report.txt") << text;
   for (const crawl::StartReport& s : report.starts) {
-    std::cout << fmt::format("kerbside_crawl: start {}: {} probes, {} screens, deepest {} actions\n", s.name,
-                             s.probes, s.states, s.deepest);
+    std::cout << fmt::format("kerbside_crawl: start {}: {} probes, {} screens, deepest {} actions\n", s.name, s.probes,
+                             s.states, s.deepest);
   }
   std::cout << fmt::format("kerbside_crawl: {} problems (report: {})\n", report.findings.size(),
                            (o->out / "report.txt").string());

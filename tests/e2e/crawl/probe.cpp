@@ -46,7 +46,8 @@ std::string action_lines(const Action& a) {
 
 // `control KIND X Y W H "PATH" "LABEL"`
 std::optional<Control> parse_control(const std::string& line) {
-  static const std::regex re(R"re(^control (\w+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) "([^"]*)" "([^"]*)"$)re");
+  static const std::regex re(
+      R"re(^control (\w+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) (-?[0-9.]+) "([^"]*)" "([^"]*)"$)re");
   std::smatch m;
   if (!std::regex_match(line, m, re)) return std::nullopt;
   return Control{m[1], m[6], m[7], std::stof(m[2]), std::stof(m[3]), std::stof(m[4]), std::stof(m[5])};
@@ -140,14 +141,14 @@ int start_probe(const ProbeSetup& setup, const std::vector<Action>& actions) {
   if (fs::exists(setup.start_profile / "prefs.sqlite")) {
     fs::copy_file(setup.start_profile / "prefs.sqlite", setup.work / "profile" / "prefs.sqlite");
   }
-  std::ofstream(setup.work / "run.txt")
-      << probe_script(actions, setup.settle_seconds, setup.screenshot.has_value(),
-                      setup.screenshot.value_or(fs::path{}));
+  std::ofstream(setup.work / "run.txt") << probe_script(actions, setup.settle_seconds, setup.screenshot.has_value(),
+                                                        setup.screenshot.value_or(fs::path{}));
 
   std::vector<std::string> args = {setup.game.string()};
   if (!setup.screenshot) args.push_back("--headless");
-  for (const std::string& a : {std::string("--profile"), (setup.work / "profile").string(), std::string("--seed"),
-                               std::to_string(setup.seed), std::string("--script"), (setup.work / "run.txt").string()}) {
+  for (const std::string& a :
+       {std::string("--profile"), (setup.work / "profile").string(), std::string("--seed"), std::to_string(setup.seed),
+        std::string("--script"), (setup.work / "run.txt").string()}) {
     args.push_back(a);
   }
   std::vector<char*> argv;

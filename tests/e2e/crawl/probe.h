@@ -34,9 +34,9 @@ struct Balances {
 };
 
 struct ProbeResult {
-  bool exited = false;       // the game closed before the last screen (QUIT)
-  bool diverged = false;     // an action could not be replayed (the script failed)
-  std::string failure;       // the harness's failure line when diverged
+  bool exited = false;    // the game closed before the last screen (QUIT)
+  bool diverged = false;  // an action could not be replayed (the script failed)
+  std::string failure;    // the harness's failure line when diverged
   int scene = -1;
   std::vector<Control> controls;
   std::vector<std::string> problems;  // the harness's problem lines
@@ -53,7 +53,7 @@ struct ProbeSetup {
   std::filesystem::path start_profile;  // a profile folder copied for each probe
   std::filesystem::path work;           // where the probe's own files go
   unsigned seed = 7;
-  double settle_seconds = 1.5;          // frames run after each action
+  double settle_seconds = 1.5;                      // frames run after each action
   std::optional<std::filesystem::path> screenshot;  // windowed run with a picture at the end
 };
 
