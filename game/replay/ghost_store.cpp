@@ -10,6 +10,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/ai/ladder_levels.h"
 #include "game/profile/pref_keys.h"
+#include "game/replay/replay_file.h"
 #include "protocol/wire.h"
 
 namespace game::replay {
@@ -44,29 +45,6 @@ std::variant<Ghost, ReadError> read_ghost(const std::filesystem::path& file) {
   std::vector<std::uint8_t> bytes;
   if (!read_bytes(file, bytes)) return ReadError{fmt::format("cannot read {}", file.string())};
   return decode_ghost(bytes, game_version());
-}
-
-bool write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      error = fmt::format("cannot write {}", temp.string());
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    error = fmt::format("cannot rename {} to {}: {}", temp.string(), file.string(), ec.message());
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
 }
 
 bool is_solo_career_level(int level) { return level >= 1 && level <= kLadderLevels && !ladder_is_race(level); }

@@ -121,8 +121,7 @@ ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view running_
   return out;
 }
 
-bool write_file(const std::filesystem::path& file, const Replay& replay, std::string& error) {
-  const std::vector<std::uint8_t> bytes = encode(replay);
+bool write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
   const std::filesystem::path temp = file.string() + ".tmp";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -143,6 +142,10 @@ bool write_file(const std::filesystem::path& file, const Replay& replay, std::st
     return false;
   }
   return true;
+}
+
+bool write_file(const std::filesystem::path& file, const Replay& replay, std::string& error) {
+  return write_bytes(file, encode(replay), error);
 }
 
 ReadResult read_file(const std::filesystem::path& file, std::string_view running_version) {

@@ -73,7 +73,9 @@ using ReadResult = std::variant<Replay, ReadError>;
 // Refuses a file from another game version than `running_version` (empty: any).
 ReadResult decode(std::span<const std::uint8_t> bytes, std::string_view running_version);
 
-// The file written whole or not at all (a temporary beside it, then renamed).
+// Files written whole or not at all (a temporary beside them, then renamed),
+// folders made as needed; replays and ghosts alike.
+bool write_bytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error);
 bool write_file(const std::filesystem::path& file, const Replay& replay, std::string& error);
 ReadResult read_file(const std::filesystem::path& file, std::string_view running_version);
 

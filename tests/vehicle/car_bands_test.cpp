@@ -11,8 +11,13 @@
 #include "game/garage/car_figures.h"
 #include "game/garage/car_templates.h"
 #include "game/garage/garage_catalogue.h"
+#include "tests/vehicle/roster_rules.h"
 
 namespace {
+
+using test::beats_somewhere;
+using test::is_off_roader;
+using test::price_in;
 
 // A typical real car's figures; a range where the kind spans one.
 struct Kind {
@@ -64,26 +69,6 @@ TEST_P(TunedCar, LandsWithinAFifthOfItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(Roster, TunedCar, ::testing::ValuesIn(kTuned),
                          [](const auto& info) { return "car" + std::to_string(info.param.car); });
-
-bool is_off_roader(int car) {
-  return game::class_of(game::car_templates()[static_cast<std::size_t>(car)]) == game::CarClass::suv;
-}
-
-// What a car costs in `currency` once the tutorial is over: the rewarded
-// video's car costs nothing in either.
-std::optional<int> price_in(game::garage::Currency currency, int car) {
-  if (game::garage::price_kind(car, true).rewarded) return 0;
-  const auto p = currency == game::garage::Currency::cash ? game::garage::cash_side_price(car, true)
-                                                          : game::garage::gold_side_price(car);
-  if (!p || p->currency != currency || p->amount <= 0) return std::nullopt;
-  return p->amount;
-}
-
-// Car a is better than car b at one figure at least.
-bool beats_somewhere(const game::RoadTest& a, const game::RoadTest& b) {
-  return a.zero_to_100_s < b.zero_to_100_s || a.top_kmh > b.top_kmh || a.brake_100_m < b.brake_100_m ||
-         a.grip_g > b.grip_g;
-}
 
 // On the road; the off-roaders are held to it against each other only (they
 // are to earn their place against the others off the road).

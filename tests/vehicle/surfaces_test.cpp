@@ -14,8 +14,13 @@
 #include "game/garage/car_templates.h"
 #include "game/garage/garage_catalogue.h"
 #include "game/garage/road_test.h"
+#include "tests/vehicle/roster_rules.h"
 
 namespace {
+
+using test::beats_somewhere;
+using test::is_off_roader;
+using test::price_in;
 
 using eng::Surface;
 
@@ -86,25 +91,6 @@ TEST(Surfaces, TheKerbDrivesLikeTheRoad) {
   EXPECT_FLOAT_EQ(kerb.zero_to_100_s, road.zero_to_100_s);
   EXPECT_FLOAT_EQ(kerb.brake_100_m, road.brake_100_m);
   EXPECT_FLOAT_EQ(kerb.grip_g, road.grip_g);
-}
-
-bool is_off_roader(int car) {
-  return game::class_of(game::car_templates()[static_cast<std::size_t>(car)]) == game::CarClass::suv;
-}
-
-// What a car costs in `currency` once the tutorial is over: the rewarded
-// video's car costs nothing in either.
-std::optional<int> price_in(game::garage::Currency currency, int car) {
-  if (game::garage::price_kind(car, true).rewarded) return 0;
-  const auto p = currency == game::garage::Currency::cash ? game::garage::cash_side_price(car, true)
-                                                          : game::garage::gold_side_price(car);
-  if (!p || p->currency != currency || p->amount <= 0) return std::nullopt;
-  return p->amount;
-}
-
-bool beats_somewhere(const game::RoadTest& a, const game::RoadTest& b) {
-  return a.zero_to_100_s < b.zero_to_100_s || a.top_kmh > b.top_kmh || a.brake_100_m < b.brake_100_m ||
-         a.grip_g > b.grip_g;
 }
 
 TEST(Surfaces, NoOffRoaderIsBeatenOnAndOffTheRoadByARoadCarThatCostsNoMore) {
