@@ -22,6 +22,7 @@
 #include "game/scenes/scenes.h"
 #include "game/session/build_index.h"
 #include "tests/ai/lap_end.h"
+#include "tests/support/car_look.h"
 
 namespace {
 
@@ -85,18 +86,8 @@ TEST_F(StandInRace, EachLevelIsLaidOnItsTrackAndTheFinishLoadsTheResultWithTheWi
   EXPECT_EQ(pref(keys::gameplayed), 6);
 }
 
-// What a car on show looks like: its template and its body's paint.
-struct CarLook {
-  std::string name;
-  eng::Color paint;
-  bool operator==(const CarLook&) const = default;
-};
-CarLook look_of(const eng::GameObject& car) {
-  const eng::GameObject* body = car.find("body");
-  const auto* renderer = body ? body->get<eng::MeshRenderer>() : nullptr;
-  if (!renderer || renderer->materials.empty()) return {car.name(), {}};
-  return {car.name(), renderer->materials[0]->get_color("_ColOut")};
-}
+using test::CarLook;
+using test::look_of;
 
 TEST_F(StandInRace, ThePodiumShowsEachDriversOwnCarInItsOwnPaint) {
   SessionState::isaimode = true;

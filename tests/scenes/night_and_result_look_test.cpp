@@ -19,6 +19,7 @@
 #include "game/profile/pref_keys.h"
 #include "game/session/build_index.h"
 #include "tests/scenes/scene_world.h"
+#include "tests/support/car_look.h"
 
 namespace {
 
@@ -71,18 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Lots, NightLamps,
                                            LotCase{"city_at_night", BuildIndex::parking_4, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A car as a player tells it apart: its template and its body's paint.
-struct CarLook {
-  std::string name;
-  eng::Color paint;
-  bool operator==(const CarLook&) const = default;
-};
-CarLook look_of(const eng::GameObject& car) {
-  const eng::GameObject* body = car.find("body");
-  const auto* renderer = body ? body->get<eng::MeshRenderer>() : nullptr;
-  if (!renderer || renderer->materials.empty()) return {car.name(), {}};
-  return {car.name(), renderer->materials[0]->get_color("_ColOut")};
-}
+using test::CarLook;
+using test::look_of;
 
 class OnlineResult : public test::SceneWorld {
  protected:

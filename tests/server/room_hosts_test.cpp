@@ -264,8 +264,10 @@ TEST(RoomHosts, AStrangerFloodFillsNoHostAndARealPlayerGetsIn) {
   EXPECT_TRUE(pump(
       {&real}, [&] { return real.welcomed(); }, std::chrono::seconds(5)))
       << "a host's slots kept for greeted players were taken";
+  // Strangers still connecting while the suite loads the machine are dropped
+  // 5 s after they connect, so the wait runs well past the last of them.
   EXPECT_TRUE(pump(
-      {&real}, [&] { return dropped >= connected; }, std::chrono::seconds(12)))
+      {&real}, [&] { return dropped >= connected; }, std::chrono::seconds(25)))
       << dropped << " of " << connected << " dropped";
   EXPECT_TRUE(real.connected());
   for (ENetHost* h : sockets) {
